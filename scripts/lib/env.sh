@@ -1,0 +1,104 @@
+# Shared set-up for the run and test commands: packages, a Wine prefix of our own,
+# Xvfb and a warm wineserver. Everything started here is stopped by pid in stop_environment.
+# shellcheck shell=bash
+
+ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD_DIR="$ROOT_DIR/build"
+WINE_DIR=/usr/lib/wine
+export WINELOADER="$WINE_DIR/wine64"
+export WINEPREFIX="$BUILD_DIR/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
+                   wine64 xvfb fonts-wqy-microhei googletest python3)
+
+log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+
+ensure_packages() {
+  local missing=()
+  for pkg in "${REQUIRED_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$(nproc)"
+}
+
+# Registry settings: unmanaged X11 windows (no 2 s stall without a window manager),
+# no crash dialog, and CJK fonts mapped to WenQuanYi Micro Hei.
+write_prefix_settings() {
+  local reg="$BUILD_DIR/prefix-settings.reg" font
+  {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n"Decorated"="N"\n\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"Auto"="1"\n"Debugger"="false"\n\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+    for font in "MS UI Gothic" "SimSun" "PMingLiU" "Gulim" "Yu Gothic UI" "Microsoft YaHei UI" \
+                "Malgun Gothic" "Microsoft JhengHei UI" "Microsoft YaHei" "NSimSun" "宋体"; do
+      printf '"%s"="WenQuanYi Micro Hei"\n' "$font"
+    done
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
+  "$WINELOADER" regedit /S "$reg"
+}
+
+ensure_prefix() {
+  local marker="$WINEPREFIX/.mornix-prefix-v1"
+  [ -f "$marker" ] && return 0
+  log "creating Wine prefix in $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$WINELOADER" wineboot --init >/dev/null 2>&1
+  write_prefix_settings
+  "$WINE_DIR/wineserver" -w   # settings and font cache start fresh with the next wineserver
+  touch "$marker"
+}
+
+start_xvfb() {
+  if [ -n "${MORNIX_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
+  log "Xvfb did not start"; return 1
+}
+
+# One long-lived Wine process keeps wineserver and its helpers up between short test processes.
+start_keepalive() {
+  local exe="$BUILD_DIR/tools/keepalive.exe"
+  if [ ! -f "$exe" ]; then
+    mkdir -p "$BUILD_DIR/tools"
+    printf '#include <windows.h>\nint main(void){Sleep(INFINITE);return 0;}\n' > "$BUILD_DIR/tools/keepalive.c"
+    x86_64-w64-mingw32-gcc -O2 -o "$exe" "$BUILD_DIR/tools/keepalive.c"
+  fi
+  "$WINELOADER" "$exe" >/dev/null 2>&1 &
+  KEEPALIVE_PID=$!
+}
+
+start_environment() {
+  trap stop_environment EXIT
+  trap 'exit 130' INT TERM
+  ensure_prefix
+  start_xvfb
+  start_keepalive
+}
+
+stop_environment() {
+  [ -n "${KEEPALIVE_PID:-}" ] && kill "$KEEPALIVE_PID" 2>/dev/null
+  "$WINE_DIR/wineserver" -k 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null
+  KEEPALIVE_PID= XVFB_PID= SERVICE_PID=
+  return 0
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the shipped 32-bit client and the x86_64 test build, then runs every test under wine64.
+set -euo pipefail
+source "$(dirname "$0")/lib/env.sh"
+cd "$ROOT_DIR"
+ensure_packages
+build_preset win32
+build_preset win64
+start_environment
+ctest --preset win64 "$@"

@@ -1,0 +1,43 @@
+// Life span and popups: every popup opens in a frame window of its own.
+#include "src/browser/app_context.h"
+#include "src/browser/browser_client.h"
+#include "src/browser/window_manager.h"
+
+bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> /*browser*/, bool is_devtools,
+                                    const CefPopupFeatures& features, CefWindowInfo& window_info,
+                                    CefRefPtr<CefClient>& client, CefBrowserSettings& settings) {
+  // The manager keeps its own reference to the new frame. Without a manager (shutting down)
+  // there is no frame to give the popup.
+  AppContext* context = AppContext::Get();
+  WindowManager* manager = context ? context->GetWindowManager() : nullptr;
+  if (manager)
+    manager->OpenPopupRootWindow(!is_devtools, off_screen_, features, window_info, client, settings);
+  return true;
+}
+
+bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> /*frame*/,
+                                  const CefString& /*target_url*/, const CefString& /*target_frame_name*/,
+                                  CefLifeSpanHandler::WindowOpenDisposition /*target_disposition*/,
+                                  bool /*user_gesture*/, const CefPopupFeatures& popup_features,
+                                  CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+                                  CefBrowserSettings& settings, bool* /*no_javascript_access*/) {
+  return !OpenPopupWindow(browser, false, popup_features, window_info, client, settings);
+}
+
+void BrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  ++browser_count_;
+  SetUpMessageRouter();
+  NotifyBrowserCreated(browser);
+  NotifyFullscreen(false);
+}
+
+bool BrowserClient::DoClose(CefRefPtr<CefBrowser> browser) {
+  NotifyBrowserClosing(browser);
+  return false;  // The runtime goes on and sends WM_CLOSE to the frame.
+}
+
+void BrowserClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+  if (--browser_count_ == 0)
+    TearDownMessageRouter();
+  NotifyBrowserClosed(browser);
+}

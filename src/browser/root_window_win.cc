@@ -1,0 +1,287 @@
+// The frame window: creation, layout, the closing sequence and its window procedure.
+#include "src/browser/root_window_win.h"
+
+#include "include/base/cef_logging.h"
+#include "include/cef_app.h"
+#include "resource.h"
+#include "src/browser/app_context.h"
+#include "src/browser/temp_window_win.h"
+#include "src/browser/ui_message_loop.h"
+#include "src/browser/util_win.h"
+
+namespace {
+
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+// Deletes its object when run on the UI thread, or when dropped unrun because the loop is gone.
+template <typename T>
+class DeleteOnUiThreadTask : public CefTask {
+ public:
+  explicit DeleteOnUiThreadTask(const T* object) : object_(object) {}
+  ~DeleteOnUiThreadTask() override { delete object_; }
+  void Execute() override {
+    delete object_;
+    object_ = nullptr;
+  }
+
+ private:
+  const T* object_;
+  IMPLEMENT_REFCOUNTING(DeleteOnUiThreadTask);
+};
+
+// Client rectangle of a popup from the features it asked for; what is not set stays 0.
+RECT PopupStartRect(const CefPopupFeatures& features) {
+  const int left = features.xSet ? features.x : 0;
+  const int top = features.ySet ? features.y : 0;
+  const RECT extent = ClampedRect(left, top, features.width, features.height);
+  return RECT{left, top, features.widthSet ? extent.right : 0, features.heightSet ? extent.bottom : 0};
+}
+
+COLORREF BrushColor(cef_color_t argb) {
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);  // Alpha is dropped.
+}
+
+}  // namespace
+
+RootWindowWin::RootWindowWin()
+    : ref_count_(0),
+      delegate_(nullptr),
+      with_menu_(false),
+      is_popup_(false),
+      start_rect_(),
+      hwnd_(nullptr),
+      draggable_region_(CreateRectRgn(0, 0, 0, 0)),
+      window_destroyed_(false),
+      browser_destroyed_(false) {}
+
+RootWindowWin::~RootWindowWin() {
+  browser_window_.reset();
+  DeleteObject(draggable_region_);
+}
+
+void RootWindowWin::AddRef() const {
+  ref_count_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool RootWindowWin::Release() const {
+  if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    return false;
+  UiMessageLoop* loop = UiMessageLoop::Get();
+  if (!loop || loop->IsUiThread())
+    delete this;
+  else
+    loop->PostTask(new DeleteOnUiThreadTask<RootWindowWin>(this));
+  return true;
+}
+
+bool RootWindowWin::HasOneRef() const {
+  return ref_count_.load(std::memory_order_acquire) == 1;
+}
+
+void RootWindowWin::InitForUrl(RootWindowDelegate* delegate, bool with_menu, bool /*off_screen*/,
+                               const CefRect& bounds, const CefBrowserSettings& settings, const std::string& url) {
+  delegate_ = delegate;
+  with_menu_ = with_menu;
+  start_rect_ = ClampedRect(bounds.x, bounds.y, bounds.width, bounds.height);
+  browser_window_ = std::make_unique<BrowserWindow>(this, url);
+  if (UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&RootWindowWin::CreateNativeWindow, this, settings))
+    CreateNativeWindow(settings);
+}
+
+void RootWindowWin::InitForPopup(RootWindowDelegate* delegate, bool with_menu, bool /*off_screen*/,
+                                 const CefPopupFeatures& features, CefWindowInfo& window_info,
+                                 CefRefPtr<CefClient>& client, CefBrowserSettings& settings) {
+  delegate_ = delegate;
+  with_menu_ = with_menu;
+  is_popup_ = true;
+  start_rect_ = PopupStartRect(features);
+  browser_window_ = std::make_unique<BrowserWindow>(this, std::string());
+  browser_window_->PreparePopup(TempWindowWin::GetWindowHandle(), window_info, client, settings);
+}
+
+void RootWindowWin::RegisterRootClass(HINSTANCE instance, const std::wstring& class_name) {
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(instance, class_name.c_str(), &existing))
+    return;
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = RootWindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_CEFCLIENT));
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // The class keeps the brush for the life of the process.
+  window_class.hbrBackground = CreateSolidBrush(BrushColor(AppContext::Get()->BackgroundColor()));
+  window_class.lpszMenuName = MAKEINTRESOURCEW(IDC_CEFCLIENT);
+  window_class.lpszClassName = class_name.c_str();
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  RegisterClassExW(&window_class);
+}
+
+void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::wstring title = LoadResourceString(IDS_APP_TITLE);
+  const std::wstring class_name = LoadResourceString(IDC_CEFCLIENT);
+  RegisterRootClass(instance, class_name);
+
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+  if (!IsRectEmpty(&start_rect_)) {
+    RECT window_rect = start_rect_;
+    AdjustWindowRectEx(&window_rect, kFrameStyle, with_menu_, 0);
+    x = start_rect_.left;
+    y = start_rect_.top;
+    width = window_rect.right - window_rect.left;
+    height = window_rect.bottom - window_rect.top;
+  }
+  hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr,
+                          nullptr, instance, nullptr);
+  CHECK(hwnd_);
+  SetWindowUserData(hwnd_, this);
+
+  RECT client_rect;
+  GetClientRect(hwnd_, &client_rect);
+  if (!with_menu_)
+    SetMenu(hwnd_, nullptr);
+
+  if (!is_popup_) {
+    CefRefPtr<CefRequestContext> request_context = delegate_->RequestContextFor(this);
+    browser_window_->CreateBrowser(hwnd_, client_rect, settings, request_context);
+    Show(ShowMode::Maximized);
+  } else {
+    browser_window_->ShowPopup(hwnd_, client_rect.left, client_rect.top, client_rect.right - client_rect.left,
+                               client_rect.bottom - client_rect.top);
+    Show(ShowMode::Normal);
+  }
+}
+
+void RootWindowWin::Show(ShowMode mode) {
+  if (!hwnd_)
+    return;
+  ShowWindow(hwnd_, mode == ShowMode::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+}
+
+void RootWindowWin::Close() {
+  if (hwnd_)
+    DestroyWindow(hwnd_);
+}
+
+CefRefPtr<CefBrowser> RootWindowWin::GetBrowser() const {
+  return browser_window_ ? browser_window_->GetBrowser() : nullptr;
+}
+
+void RootWindowWin::Layout(bool minimized) {
+  if (!browser_window_)
+    return;
+  if (minimized) {
+    browser_window_->Hide();
+    return;
+  }
+  browser_window_->Show();
+  RECT client_rect = {};
+  GetClientRect(hwnd_, &client_rect);
+  browser_window_->SetBounds(0, 0, client_rect.right, client_rect.bottom);
+}
+
+void RootWindowWin::NotifyMoveOrResizeStarted() {
+  CefRefPtr<CefBrowser> browser = GetBrowser();
+  if (browser)
+    browser->GetHost()->NotifyMoveOrResizeStarted();
+}
+
+bool RootWindowWin::RequestClose() {
+  CefRefPtr<CefBrowser> browser = GetBrowser();
+  if (!browser_window_ || browser_window_->IsClosing() || !browser)
+    return false;
+  browser->GetHost()->CloseBrowser(false);  // The page decides; the runtime sends WM_CLOSE again.
+  return true;
+}
+
+void RootWindowWin::OnNcDestroy() {
+  SetWindowUserData(hwnd_, nullptr);
+  hwnd_ = nullptr;
+  window_destroyed_ = true;
+  if (browser_destroyed_)
+    delegate_->RootWindowDestroyed(this);  // May release the last reference: nothing after this.
+}
+
+void RootWindowWin::BrowserCreated(CefRefPtr<CefBrowser> /*browser*/) {
+  if (is_popup_)
+    CreateNativeWindow(CefBrowserSettings());
+  else
+    Layout(false);
+}
+
+void RootWindowWin::BrowserWindowDestroyed() {
+  browser_window_.reset();
+  if (!window_destroyed_)
+    Close();
+  browser_destroyed_ = true;
+  if (window_destroyed_)
+    delegate_->RootWindowDestroyed(this);  // May release the last reference: nothing after this.
+}
+
+void RootWindowWin::SetAddress(const std::string& /*url*/) {}
+
+void RootWindowWin::SetTitle(const std::string& title) {
+  if (hwnd_)
+    SetWindowTextW(hwnd_, CefString(title).ToWString().c_str());
+}
+
+void RootWindowWin::SetFullscreen(bool /*fullscreen*/) {}  // The frame never goes fullscreen.
+
+LRESULT CALLBACK RootWindowWin::RootWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  RootWindowWin* self = GetWindowUserData<RootWindowWin*>(hwnd);
+  LRESULT result = 0;
+  if (self && self->HandleMessage(message, wparam, lparam, result))
+    return result;
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+bool RootWindowWin::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_MOVE:
+    case WM_MOVING:
+      NotifyMoveOrResizeStarted();
+      return true;
+    case WM_SIZE:
+      Layout(wparam == SIZE_MINIMIZED);
+      return false;
+    case WM_SETFOCUS:
+      if (browser_window_)
+        browser_window_->SetFocus(true);
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(hwnd_, &paint);
+      EndPaint(hwnd_, &paint);
+      return true;
+    }
+    case WM_CLOSE:
+      return RequestClose();
+    case WM_ERASEBKGND:
+      return GetBrowser() != nullptr;  // Without a browser the class background shows.
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wparam));
+    case WM_ENTERMENULOOP:
+      if (!wparam)  // The menu bar or the system menu, not a shortcut menu.
+        CefSetOSModalLoop(true);
+      return false;
+    case WM_EXITMENULOOP:
+      if (!wparam)
+        CefSetOSModalLoop(false);
+      return false;
+    case WM_NCHITTEST:
+      result = OnNcHitTest(wparam, lparam);
+      return true;
+    case WM_NCDESTROY:
+      OnNcDestroy();
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,39 @@
+#include "src/browser/temp_window_win.h"
+
+#include "include/base/cef_logging.h"
+
+namespace {
+
+const wchar_t kWindowClassName[] = L"Client_TempWindow";
+
+TempWindowWin* g_temp_window = nullptr;
+
+void RegisterTempWindowClass(HINSTANCE instance) {
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = kWindowClassName;
+  RegisterClassExW(&window_class);  // Already registered by an earlier instance: fine.
+}
+
+}  // namespace
+
+TempWindowWin::TempWindowWin() : hwnd_(nullptr) {
+  g_temp_window = this;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterTempWindowClass(instance);
+  // Never shown: no WS_VISIBLE, and nothing calls ShowWindow on it.
+  hwnd_ = CreateWindowExW(0, kWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1,
+                          1, nullptr, nullptr, instance, nullptr);
+  CHECK(hwnd_);
+}
+
+TempWindowWin::~TempWindowWin() {
+  g_temp_window = nullptr;
+  DestroyWindow(hwnd_);
+}
+
+HWND TempWindowWin::GetWindowHandle() {
+  return g_temp_window->hwnd_;
+}

@@ -1,0 +1,34 @@
+#include "src/browser/util_win.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "include/base/cef_logging.h"
+
+namespace {
+
+LONG ClampedSum(int origin, int extent) {
+  const int64_t sum = static_cast<int64_t>(origin) + extent;
+  return static_cast<LONG>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+std::wstring LoadResourceString(UINT id) {
+  constexpr int kBufferLength = 100;
+  wchar_t buffer[kBufferLength] = {};
+  LoadStringW(GetModuleHandleW(nullptr), id, buffer, kBufferLength);
+  return std::wstring(buffer);
+}
+
+void SetWindowUserData(HWND hwnd, void* user_data) {
+  // The previous value is the result, and 0 is a valid previous value: the last error decides.
+  SetLastError(ERROR_SUCCESS);
+  const LONG_PTR result = SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(user_data));
+  CHECK(result != 0 || GetLastError() == ERROR_SUCCESS);
+}
+
+RECT ClampedRect(int x, int y, int width, int height) {
+  return RECT{x, y, ClampedSum(x, width), ClampedSum(y, height)};
+}

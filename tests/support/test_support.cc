@@ -1,0 +1,156 @@
+#include "tests/support/test_support.h"
+
+#include <shellapi.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace test_support {
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  while (!condition()) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+      return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
+                              QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+std::wstring ExecutableFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+namespace {
+
+// This process's environment plus the extra variables, as a CreateProcessW block.
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& extra) {
+  std::wstring block;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* entry = current; *entry; entry += wcslen(entry) + 1)
+    block.append(entry).push_back(L'\0');
+  FreeEnvironmentStringsW(current);
+  for (const auto& [name, value] : extra)
+    block.append(name + L"=" + value).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::wstring& program, const std::wstring& arguments,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                         DWORD timeout_ms) {
+  ProcessResult result;
+  ChildProcess child;
+  result.started = child.Start(program, arguments, environment);
+  if (result.started)
+    result.finished = child.WaitForExit(timeout_ms, &result.exit_code);
+  return result;
+}
+
+ChildProcess::~ChildProcess() {
+  if (!process_)
+    return;
+  if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+    TerminateProcess(process_, 99);
+    WaitForSingleObject(process_, 5000);
+  }
+  CloseHandle(process_);
+}
+
+bool ChildProcess::Start(const std::wstring& program, const std::wstring& arguments,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                         const std::wstring& working_folder) {
+  std::wstring command_line = L"\"" + program + L"\" " + arguments;
+  std::wstring block = EnvironmentBlock(environment);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      block.data(), working_folder.empty() ? nullptr : working_folder.c_str(), &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  process_ = process.hProcess;
+  process_id_ = process.dwProcessId;
+  return true;
+}
+
+bool ChildProcess::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
+  if (!process_ || WaitForSingleObject(process_, timeout_ms) != WAIT_OBJECT_0)
+    return false;
+  GetExitCodeProcess(process_, exit_code);
+  return true;
+}
+
+HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_ms) const {
+  HWND found = nullptr;
+  PumpUntil(
+      [&] {
+        for (HWND hwnd : TopLevelWindowsOf(process_id_)) {
+          wchar_t name[256] = {};
+          GetClassNameW(hwnd, name, 256);
+          if (class_name == name && IsWindowVisible(hwnd))
+            found = hwnd;
+        }
+        return found != nullptr;
+      },
+      timeout_ms);
+  return found;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::wstring MakeTempFolder(const std::wstring& prefix) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  for (unsigned attempt = GetTickCount();; ++attempt) {
+    std::wstring folder = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                          std::to_wstring(attempt);
+    if (CreateDirectoryW(folder.c_str(), nullptr))
+      return folder;
+  }
+}
+
+void RemoveTree(const std::wstring& folder) {
+  std::wstring from = folder;
+  from.push_back(L'\0');  // Double-NUL terminated list of one.
+  SHFILEOPSTRUCTW operation = {};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_NO_UI;
+  SHFileOperationW(&operation);
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    std::vector<HWND> windows;
+  } search{process_id, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->process_id)
+          s->windows.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.windows;
+}
+
+}  // namespace test_support

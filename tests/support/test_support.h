@@ -1,0 +1,65 @@
+#ifndef MORNIX_TESTS_SUPPORT_TEST_SUPPORT_H_
+#define MORNIX_TESTS_SUPPORT_TEST_SUPPORT_H_
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Pumps this thread's messages until `condition` holds or the deadline passes; true when it held.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
+
+// Folder of the running test executable (where client.exe and libcef.dll are built), with a
+// trailing backslash.
+std::wstring ExecutableFolder();
+
+struct ProcessResult {
+  bool started = false;
+  bool finished = false;  // false: it was still running at the deadline and was terminated.
+  DWORD exit_code = 0;
+};
+
+// Runs `program` with `arguments` (a command-line tail), extra environment variables added to
+// this process's environment, and waits for it with a deadline.
+ProcessResult RunProcess(const std::wstring& program, const std::wstring& arguments,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
+                         DWORD timeout_ms = 30000);
+
+// A program started for a test; terminated by the destructor if it is still running.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Start(const std::wstring& program, const std::wstring& arguments,
+             const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
+             const std::wstring& working_folder = std::wstring());
+  // True when the process ended within the timeout; its exit code goes to `exit_code`.
+  bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
+  DWORD id() const { return process_id_; }
+  // Waits for a top-level window of the process with this class name (and visibility).
+  HWND WaitForWindow(const std::wstring& class_name, DWORD timeout_ms = 20000) const;
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD process_id_ = 0;
+};
+
+// Whole file as bytes; empty when missing.
+std::string ReadFileBytes(const std::wstring& path);
+
+// A fresh empty folder under the temporary directory, removed by the caller with RemoveTree.
+std::wstring MakeTempFolder(const std::wstring& prefix);
+void RemoveTree(const std::wstring& folder);
+
+// Top-level windows of the given process, visible or not.
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
+
+}  // namespace test_support
+
+#endif  // MORNIX_TESTS_SUPPORT_TEST_SUPPORT_H_
