@@ -13,22 +13,6 @@ namespace {
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-// Deletes its object when run on the UI thread, or when dropped unrun because the loop is gone.
-template <typename T>
-class DeleteOnUiThreadTask : public CefTask {
- public:
-  explicit DeleteOnUiThreadTask(const T* object) : object_(object) {}
-  ~DeleteOnUiThreadTask() override { delete object_; }
-  void Execute() override {
-    delete object_;
-    object_ = nullptr;
-  }
-
- private:
-  const T* object_;
-  IMPLEMENT_REFCOUNTING(DeleteOnUiThreadTask);
-};
-
 // Client rectangle of a popup from the features it asked for; what is not set stays 0.
 RECT PopupStartRect(const CefPopupFeatures& features) {
   const int left = features.xSet ? features.x : 0;
@@ -42,6 +26,21 @@ COLORREF BrushColor(cef_color_t argb) {
 }
 
 }  // namespace
+
+// Deletes the frame when run on the UI thread, or when dropped unrun because the loop is gone.
+class RootWindowWin::DeleteOnUiThreadTask : public CefTask {
+ public:
+  explicit DeleteOnUiThreadTask(const RootWindowWin* root_window) : root_window_(root_window) {}
+  ~DeleteOnUiThreadTask() override { delete root_window_; }
+  void Execute() override {
+    delete root_window_;
+    root_window_ = nullptr;
+  }
+
+ private:
+  const RootWindowWin* root_window_;
+  IMPLEMENT_REFCOUNTING(DeleteOnUiThreadTask);
+};
 
 RootWindowWin::RootWindowWin()
     : ref_count_(0),
@@ -70,7 +69,7 @@ bool RootWindowWin::Release() const {
   if (!loop || loop->IsUiThread())
     delete this;
   else
-    loop->PostTask(new DeleteOnUiThreadTask<RootWindowWin>(this));
+    loop->PostTask(new DeleteOnUiThreadTask(this));
   return true;
 }
 

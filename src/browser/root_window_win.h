@@ -51,6 +51,7 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   void SetDraggableRegions(const std::vector<CefDraggableRegion>& regions) override;
 
  private:
+  class DeleteOnUiThreadTask;
   ~RootWindowWin() override;
 
   void CreateNativeWindow(const CefBrowserSettings& settings);
