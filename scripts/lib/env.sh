@@ -39,7 +39,7 @@ build_preset() {
 write_prefix_settings() {
   local reg="$BUILD_DIR/prefix-settings.reg" font
   {
-    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n"Decorated"="N"\n\n'
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"Auto"="1"\n"Debugger"="false"\n\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
@@ -52,7 +52,7 @@ write_prefix_settings() {
 }
 
 ensure_prefix() {
-  local marker="$WINEPREFIX/.mornix-prefix-v1"
+  local marker="$WINEPREFIX/.mornix-prefix-v2"
   [ -f "$marker" ] && return 0
   log "creating Wine prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"

@@ -11,8 +11,7 @@ class ClientAppBase : public CefApp {
  public:
   ClientAppBase() = default;
 
-  void OnBeforeCommandLineProcessing(const CefString& process_type,
-                                     CefRefPtr<CefCommandLine> command_line) override;
+  void OnBeforeCommandLineProcessing(const CefString& process_type, CefRefPtr<CefCommandLine> command_line) override;
   void OnRegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar) override;
 
  protected:

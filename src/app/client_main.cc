@@ -27,8 +27,10 @@ CefRefPtr<CefCommandLine> CreateProcessCommandLine() {
 }
 
 // Runs the browser process from context creation to shutdown; returns its exit code.
-int RunBrowserProcess(const CefMainArgs& main_args, CefRefPtr<CefCommandLine> command_line,
-                      CefRefPtr<ClientApp> app, void* sandbox_info) {
+int RunBrowserProcess(const CefMainArgs& main_args,
+                      CefRefPtr<CefCommandLine> command_line,
+                      CefRefPtr<ClientApp> app,
+                      void* sandbox_info) {
   auto context = std::make_unique<AppContextImpl>(command_line, /*quit_on_last_window=*/true);
   CefSettings settings;
   context->FillSettings(settings);
@@ -41,9 +43,8 @@ int RunBrowserProcess(const CefMainArgs& main_args, CefRefPtr<CefCommandLine> co
   }
 
   // An empty rectangle and URL: the default frame, maximised, at the start page.
-  context->GetWindowManager()->OpenRootWindow(/*with_menu=*/true,
-                                              settings.windowless_rendering_enabled != 0,
-                                              CefRect(), std::string());
+  context->GetWindowManager()->OpenRootWindow(/*with_menu=*/true, settings.windowless_rendering_enabled != 0, CefRect(),
+                                              std::string());
   const int exit_code = message_loop->Run();
 
   context->Shutdown();
@@ -54,7 +55,9 @@ int RunBrowserProcess(const CefMainArgs& main_args, CefRefPtr<CefCommandLine> co
 
 }  // namespace
 
-int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE /*previous_instance*/, LPWSTR /*command_line*/,
+int APIENTRY wWinMain(HINSTANCE instance,
+                      HINSTANCE /*previous_instance*/,
+                      LPWSTR /*command_line*/,
                       int /*show_command*/) {
   CefEnableHighDPISupport();
   CefMainArgs main_args(instance);

@@ -9,7 +9,8 @@
 #error "SERVICE_HOST must name the order service's host"
 #endif
 
-AppContextImpl::AppContextImpl(CefRefPtr<CefCommandLine> command_line, bool quit_on_last_window,
+AppContextImpl::AppContextImpl(CefRefPtr<CefCommandLine> command_line,
+                               bool quit_on_last_window,
                                DocumentsFolderLookup documents_folder_lookup)
     : command_line_(command_line),
       quit_on_last_window_(quit_on_last_window),
@@ -20,8 +21,7 @@ AppContextImpl::AppContextImpl(CefRefPtr<CefCommandLine> command_line, bool quit
 AppContextImpl::~AppContextImpl() = default;
 
 HRESULT AppContextImpl::LookUpDocumentsFolder(wchar_t* folder) {
-  return SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-                          folder);
+  return SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder);
 }
 
 std::string AppContextImpl::DownloadPathFor(const std::string& file_name) {
@@ -49,8 +49,10 @@ WindowManager* AppContextImpl::GetWindowManager() {
   return window_manager_.get();
 }
 
-bool AppContextImpl::Initialize(const CefMainArgs& args, const CefSettings& settings,
-                                CefRefPtr<CefApp> application, void* windows_sandbox_info) {
+bool AppContextImpl::Initialize(const CefMainArgs& args,
+                                const CefSettings& settings,
+                                CefRefPtr<CefApp> application,
+                                void* windows_sandbox_info) {
   if (!CefInitialize(args, settings, application, windows_sandbox_info))
     return false;
   window_manager_ = std::make_unique<WindowManager>(quit_on_last_window_);

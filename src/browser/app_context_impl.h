@@ -15,7 +15,8 @@ class AppContextImpl : public AppContext {
   // Fills a MAX_PATH buffer with the Documents folder; a negative result means failure.
   using DocumentsFolderLookup = HRESULT (*)(wchar_t* folder);
 
-  AppContextImpl(CefRefPtr<CefCommandLine> command_line, bool quit_on_last_window,
+  AppContextImpl(CefRefPtr<CefCommandLine> command_line,
+                 bool quit_on_last_window,
                  DocumentsFolderLookup documents_folder_lookup = &LookUpDocumentsFolder);
   ~AppContextImpl() override;
 
@@ -26,7 +27,9 @@ class AppContextImpl : public AppContext {
   WindowManager* GetWindowManager() override;
 
   // Initialises the runtime and, on success, creates the window manager.
-  bool Initialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> application,
+  bool Initialize(const CefMainArgs& args,
+                  const CefSettings& settings,
+                  CefRefPtr<CefApp> application,
                   void* windows_sandbox_info);
   // Deletes the window manager, then shuts the runtime down.
   void Shutdown();

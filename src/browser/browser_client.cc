@@ -14,7 +14,8 @@ void BrowserClient::DetachOwner() {
   owner_ = nullptr;
 }
 
-bool BrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
+bool BrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                             CefProcessId source_process,
                                              CefRefPtr<CefProcessMessage> message) {
   if (!message_router_)
     return false;

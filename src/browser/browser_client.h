@@ -31,8 +31,11 @@ class BrowserClient : public CefClient,
   void DetachOwner();
   // Has the window manager open a frame window for a popup or developer-tools browser and
   // fill in its window info and client. Any thread; always true.
-  bool OpenPopupWindow(CefRefPtr<CefBrowser> browser, bool is_devtools, const CefPopupFeatures& features,
-                       CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+  bool OpenPopupWindow(CefRefPtr<CefBrowser> browser,
+                       bool is_devtools,
+                       const CefPopupFeatures& features,
+                       CefWindowInfo& window_info,
+                       CefRefPtr<CefClient>& client,
                        CefBrowserSettings& settings);
 
   // CefClient
@@ -45,12 +48,15 @@ class BrowserClient : public CefClient,
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
-  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override;
 
   // CefContextMenuHandler
-  void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                           CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model) override;
+  void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
+                           CefRefPtr<CefFrame> frame,
+                           CefRefPtr<CefContextMenuParams> params,
+                           CefRefPtr<CefMenuModel> model) override;
 
   // CefDisplayHandler
   void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& url) override;
@@ -58,30 +64,45 @@ class BrowserClient : public CefClient,
   void OnFullscreenModeChange(CefRefPtr<CefBrowser> browser, bool fullscreen) override;
 
   // CefDownloadHandler
-  void OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
-                        const CefString& suggested_name, CefRefPtr<CefBeforeDownloadCallback> callback) override;
-  void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+  void OnBeforeDownload(CefRefPtr<CefBrowser> browser,
+                        CefRefPtr<CefDownloadItem> download_item,
+                        const CefString& suggested_name,
+                        CefRefPtr<CefBeforeDownloadCallback> callback) override;
+  void OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
+                         CefRefPtr<CefDownloadItem> download_item,
                          CefRefPtr<CefDownloadItemCallback> callback) override;
 
   // CefDragHandler
-  bool OnDragEnter(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragData> drag_data,
+  bool OnDragEnter(CefRefPtr<CefBrowser> browser,
+                   CefRefPtr<CefDragData> drag_data,
                    CefDragHandler::DragOperationsMask mask) override;
   void OnDraggableRegionsChanged(CefRefPtr<CefBrowser> browser,
                                  const std::vector<CefDraggableRegion>& regions) override;
 
   // CefGeolocationHandler
-  bool OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser, const CefString& requesting_url,
-                                      int request_id, CefRefPtr<CefGeolocationCallback> callback) override;
+  bool OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser,
+                                      const CefString& requesting_url,
+                                      int request_id,
+                                      CefRefPtr<CefGeolocationCallback> callback) override;
 
   // CefKeyboardHandler
-  bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, CefEventHandle os_event,
+  bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
+                     const CefKeyEvent& event,
+                     CefEventHandle os_event,
                      bool* is_keyboard_shortcut) override;
 
   // CefLifeSpanHandler
-  bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& target_url,
-                     const CefString& target_frame_name, CefLifeSpanHandler::WindowOpenDisposition target_disposition,
-                     bool user_gesture, const CefPopupFeatures& popup_features, CefWindowInfo& window_info,
-                     CefRefPtr<CefClient>& client, CefBrowserSettings& settings, bool* no_javascript_access) override;
+  bool OnBeforePopup(CefRefPtr<CefBrowser> browser,
+                     CefRefPtr<CefFrame> frame,
+                     const CefString& target_url,
+                     const CefString& target_frame_name,
+                     CefLifeSpanHandler::WindowOpenDisposition target_disposition,
+                     bool user_gesture,
+                     const CefPopupFeatures& popup_features,
+                     CefWindowInfo& window_info,
+                     CefRefPtr<CefClient>& client,
+                     CefBrowserSettings& settings,
+                     bool* no_javascript_access) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;

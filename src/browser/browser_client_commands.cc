@@ -9,8 +9,10 @@ const char kRefreshLabel[] = "刷新";
 
 }  // namespace
 
-void BrowserClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
-                                        CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model) {
+void BrowserClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> /*browser*/,
+                                        CefRefPtr<CefFrame> /*frame*/,
+                                        CefRefPtr<CefContextMenuParams> params,
+                                        CefRefPtr<CefMenuModel> model) {
   if ((params->GetTypeFlags() & (CM_TYPEFLAG_PAGE | CM_TYPEFLAG_FRAME)) == 0)
     return;
   model->Remove(MENU_ID_PRINT);
@@ -18,8 +20,10 @@ void BrowserClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> /*browser*/, CefRe
   model->AddItem(MENU_ID_RELOAD_NOCACHE, kRefreshLabel);  // The runtime carries out the reload.
 }
 
-bool BrowserClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
-                                  CefEventHandle /*os_event*/, bool* /*is_keyboard_shortcut*/) {
+bool BrowserClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
+                                  const CefKeyEvent& event,
+                                  CefEventHandle /*os_event*/,
+                                  bool* /*is_keyboard_shortcut*/) {
   if (event.type != KEYEVENT_RAWKEYDOWN)
     return false;
   switch (event.windows_key_code) {  // Modifiers are not looked at.

@@ -1,7 +1,8 @@
 // Display updates: address, title and fullscreen go to the owner; the rest stays the runtime's.
 #include "src/browser/browser_client.h"
 
-void BrowserClient::OnAddressChange(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> frame,
+void BrowserClient::OnAddressChange(CefRefPtr<CefBrowser> /*browser*/,
+                                    CefRefPtr<CefFrame> frame,
                                     const CefString& url) {
   if (frame && frame->IsMain())
     NotifyAddress(url);

@@ -2,14 +2,16 @@
 #include "src/browser/app_context.h"
 #include "src/browser/browser_client.h"
 
-void BrowserClient::OnBeforeDownload(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefDownloadItem> /*download_item*/,
+void BrowserClient::OnBeforeDownload(CefRefPtr<CefBrowser> /*browser*/,
+                                     CefRefPtr<CefDownloadItem> /*download_item*/,
                                      const CefString& suggested_name,
                                      CefRefPtr<CefBeforeDownloadCallback> callback) {
   const std::string path = AppContext::Get()->DownloadPathFor(suggested_name.ToString());
   callback->Continue(path, true);
 }
 
-void BrowserClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+void BrowserClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
+                                      CefRefPtr<CefDownloadItem> download_item,
                                       CefRefPtr<CefDownloadItemCallback> /*callback*/) {
   if (!download_item->IsComplete())
     return;

@@ -3,9 +3,12 @@
 #include "src/browser/browser_client.h"
 #include "src/browser/window_manager.h"
 
-bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> /*browser*/, bool is_devtools,
-                                    const CefPopupFeatures& features, CefWindowInfo& window_info,
-                                    CefRefPtr<CefClient>& client, CefBrowserSettings& settings) {
+bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> /*browser*/,
+                                    bool is_devtools,
+                                    const CefPopupFeatures& features,
+                                    CefWindowInfo& window_info,
+                                    CefRefPtr<CefClient>& client,
+                                    CefBrowserSettings& settings) {
   // The manager keeps its own reference to the new frame. Without a manager (shutting down)
   // there is no frame to give the popup.
   AppContext* context = AppContext::Get();
@@ -15,12 +18,17 @@ bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> /*browser*/, bool is_d
   return true;
 }
 
-bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> /*frame*/,
-                                  const CefString& /*target_url*/, const CefString& /*target_frame_name*/,
+bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> /*frame*/,
+                                  const CefString& /*target_url*/,
+                                  const CefString& /*target_frame_name*/,
                                   CefLifeSpanHandler::WindowOpenDisposition /*target_disposition*/,
-                                  bool /*user_gesture*/, const CefPopupFeatures& popup_features,
-                                  CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
-                                  CefBrowserSettings& settings, bool* /*no_javascript_access*/) {
+                                  bool /*user_gesture*/,
+                                  const CefPopupFeatures& popup_features,
+                                  CefWindowInfo& window_info,
+                                  CefRefPtr<CefClient>& client,
+                                  CefBrowserSettings& settings,
+                                  bool* /*no_javascript_access*/) {
   return !OpenPopupWindow(browser, false, popup_features, window_info, client, settings);
 }
 

@@ -11,7 +11,8 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
 
 }  // namespace
 
-void BrowserClient::OnProtocolExecution(CefRefPtr<CefBrowser> /*browser*/, const CefString& url,
+void BrowserClient::OnProtocolExecution(CefRefPtr<CefBrowser> /*browser*/,
+                                        const CefString& url,
                                         bool& allow_os_execution) {
   const std::wstring text = url.ToWString();
   for (const wchar_t* prefix : kAllowedExternalSchemes) {

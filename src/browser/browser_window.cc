@@ -13,17 +13,20 @@ BrowserWindow::BrowserWindow(BrowserWindowDelegate* owner, const std::string& st
 
 BrowserWindow::~BrowserWindow() = default;
 
-void BrowserWindow::CreateBrowser(HWND parent, const RECT& rect, const CefBrowserSettings& settings,
+void BrowserWindow::CreateBrowser(HWND parent,
+                                  const RECT& rect,
+                                  const CefBrowserSettings& settings,
                                   CefRefPtr<CefRequestContext> request_context) {
   CefWindowInfo window_info;
   window_info.SetAsChild(parent, rect);
   window_info.style = kBrowserWindowStyle;
   // Asynchronous: a failure shows as a frame without browser.
-  CefBrowserHost::CreateBrowser(window_info, client_.get(), CefString(client_->StartUrl()), settings,
-                                request_context);
+  CefBrowserHost::CreateBrowser(window_info, client_.get(), CefString(client_->StartUrl()), settings, request_context);
 }
 
-void BrowserWindow::PreparePopup(HWND temp_window, CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+void BrowserWindow::PreparePopup(HWND temp_window,
+                                 CefWindowInfo& window_info,
+                                 CefRefPtr<CefClient>& client,
                                  CefBrowserSettings& /*settings*/) {
   window_info.style = kBrowserWindowStyle;
   window_info.parent_window = temp_window;

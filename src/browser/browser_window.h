@@ -22,10 +22,14 @@ class BrowserWindow : public BrowserClientOwner {
   ~BrowserWindow() override;
 
   // Requests the browser as a child of `parent`; it arrives later through BrowserCreated.
-  void CreateBrowser(HWND parent, const RECT& rect, const CefBrowserSettings& settings,
+  void CreateBrowser(HWND parent,
+                     const RECT& rect,
+                     const CefBrowserSettings& settings,
                      CefRefPtr<CefRequestContext> request_context);
   // Makes the popup's window info a child of `temp_window` and hands out this window's client.
-  void PreparePopup(HWND temp_window, CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+  void PreparePopup(HWND temp_window,
+                    CefWindowInfo& window_info,
+                    CefRefPtr<CefClient>& client,
                     CefBrowserSettings& settings);
   // Moves the popup's browser window into its frame.
   void ShowPopup(HWND parent, int x, int y, size_t width, size_t height);

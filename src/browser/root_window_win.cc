@@ -77,8 +77,12 @@ bool RootWindowWin::HasOneRef() const {
   return ref_count_.load(std::memory_order_acquire) == 1;
 }
 
-void RootWindowWin::InitForUrl(RootWindowDelegate* delegate, bool with_menu, bool /*off_screen*/,
-                               const CefRect& bounds, const CefBrowserSettings& settings, const std::string& url) {
+void RootWindowWin::InitForUrl(RootWindowDelegate* delegate,
+                               bool with_menu,
+                               bool /*off_screen*/,
+                               const CefRect& bounds,
+                               const CefBrowserSettings& settings,
+                               const std::string& url) {
   delegate_ = delegate;
   with_menu_ = with_menu;
   start_rect_ = ClampedRect(bounds.x, bounds.y, bounds.width, bounds.height);
@@ -87,9 +91,13 @@ void RootWindowWin::InitForUrl(RootWindowDelegate* delegate, bool with_menu, boo
     CreateNativeWindow(settings);
 }
 
-void RootWindowWin::InitForPopup(RootWindowDelegate* delegate, bool with_menu, bool /*off_screen*/,
-                                 const CefPopupFeatures& features, CefWindowInfo& window_info,
-                                 CefRefPtr<CefClient>& client, CefBrowserSettings& settings) {
+void RootWindowWin::InitForPopup(RootWindowDelegate* delegate,
+                                 bool with_menu,
+                                 bool /*off_screen*/,
+                                 const CefPopupFeatures& features,
+                                 CefWindowInfo& window_info,
+                                 CefRefPtr<CefClient>& client,
+                                 CefBrowserSettings& settings) {
   delegate_ = delegate;
   with_menu_ = with_menu;
   is_popup_ = true;
@@ -114,9 +122,9 @@ void RootWindowWin::RegisterRootClass(HINSTANCE instance, const std::wstring& cl
   window_class.hbrBackground = CreateSolidBrush(BrushColor(AppContext::Get()->BackgroundColor()));
   window_class.lpszMenuName = MAKEINTRESOURCEW(IDC_CEFCLIENT);
   window_class.lpszClassName = class_name.c_str();
-  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON,
-                                                       GetSystemMetrics(SM_CXSMICON),
-                                                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  window_class.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_SMALL), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   RegisterClassExW(&window_class);
 }
 
@@ -135,8 +143,8 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
     width = window_rect.right - window_rect.left;
     height = window_rect.bottom - window_rect.top;
   }
-  hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr,
-                          nullptr, instance, nullptr);
+  hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr, nullptr,
+                          instance, nullptr);
   CHECK(hwnd_);
   SetWindowUserData(hwnd_, this);
 

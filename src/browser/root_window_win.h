@@ -24,12 +24,20 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   RootWindowWin();
 
   // The frame of a page at `url`. Any thread; the native window is made on the UI thread.
-  void InitForUrl(RootWindowDelegate* delegate, bool with_menu, bool off_screen, const CefRect& bounds,
-                  const CefBrowserSettings& settings, const std::string& url);
+  void InitForUrl(RootWindowDelegate* delegate,
+                  bool with_menu,
+                  bool off_screen,
+                  const CefRect& bounds,
+                  const CefBrowserSettings& settings,
+                  const std::string& url);
   // The frame of a popup browser the runtime is about to create: fills in its window info and
   // client. Any thread; the native window waits for the browser.
-  void InitForPopup(RootWindowDelegate* delegate, bool with_menu, bool off_screen,
-                    const CefPopupFeatures& features, CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+  void InitForPopup(RootWindowDelegate* delegate,
+                    bool with_menu,
+                    bool off_screen,
+                    const CefPopupFeatures& features,
+                    CefWindowInfo& window_info,
+                    CefRefPtr<CefClient>& client,
                     CefBrowserSettings& settings);
   void Show(ShowMode mode);
   // Destroys the native window at once.

@@ -51,8 +51,7 @@ BOOL CALLBACK RootWindowWin::InstallDragFilter(HWND hwnd, LPARAM region) {
   if (GetPropW(hwnd, kParentWndProcProperty))
     return TRUE;  // Already filtered, with the same region.
   SetLastError(ERROR_SUCCESS);
-  const LONG_PTR previous =
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DraggableChildProc));
+  const LONG_PTR previous = SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DraggableChildProc));
   if (!previous && GetLastError() != ERROR_SUCCESS)
     return TRUE;  // Cannot be subclassed: it stays unfiltered.
   SetPropW(hwnd, kParentWndProcProperty, reinterpret_cast<HANDLE>(previous));

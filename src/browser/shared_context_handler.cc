@@ -7,7 +7,8 @@ CefRefPtr<CefCookieManager> SharedContextHandler::GetCookieManager() {
   return cookie_manager_;
 }
 
-bool SharedContextHandler::OnBeforePluginLoad(const CefString& mime_type, const CefString& /*plugin_url*/,
+bool SharedContextHandler::OnBeforePluginLoad(const CefString& mime_type,
+                                              const CefString& /*plugin_url*/,
                                               const CefString& /*top_origin_url*/,
                                               CefRefPtr<CefWebPluginInfo> /*plugin_info*/,
                                               PluginPolicy* plugin_policy) {

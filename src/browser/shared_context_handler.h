@@ -12,8 +12,10 @@ class SharedContextHandler : public CefRequestContextHandler {
 
   // Any thread.
   CefRefPtr<CefCookieManager> GetCookieManager() override;
-  bool OnBeforePluginLoad(const CefString& mime_type, const CefString& plugin_url,
-                          const CefString& top_origin_url, CefRefPtr<CefWebPluginInfo> plugin_info,
+  bool OnBeforePluginLoad(const CefString& mime_type,
+                          const CefString& plugin_url,
+                          const CefString& top_origin_url,
+                          CefRefPtr<CefWebPluginInfo> plugin_info,
                           PluginPolicy* plugin_policy) override;
 
  private:

@@ -24,8 +24,8 @@ TempWindowWin::TempWindowWin() : hwnd_(nullptr) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterTempWindowClass(instance);
   // Never shown: no WS_VISIBLE, and nothing calls ShowWindow on it.
-  hwnd_ = CreateWindowExW(0, kWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1,
-                          1, nullptr, nullptr, instance, nullptr);
+  hwnd_ = CreateWindowExW(0, kWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1, 1, nullptr,
+                          nullptr, instance, nullptr);
   CHECK(hwnd_);
 }
 

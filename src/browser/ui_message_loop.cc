@@ -21,4 +21,3 @@ UiMessageLoop::~UiMessageLoop() {
 void UiMessageLoop::PostCallback(const base::Closure& callback) {
   PostTask(CefCreateClosureTask(callback));
 }
-

@@ -9,7 +9,9 @@ WindowManager::WindowManager(bool quit_on_last_window) : quit_on_last_window_(qu
 // Members go in reverse order: the shared context, then the hidden window, then the frames.
 WindowManager::~WindowManager() = default;
 
-CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu, bool off_screen, const CefRect& bounds,
+CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu,
+                                                       bool off_screen,
+                                                       const CefRect& bounds,
                                                        const std::string& url) {
   CefBrowserSettings settings;
   CefRefPtr<RootWindowWin> root_window(new RootWindowWin());
@@ -19,9 +21,11 @@ CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu, bool off_
   return root_window;
 }
 
-CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu, bool off_screen,
+CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu,
+                                                            bool off_screen,
                                                             const CefPopupFeatures& features,
-                                                            CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+                                                            CefWindowInfo& window_info,
+                                                            CefRefPtr<CefClient>& client,
                                                             CefBrowserSettings& settings) {
   CefRefPtr<RootWindowWin> root_window(new RootWindowWin());
   root_window->InitForPopup(this, with_menu, off_screen, features, window_info, client, settings);
@@ -31,7 +35,7 @@ CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu, bool
 
 void WindowManager::TrackRootWindow(CefRefPtr<RootWindowWin> root_window) {
   if (!UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&WindowManager::TrackRootWindow, base::Unretained(this),
-                                                        root_window))
+                                                       root_window))
     return;
   root_windows_.insert(root_window);
 }

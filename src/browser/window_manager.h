@@ -17,11 +17,16 @@ class WindowManager : public RootWindowDelegate {
   ~WindowManager() override;
 
   // UI thread. An empty URL opens the start page.
-  CefRefPtr<RootWindowWin> OpenRootWindow(bool with_menu, bool off_screen, const CefRect& bounds,
+  CefRefPtr<RootWindowWin> OpenRootWindow(bool with_menu,
+                                          bool off_screen,
+                                          const CefRect& bounds,
                                           const std::string& url);
   // Any thread: the frame for a popup browser, which fills in the window info and client.
-  CefRefPtr<RootWindowWin> OpenPopupRootWindow(bool with_menu, bool off_screen, const CefPopupFeatures& features,
-                                               CefWindowInfo& window_info, CefRefPtr<CefClient>& client,
+  CefRefPtr<RootWindowWin> OpenPopupRootWindow(bool with_menu,
+                                               bool off_screen,
+                                               const CefPopupFeatures& features,
+                                               CefWindowInfo& window_info,
+                                               CefRefPtr<CefClient>& client,
                                                CefBrowserSettings& settings);
   // Any thread; the window is recorded on the UI thread.
   void TrackRootWindow(CefRefPtr<RootWindowWin> root_window);

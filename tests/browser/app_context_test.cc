@@ -57,10 +57,10 @@ TEST(AppContextTest, FillSettingsSetsOnlyLocaleLoggingAndBackground) {
   EXPECT_EQ(settings.uncaught_exception_stack_size, 0);
   EXPECT_EQ(settings.context_safety_implementation, 0);
   EXPECT_EQ(settings.ignore_certificate_errors, 0);
-  for (const cef_string_t* text : {&settings.browser_subprocess_path, &settings.cache_path, &settings.user_data_path,
-                                   &settings.user_agent, &settings.product_version, &settings.log_file,
-                                   &settings.javascript_flags, &settings.resources_dir_path,
-                                   &settings.locales_dir_path, &settings.accept_language_list})
+  for (const cef_string_t* text :
+       {&settings.browser_subprocess_path, &settings.cache_path, &settings.user_data_path, &settings.user_agent,
+        &settings.product_version, &settings.log_file, &settings.javascript_flags, &settings.resources_dir_path,
+        &settings.locales_dir_path, &settings.accept_language_list})
     EXPECT_EQ(text->length, 0u);
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "include/base/cef_bind.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "include/cef_app.h"
 #include "tests/support/runtime_fixture.h"
 

@@ -1,6 +1,9 @@
 #include "tests/support/runtime_fixture.h"
 
+#include "cef_standin/test_api.h"
+
 void RuntimeFixture::SetUp() {
+  cef_standin::test::ClearRecords();
   app_ = new ClientApp;
   CefMainArgs args(GetModuleHandleW(nullptr));
   ASSERT_LT(CefExecuteProcess(args, app_.get(), nullptr), 0);  // The browser process.

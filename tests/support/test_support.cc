@@ -2,6 +2,12 @@
 
 #include <shellapi.h>
 
+#include <atomic>
+#include <memory>
+
+#include "include/base/cef_bind.h"
+#include "include/wrapper/cef_closure_task.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +28,12 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
     }
   }
   return true;
+}
+
+bool FlushUiTasks(DWORD timeout_ms) {
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  CefPostTask(TID_UI, base::Bind(+[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
+  return PumpUntil([&] { return ran->load(); }, timeout_ms);
 }
 
 std::wstring ExecutableFolder() {
@@ -48,7 +60,8 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
 
 }  // namespace
 
-ProcessResult RunProcess(const std::wstring& program, const std::wstring& arguments,
+ProcessResult RunProcess(const std::wstring& program,
+                         const std::wstring& arguments,
                          const std::vector<std::pair<std::wstring, std::wstring>>& environment,
                          DWORD timeout_ms) {
   ProcessResult result;
@@ -69,7 +82,8 @@ ChildProcess::~ChildProcess() {
   CloseHandle(process_);
 }
 
-bool ChildProcess::Start(const std::wstring& program, const std::wstring& arguments,
+bool ChildProcess::Start(const std::wstring& program,
+                         const std::wstring& arguments,
                          const std::vector<std::pair<std::wstring, std::wstring>>& environment,
                          const std::wstring& working_folder) {
   std::wstring command_line = L"\"" + program + L"\" " + arguments;
@@ -118,8 +132,8 @@ std::wstring MakeTempFolder(const std::wstring& prefix) {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   for (unsigned attempt = GetTickCount();; ++attempt) {
-    std::wstring folder = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                          std::to_wstring(attempt);
+    std::wstring folder =
+        std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(attempt);
     if (CreateDirectoryW(folder.c_str(), nullptr))
       return folder;
   }

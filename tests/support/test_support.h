@@ -12,6 +12,9 @@ namespace test_support {
 // Pumps this thread's messages until `condition` holds or the deadline passes; true when it held.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
 
+// Pumps until a UI task posted now has run, so everything posted before it has run too.
+bool FlushUiTasks(DWORD timeout_ms = 10000);
+
 // Folder of the running test executable (where client.exe and libcef.dll are built), with a
 // trailing backslash.
 std::wstring ExecutableFolder();
@@ -24,7 +27,8 @@ struct ProcessResult {
 
 // Runs `program` with `arguments` (a command-line tail), extra environment variables added to
 // this process's environment, and waits for it with a deadline.
-ProcessResult RunProcess(const std::wstring& program, const std::wstring& arguments,
+ProcessResult RunProcess(const std::wstring& program,
+                         const std::wstring& arguments,
                          const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
                          DWORD timeout_ms = 30000);
 
@@ -36,7 +40,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  bool Start(const std::wstring& program, const std::wstring& arguments,
+  bool Start(const std::wstring& program,
+             const std::wstring& arguments,
              const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
              const std::wstring& working_folder = std::wstring());
   // True when the process ended within the timeout; its exit code goes to `exit_code`.

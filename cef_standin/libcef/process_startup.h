@@ -1,0 +1,43 @@
+// What every process does first: let the application adjust the command
+// line and register its schemes, then, in a sub-process, run that process
+// type's job.
+#ifndef CEF_STANDIN_LIBCEF_PROCESS_STARTUP_H_
+#define CEF_STANDIN_LIBCEF_PROCESS_STARTUP_H_
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cef_standin/test_api.h"
+#include "include/cef_app.h"
+#include "libcef/command_line_impl.h"
+
+namespace cef_standin {
+
+struct StartupResult {
+  std::string process_type;                  // empty for the browser process
+  CefRefPtr<CommandLineImpl> command_line;   // read-only after the hooks
+  std::vector<test::SchemeRecord> schemes;
+};
+
+class ProcessStartup {
+ public:
+  // Calls OnBeforeCommandLineProcessing and OnRegisterCustomSchemes of
+  // |app| (which may be null) and records what they did.
+  static StartupResult RunApplicationHooks(CefRefPtr<CefApp> app,
+                                           CefRefPtr<CommandLineImpl> command_line);
+
+  // Writes the process report record of a browser process.
+  static void ReportBrowserProcess(const StartupResult& startup);
+
+  // Runs the sub-process job of |startup.process_type|; returns its exit code.
+  static int RunSubProcess(const StartupResult& startup, CefRefPtr<CefApp> app);
+
+ private:
+  static int RunRenderer(const StartupResult& startup, CefRefPtr<CefApp> app);
+  static int Finish(const StartupResult& startup, const std::string& extra, int exit_code);
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_PROCESS_STARTUP_H_

@@ -1,0 +1,177 @@
+#include "libcef/runtime_context.h"
+
+#include "include/base/cef_logging.h"
+#include "libcef/live_objects.h"
+#include "libcef/log_sink.h"
+#include "libcef/records.h"
+#include "libcef/settings_check.h"
+#include "libcef/task_queue.h"
+#include "libcef/thread_registry.h"
+
+namespace cef_standin {
+
+RuntimeContext& RuntimeContext::Get() {
+  static RuntimeContext* context = new RuntimeContext();  // lives as long as the process
+  return *context;
+}
+
+int RuntimeContext::ExecuteProcess(CefRefPtr<CefApp> app) {
+  StartupResult startup = ProcessStartup::RunApplicationHooks(app, CommandLineImpl::FromProcess());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    global_command_line_ = startup.command_line;
+  }
+  if (!startup.process_type.empty())
+    return ProcessStartup::RunSubProcess(startup, app);
+  ProcessStartup::ReportBrowserProcess(startup);
+  browser_hooks_done_ = true;
+  return -1;
+}
+
+bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp> app) {
+  if (initialized()) {
+    LOG(ERROR) << "CefInitialize: already initialized";
+    return false;
+  }
+  Records::Get().SetLastSettings(settings);
+  std::string problem = CheckSettings(settings);
+  if (!problem.empty()) {
+    LOG(ERROR) << "CefInitialize: " << problem;
+    return false;
+  }
+  if (Records::Get().TakeInitializeFailure()) {
+    LOG(ERROR) << "CefInitialize: failure requested through the test interface";
+    return false;
+  }
+  if (!browser_hooks_done_) {
+    CefRefPtr<CommandLineImpl> command_line = CommandLineImpl::FromProcess();
+    if (settings.command_line_args_disabled) {
+      CefRefPtr<CommandLineImpl> program_only = new CommandLineImpl();
+      program_only->SetProgram(command_line->GetProgram());
+      command_line = program_only;
+    }
+    StartupResult startup = ProcessStartup::RunApplicationHooks(app, command_line);
+    ProcessStartup::ReportBrowserProcess(startup);
+    std::lock_guard<std::mutex> lock(mutex_);
+    global_command_line_ = startup.command_line;
+  }
+  browser_hooks_done_ = false;  // the next initialisation runs the hooks again
+
+  LogSink::Get().Configure(settings.log_severity, CefString(&settings.log_file).ToWString());
+  if (!StartThreads()) {
+    LOG(ERROR) << "CefInitialize: could not create the UI message window";
+    LogSink::Get().Reset();
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scoped_refptr<RequestContextStorage> storage = new RequestContextStorage(
+        CefString(&settings.cache_path).ToWString(), settings.persist_session_cookies != 0);
+    global_request_context_ = new RequestContextImpl(storage, nullptr, true);
+    app_ = app;
+    initialized_ = true;
+  }
+  ScheduleContextInitialized(app);
+  return true;
+}
+
+bool RuntimeContext::StartThreads() {
+  ui_.reset(new UiThread());
+  if (!ui_->Start()) {
+    ui_.reset();
+    return false;
+  }
+  io_.reset(new WorkerThread());
+  io_->Start();
+  ThreadRegistry::Get().Register(ui_.get(), io_.get());
+  return true;
+}
+
+void RuntimeContext::StopThreads() {
+  ThreadRegistry::Get().Unregister();
+  if (io_)
+    io_->Stop();
+  if (ui_)
+    ui_->Stop();
+  io_.reset();
+  ui_.reset();
+}
+
+// OnContextInitialized runs from the message loop, as a UI task.
+void RuntimeContext::ScheduleContextInitialized(CefRefPtr<CefApp> app) {
+  CefRefPtr<CefBrowserProcessHandler> handler = app ? app->GetBrowserProcessHandler() : nullptr;
+  if (handler)
+    ui_->Post(new FunctionTask([handler]() { handler->OnContextInitialized(); }), 0);
+}
+
+void RuntimeContext::Shutdown() {
+  if (!initialized()) {
+    LOG(ERROR) << "CefShutdown: not initialized";
+    return;
+  }
+  STANDIN_CHECK(ui_->IsCurrent(), "CefShutdown must be called on the UI thread");
+  STANDIN_CHECK(LiveObjects::Count(ObjectKind::kBrowser) == 0,
+                "CefShutdown called while browsers exist");
+  CefRefPtr<CefApp> app;
+  CefRefPtr<RequestContextImpl> global_context;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    initialized_ = false;
+    app.swap(app_);
+    global_context.swap(global_request_context_);
+  }
+  StopThreads();
+  LogSink::Get().Reset();
+  // |app| and |global_context| are released here, after the threads.
+}
+
+void RuntimeContext::RunMessageLoop() {
+  if (!initialized() || !ui_->IsCurrent()) {
+    LOG(ERROR) << "CefRunMessageLoop: not initialized or not on the UI thread";
+    return;
+  }
+  ui_->RunMessageLoop();
+}
+
+void RuntimeContext::QuitMessageLoop() {
+  if (!initialized()) {
+    LOG(ERROR) << "CefQuitMessageLoop: not initialized";
+    return;
+  }
+  if (ui_->IsCurrent()) {
+    ui_->QuitMessageLoop();
+    return;
+  }
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([]() {
+    RuntimeContext::Get().QuitMessageLoop();
+  }), 0);
+}
+
+void RuntimeContext::DoMessageLoopWork() {
+  if (!initialized() || !ui_->IsCurrent()) {
+    LOG(ERROR) << "CefDoMessageLoopWork: not initialized or not on the UI thread";
+    return;
+  }
+  ui_->DoMessageLoopWork();
+}
+
+bool RuntimeContext::initialized() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return initialized_;
+}
+
+CefRefPtr<CefCommandLine> RuntimeContext::GlobalCommandLine() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!global_command_line_) {
+    global_command_line_ = CommandLineImpl::FromProcess();
+    global_command_line_->SetReadOnly();
+  }
+  return global_command_line_.get();
+}
+
+CefRefPtr<RequestContextImpl> RuntimeContext::GlobalRequestContext() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return global_request_context_;
+}
+
+}  // namespace cef_standin

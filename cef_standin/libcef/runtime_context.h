@@ -1,0 +1,59 @@
+// The process-wide state of the runtime: start-up, the browser-process
+// context between CefInitialize and CefShutdown, and the UI message loop.
+#ifndef CEF_STANDIN_LIBCEF_RUNTIME_CONTEXT_H_
+#define CEF_STANDIN_LIBCEF_RUNTIME_CONTEXT_H_
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "include/cef_app.h"
+#include "libcef/command_line_impl.h"
+#include "libcef/cookie_manager_impl.h"
+#include "libcef/process_startup.h"
+#include "libcef/request_context_impl.h"
+#include "libcef/ui_thread.h"
+#include "libcef/worker_thread.h"
+
+namespace cef_standin {
+
+class RuntimeContext {
+ public:
+  static RuntimeContext& Get();
+
+  int ExecuteProcess(CefRefPtr<CefApp> app);
+  bool Initialize(const cef_settings_t& settings, CefRefPtr<CefApp> app);
+  void Shutdown();
+
+  void RunMessageLoop();
+  void QuitMessageLoop();
+  void DoMessageLoopWork();
+
+  bool initialized();
+  // The command line of this process as processed by the application's
+  // hook, or the unprocessed one before that; read-only.
+  CefRefPtr<CefCommandLine> GlobalCommandLine();
+  // Null while not initialised.
+  CefRefPtr<RequestContextImpl> GlobalRequestContext();
+
+ private:
+  RuntimeContext() = default;
+
+  bool StartThreads();
+  void StopThreads();
+  void ScheduleContextInitialized(CefRefPtr<CefApp> app);
+
+  std::mutex mutex_;  // guards what other threads read
+  bool initialized_ = false;
+  CefRefPtr<CommandLineImpl> global_command_line_;
+  // Browser-process hooks run by CefExecuteProcess, waiting for CefInitialize.
+  bool browser_hooks_done_ = false;
+  CefRefPtr<CefApp> app_;
+  CefRefPtr<RequestContextImpl> global_request_context_;
+  std::unique_ptr<UiThread> ui_;
+  std::unique_ptr<WorkerThread> io_;
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_RUNTIME_CONTEXT_H_

@@ -1,0 +1,29 @@
+# Tests of the stand-in runtime, and the small program they start as a child
+# process (also copied beside the libcef.dll of another API version).
+# add_wine_gtest comes from the top level after cef_standin/ is processed, so
+# cef_standin/CMakeLists.txt calls this at the end of the top-level directory.
+function(cef_standin_add_tests)
+  if(NOT COMMAND add_wine_gtest)
+    message(WARNING "add_wine_gtest is not defined: the cef_standin tests are not built")
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+
+  add_executable(standin_probe ${dir}/probe/standin_probe.cc)
+  project_warnings(standin_probe)
+  target_link_libraries(standin_probe PRIVATE cef)
+  add_dependencies(standin_probe libcef_mismatch)
+  add_custom_command(TARGET standin_probe POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:standin_probe> ${CMAKE_BINARY_DIR}/bin/mismatch/)
+
+  add_wine_gtest(NAME cef_standin_tests
+    SOURCES
+      ${dir}/child_process.cc
+      ${dir}/command_line_test.cc
+      ${dir}/message_router_test.cc
+      ${dir}/process_test.cc
+      ${dir}/runtime_test.cc
+      ${dir}/string_test.cc
+    LIBS cef_testing GTest::gtest_main)
+  add_dependencies(cef_standin_tests standin_probe)
+endfunction()

@@ -1,0 +1,53 @@
+#ifndef MORNIX_TESTS_SUPPORT_SHELL_FIXTURE_H_
+#define MORNIX_TESTS_SUPPORT_SHELL_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "src/app/client_app.h"
+#include "src/browser/app_context_impl.h"
+#include "src/browser/cef_ui_message_loop.h"
+#include "src/browser/window_manager.h"
+#include "tests/support/test_support.h"
+
+// The main loop as the browser process has it, except that a quit is recorded instead of ending
+// a run: tests pump messages themselves and check whether, and how often, the loop was told to quit.
+class RecordingUiMessageLoop : public CefUiMessageLoop {
+ public:
+  void Quit() override { ++quit_count_; }
+  int quit_count() const { return quit_count_; }
+
+ private:
+  std::atomic<int> quit_count_{0};
+};
+
+// The browser process's objects as the entry makes them (application, context, loop, initialised
+// runtime with its window manager), torn down in the entry's order after each test.
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  AppContextImpl& context() { return *context_; }
+  WindowManager& manager() { return *context_->GetWindowManager(); }
+  RecordingUiMessageLoop& loop() { return *loop_; }
+
+  // Base URL of the local sample service, e.g. "http://127.0.0.1:8765".
+  static std::string ServiceUrl();
+
+  // Pumps UI messages (and with them the runtime's UI tasks) until the condition holds.
+  static bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 15000) {
+    return test_support::PumpUntil(condition, timeout_ms);
+  }
+
+ private:
+  CefRefPtr<ClientApp> app_;
+  std::unique_ptr<AppContextImpl> context_;
+  std::unique_ptr<RecordingUiMessageLoop> loop_;
+  bool initialized_ = false;
+};
+
+#endif  // MORNIX_TESTS_SUPPORT_SHELL_FIXTURE_H_
