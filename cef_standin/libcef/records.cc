@@ -1,6 +1,13 @@
 #include "libcef/records.h"
 
+#include <windows.h>
+
 namespace cef_standin {
+
+namespace {
+// When set (to anything) in a process's environment, every CefInitialize of that process fails.
+const wchar_t kFailInitializeVariable[] = L"CEF_STANDIN_FAIL_INITIALIZE";
+}  // namespace
 
 Records& Records::Get() {
   static Records* records = new Records();  // lives as long as the process
@@ -85,6 +92,9 @@ bool Records::TakeInitializeFailure() {
   std::lock_guard<std::mutex> lock(mutex_);
   bool fail = fail_next_initialize_;
   fail_next_initialize_ = false;
+  // A test that runs a whole program asks for the failure through its environment.
+  if (GetEnvironmentVariableW(kFailInitializeVariable, nullptr, 0) > 0)
+    fail = true;
   return fail;
 }
 

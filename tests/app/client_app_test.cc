@@ -48,8 +48,8 @@ TEST_F(ClientAppRuntimeTest, BrowserProcessRegistersClientSchemeAndProcessesTheS
   EXPECT_NE(command_lines.back().command_line.find("--no-proxy-server"), std::string::npos);
 
   const std::vector<runtime::SchemeRecord> schemes = runtime::RegisteredSchemes();
-  auto client = std::find_if(schemes.begin(), schemes.end(),
-                             [](const runtime::SchemeRecord& s) { return s.name == "client"; });
+  auto client =
+      std::find_if(schemes.begin(), schemes.end(), [](const runtime::SchemeRecord& s) { return s.name == "client"; });
   ASSERT_NE(client, schemes.end());
   EXPECT_TRUE(client->is_standard);
   EXPECT_FALSE(client->is_local);

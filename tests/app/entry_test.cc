@@ -26,16 +26,24 @@ TEST(EntryTest, SubProcessRunsEndWithTheRuntimesCodeAndProcessTheSwitch) {
   const std::wstring folder = test_support::MakeTempFolder(L"entry");
   for (const SubProcessCase& c : cases) {
     const std::wstring report = folder + L"\\" + c.type + L".txt";
-    const test_support::ProcessResult result =
-        test_support::RunProcess(ExecutableFolder() + L"client.exe", std::wstring(L"--type=") + c.type,
-                                 {{L"CEF_STANDIN_REPORT", report}});
+    const test_support::ProcessResult result = test_support::RunProcess(
+        ExecutableFolder() + L"client.exe", std::wstring(L"--type=") + c.type, {{L"CEF_STANDIN_REPORT", report}});
     ASSERT_TRUE(result.finished) << c.type;
     EXPECT_EQ(result.exit_code, c.exit_code) << c.type;
     const std::string record = test_support::ReadFileBytes(report);
-    EXPECT_NE(record.find("no-proxy-server"), std::string::npos) << c.type << ": " << record;
-    EXPECT_NE(record.find("client"), std::string::npos) << c.type << ": " << record;
+    EXPECT_NE(record.find("--no-proxy-server"), std::string::npos) << c.type << ": " << record;
+    EXPECT_NE(record.find("schemes=client:standard"), std::string::npos) << c.type << ": " << record;
   }
   test_support::RemoveTree(folder);
+}
+
+TEST(EntryTest, FailedInitialisationEndsWithNonZeroCodeAndNoWindow) {
+  test_support::ChildProcess child;
+  ASSERT_TRUE(child.Start(ExecutableFolder() + L"client.exe", L"", {{L"CEF_STANDIN_FAIL_INITIALIZE", L"1"}}));
+  DWORD exit_code = 0;
+  ASSERT_TRUE(child.WaitForExit(20000, &exit_code));
+  EXPECT_NE(exit_code, 0u);
+  EXPECT_NE(exit_code, static_cast<DWORD>(runtime::kExitFatal));  // A clean end, not a crash.
 }
 
 TEST(EntryTest, RuntimeOfAnotherApiVersionEndsTheProcessAtOnce) {

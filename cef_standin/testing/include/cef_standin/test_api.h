@@ -34,6 +34,10 @@ enum ExitCode {
 // record to (see README.md for the format).
 constexpr const char* kReportFileVariable = "CEF_STANDIN_REPORT";
 
+// Environment variable that makes every CefInitialize of a process fail, for tests that run a
+// whole program.
+constexpr const char* kFailInitializeVariable = "CEF_STANDIN_FAIL_INITIALIZE";
+
 struct CommandLineRecord {
   std::string process_type;  // empty for the browser process
   std::string command_line;  // after OnBeforeCommandLineProcessing, UTF-8
