@@ -11,9 +11,7 @@ build_preset win32
 build_preset win64
 start_environment
 
-python3 sample_service/service.py --port 8765 --state-dir "$BUILD_DIR/service-state" > "$BUILD_DIR/service.log" 2>&1 &
-SERVICE_PID=$!
-for _ in $(seq 100); do grep -q '^listening on' "$BUILD_DIR/service.log" && break; sleep 0.05; done
+start_service 8765
 
 # Cookies are kept under ./cookie, relative to the working directory.
 mkdir -p "$BUILD_DIR/run"

@@ -94,6 +94,20 @@ start_environment() {
   start_keepalive
 }
 
+# The local sample service at the address the client is built for (SERVICE_HOST).
+start_service() {
+  local port=${1:-8765}
+  local log="$BUILD_DIR/service-$port.log"
+  python3 "$ROOT_DIR/sample_service/service.py" --port "$port" > "$log" 2>&1 &
+  SERVICE_PID=$!
+  for _ in $(seq 200); do
+    grep -q '^listening on' "$log" 2>/dev/null && { export MORNIX_SERVICE_URL="http://127.0.0.1:$port"; return 0; }
+    kill -0 "$SERVICE_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  log "the sample service did not start on port $port:"; cat "$log" >&2; return 1
+}
+
 stop_environment() {
   [ -n "${KEEPALIVE_PID:-}" ] && kill "$KEEPALIVE_PID" 2>/dev/null
   "$WINE_DIR/wineserver" -k 2>/dev/null
