@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "include/base/cef_bind.h"
-#include "include/wrapper/cef_closure_task.h"
 #include "include/cef_app.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
