@@ -1,0 +1,148 @@
+// Frame windows through real windows and the runtime: creation, layout, closing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/shell_fixture.h"
+
+namespace {
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+std::wstring TitleOf(HWND hwnd) {
+  wchar_t title[256] = {};
+  GetWindowTextW(hwnd, title, 256);
+  return title;
+}
+
+RECT ClientRectOf(HWND hwnd) {
+  RECT rect = {};
+  GetClientRect(hwnd, &rect);
+  return rect;
+}
+
+HWND BrowserWindowOf(const CefRefPtr<RootWindowWin>& root) {
+  CefRefPtr<CefBrowser> browser = root->GetBrowser();
+  return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+}
+
+class RootWindowTest : public ShellFixture {
+ protected:
+  CefRefPtr<RootWindowWin> OpenAndWaitForBrowser(const std::string& url) {
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), url);
+    EXPECT_TRUE(PumpUntil([&] { return BrowserWindowOf(root) != nullptr; }));
+    return root;
+  }
+
+  void CloseAndWaitForQuit(HWND frame) {
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+    EXPECT_FALSE(IsWindow(frame));
+  }
+};
+
+TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea) {
+  CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=Hello&text=x");
+  const HWND frame = root->GetWindowHandle();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(ClassOf(frame), L"CEFCLIENT");
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_TRUE(IsZoomed(frame));
+  EXPECT_EQ(GetWindowLongPtrW(frame, GWL_STYLE) & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
+            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+  ASSERT_TRUE(GetMenu(frame));
+  EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 2);
+
+  const HWND browser = BrowserWindowOf(root);
+  EXPECT_EQ(GetParent(browser), frame);
+  RECT browser_rect = {};
+  GetWindowRect(browser, &browser_rect);
+  MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&browser_rect), 2);
+  const RECT client = ClientRectOf(frame);
+  EXPECT_TRUE(EqualRect(&browser_rect, &client));
+
+  EXPECT_TRUE(PumpUntil([&] { return TitleOf(frame) == L"Hello"; })) << "caption follows the page title";
+  CloseAndWaitForQuit(frame);
+  EXPECT_EQ(loop().quit_count(), 1);
+}
+
+TEST_F(RootWindowTest, EmptyUrlOpensTheStartPage) {
+  CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser("");
+  EXPECT_EQ(root->GetBrowser()->GetMainFrame()->GetURL().ToString().rfind(context().StartUrl(), 0), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return TitleOf(root->GetWindowHandle()) == L"登录 - Mornix"; }));
+  CloseAndWaitForQuit(root->GetWindowHandle());
+}
+
+TEST_F(RootWindowTest, MinimisingShrinksTheBrowserAndRestoringFillsTheClientArea) {
+  CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=T");
+  const HWND frame = root->GetWindowHandle();
+  const HWND browser = BrowserWindowOf(root);
+
+  SendMessageW(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(IsIconic(frame));
+  RECT rect = ClientRectOf(browser);
+  EXPECT_EQ(rect.right, 0);
+  EXPECT_EQ(rect.bottom, 0);
+  EXPECT_TRUE(IsWindowVisible(browser));
+
+  SendMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+  rect = ClientRectOf(browser);
+  const RECT client = ClientRectOf(frame);
+  EXPECT_TRUE(EqualRect(&rect, &client));
+  EXPECT_GT(rect.right, 0);
+  CloseAndWaitForQuit(frame);
+}
+
+TEST_F(RootWindowTest, RestoringTheStartFrameGivesTheSystemDefaultSize) {
+  CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=T");
+  const HWND frame = root->GetWindowHandle();
+  SendMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+  RECT restored = {};
+  GetWindowRect(frame, &restored);
+
+  // A plain window made with the default size, for comparison.
+  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  RECT expected = {};
+  GetWindowRect(plain, &expected);
+  DestroyWindow(plain);
+  EXPECT_EQ(restored.right - restored.left, expected.right - expected.left);
+  EXPECT_EQ(restored.bottom - restored.top, expected.bottom - expected.top);
+  CloseAndWaitForQuit(frame);
+}
+
+TEST_F(RootWindowTest, CloseBeforeTheBrowserExistsDestroysTheFrameAtOnce) {
+  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  const HWND frame = root->GetWindowHandle();
+  ASSERT_TRUE(frame);  // Made synchronously on the UI thread; the browser comes later.
+  ASSERT_FALSE(root->GetBrowser());
+  SendMessageW(frame, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(loop().quit_count(), 1);
+}
+
+TEST_F(RootWindowTest, FrameIsReportedGoneOnceWhenTheBrowserClosesFirst) {
+  CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=T");
+  const HWND frame = root->GetWindowHandle();
+  root->GetBrowser()->GetHost()->CloseBrowser(true);  // Skips the page and the frame's close request.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(loop().quit_count(), 1);
+}
+
+TEST_F(RootWindowTest, HiddenWindowExistsWithTheManagerAndIsNeverVisible) {
+  HWND hidden = FindWindowW(L"Client_TempWindow", nullptr);
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_EQ(GetWindowLongPtrW(hidden, GWL_STYLE) & ~WS_VISIBLE,
+            static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN));
+}
+
+}  // namespace
