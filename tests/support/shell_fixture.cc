@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "cef_standin/browser_test_api.h"
+
 void ShellFixture::SetUp() {
   app_ = new ClientApp;
   CefMainArgs args(GetModuleHandleW(nullptr));
@@ -16,8 +18,17 @@ void ShellFixture::SetUp() {
 
 void ShellFixture::TearDown() {
   if (initialized_) {
-    // Frames still open are closed by force, so the runtime sees every browser gone.
-    PumpUntil([] { return false; }, 0);
+    // A test that failed half-way may leave frames open: destroy them, so the runtime sees every
+    // browser gone before it shuts down.
+    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+      wchar_t name[64] = {};
+      GetClassNameW(hwnd, name, 64);
+      if (std::wstring(name) == L"CEFCLIENT")
+        DestroyWindow(hwnd);
+    }
+    EXPECT_TRUE(PumpUntil([] { return cef_standin::browser_test::Browsers().empty(); }))
+        << "browsers still alive after their frames were destroyed";
+    ASSERT_TRUE(test_support::FlushUiTasks());
     context_->Shutdown();
   }
   initialized_ = false;

@@ -85,11 +85,15 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Start(const std::wstring& program,
                          const std::wstring& arguments,
                          const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                         const std::wstring& working_folder) {
+                         const std::wstring& working_folder, int show_command) {
   std::wstring command_line = L"\"" + program + L"\" " + arguments;
   std::wstring block = EnvironmentBlock(environment);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
+  if (show_command >= 0) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show_command);
+  }
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                       block.data(), working_folder.empty() ? nullptr : working_folder.c_str(), &startup, &process))
@@ -107,14 +111,23 @@ bool ChildProcess::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
   return true;
 }
 
+std::vector<HWND> ChildProcess::WindowsOfClass(const std::wstring& class_name) const {
+  std::vector<HWND> windows;
+  for (HWND hwnd : TopLevelWindowsOf(process_id_)) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    if (class_name == name)
+      windows.push_back(hwnd);
+  }
+  return windows;
+}
+
 HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_ms) const {
   HWND found = nullptr;
   PumpUntil(
       [&] {
-        for (HWND hwnd : TopLevelWindowsOf(process_id_)) {
-          wchar_t name[256] = {};
-          GetClassNameW(hwnd, name, 256);
-          if (class_name == name && IsWindowVisible(hwnd))
+        for (HWND hwnd : WindowsOfClass(class_name)) {
+          if (IsWindowVisible(hwnd))
             found = hwnd;
         }
         return found != nullptr;

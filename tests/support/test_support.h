@@ -40,15 +40,20 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // `show_command` >= 0 asks for that show state through the start-up information, as a
+  // shortcut does.
   bool Start(const std::wstring& program,
              const std::wstring& arguments,
              const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
-             const std::wstring& working_folder = std::wstring());
+             const std::wstring& working_folder = std::wstring(),
+             int show_command = -1);
   // True when the process ended within the timeout; its exit code goes to `exit_code`.
   bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
   DWORD id() const { return process_id_; }
   // Waits for a top-level window of the process with this class name (and visibility).
   HWND WaitForWindow(const std::wstring& class_name, DWORD timeout_ms = 20000) const;
+  // Top-level windows of the process with this class name, visible or not.
+  std::vector<HWND> WindowsOfClass(const std::wstring& class_name) const;
 
  private:
   HANDLE process_ = nullptr;

@@ -1,0 +1,226 @@
+// Popups through real windows: the page opens a window, the runtime asks the opener's client on
+// its IO thread, and the popup gets a frame of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cef_standin/browser_test_api.h"
+#include "tests/support/shell_fixture.h"
+
+namespace {
+
+namespace page = cef_standin::browser_test;
+
+std::vector<HWND> Frames() {
+  std::vector<HWND> frames;
+  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) == L"CEFCLIENT" && IsWindowVisible(hwnd))
+      frames.push_back(hwnd);
+  }
+  return frames;
+}
+
+int BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {
+  CefRefPtr<CefBrowser> browser = root->GetBrowser();
+  return browser ? browser->GetIdentifier() : 0;
+}
+
+class PopupTest : public ShellFixture {
+ protected:
+  // The start frame at a sample-service page, loaded.
+  CefRefPtr<RootWindowWin> OpenMain(const std::string& path = "/page?title=Main") {
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + path);
+    EXPECT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
+    EXPECT_TRUE(page::WaitForLoads(BrowserIdOf(root), 1, 15000));
+    return root;
+  }
+
+  // Opens a popup from `opener_id` and returns the new popup's browser once its frame is shown.
+  page::BrowserInfo OpenPopup(int opener_id, const CefPopupFeatures& features, const std::string& path) {
+    const size_t before = page::Browsers().size();
+    page::PopupRequest request;
+    request.url = ServiceUrl() + path;
+    request.features = features;
+    EXPECT_TRUE(page::OpenPopup(opener_id, request));
+    page::BrowserInfo popup;
+    EXPECT_TRUE(PumpUntil([&] {
+      std::vector<page::BrowserInfo> browsers = page::Browsers();
+      if (browsers.size() <= before)
+        return false;
+      popup = browsers.back();
+      return IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
+    }));
+    return popup;
+  }
+
+  static HWND FrameOf(const page::BrowserInfo& browser) { return GetAncestor(browser.window, GA_ROOT); }
+
+  void CloseFrame(HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); }
+
+  bool WaitUntilQuit() { return PumpUntil([&] { return loop().quit_count() > 0; }); }
+};
+
+CefPopupFeatures Features(int x, bool x_set, int y, bool y_set, int width, bool width_set, int height,
+                          bool height_set) {
+  CefPopupFeatures features;
+  features.x = x;
+  features.xSet = x_set;
+  features.y = y;
+  features.ySet = y_set;
+  features.width = width;
+  features.widthSet = width_set;
+  features.height = height;
+  features.heightSet = height_set;
+  return features;
+}
+
+TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
+  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  RECT default_rect = {};
+  GetWindowRect(plain, &default_rect);
+  DestroyWindow(plain);
+  const SIZE default_size = {default_rect.right - default_rect.left, default_rect.bottom - default_rect.top};
+
+  const struct {
+    const char* what;
+    CefPopupFeatures features;
+    bool default_size;
+    POINT origin;     // Outer top-left, when not the default.
+    SIZE client;      // Client area under the menu bar, when not the default.
+  } cases[] = {
+      {"position and size", Features(100, true, 50, true, 400, true, 300, true), false, {100, 50}, {400, 300}},
+      {"position only", Features(100, true, 50, true, 0, false, 0, false), true, {}, {}},
+      {"size only", Features(0, false, 0, false, 400, true, 300, true), false, {0, 0}, {400, 300}},
+      {"nothing", CefPopupFeatures(), true, {}, {}},
+      {"overflowing size", Features(100, true, 50, true, INT_MAX, true, INT_MAX, true), false, {100, 50}, {}},
+  };
+  CefRefPtr<RootWindowWin> main = OpenMain();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), c.features, "/page?title=Popup");
+    const HWND frame = FrameOf(popup);
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(IsZoomed(frame));
+    EXPECT_TRUE(GetMenu(frame));
+    RECT window = {}, client = {};
+    GetWindowRect(frame, &window);
+    GetClientRect(frame, &client);
+    if (c.default_size) {
+      EXPECT_EQ(window.right - window.left, default_size.cx);
+      EXPECT_EQ(window.bottom - window.top, default_size.cy);
+    } else {
+      EXPECT_EQ(window.left, c.origin.x);
+      EXPECT_EQ(window.top, c.origin.y);
+      if (c.client.cx) {
+        EXPECT_EQ(client.right, c.client.cx);
+        EXPECT_EQ(client.bottom, c.client.cy);
+      } else {
+        EXPECT_GT(window.right, window.left);  // Clamped, never wrapped or inverted.
+        EXPECT_GT(window.bottom, window.top);
+      }
+    }
+    // The popup's browser moved out of the hidden window and covers the frame's client area.
+    RECT browser = {};
+    GetWindowRect(popup.window, &browser);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&browser), 2);
+    EXPECT_TRUE(EqualRect(&browser, &client));
+    EXPECT_FALSE(IsWindowVisible(FindWindowW(L"Client_TempWindow", nullptr)));
+    CloseFrame(frame);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+  }
+  EXPECT_EQ(loop().quit_count(), 0);  // The start frame is still open.
+  CloseFrame(main->GetWindowHandle());
+  EXPECT_TRUE(WaitUntilQuit());
+}
+
+TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
+  CefRefPtr<RootWindowWin> main = OpenMain();
+  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), CefPopupFeatures(), "/page?title=Popup");
+  const page::BrowserInfo nested = OpenPopup(popup.id, CefPopupFeatures(), "/page?title=Nested");
+  EXPECT_EQ(Frames().size(), 3u);
+
+  const HWND main_frame = main->GetWindowHandle();
+  CloseFrame(main_frame);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(main_frame); }));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(loop().quit_count(), 0);
+
+  // A popup that closes itself, as window.close() does.
+  ASSERT_TRUE(page::CloseFromPage(nested.id));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && Frames().size() == 1; }));
+  EXPECT_EQ(loop().quit_count(), 0);
+
+  CloseFrame(FrameOf(popup));
+  EXPECT_TRUE(WaitUntilQuit());
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(loop().quit_count(), 1);
+  EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(PopupTest, ARefusingPageKeepsItsFrameOpen) {
+  CefRefPtr<RootWindowWin> main = OpenMain();
+  const int id = BrowserIdOf(main);
+  const HWND frame = main->GetWindowHandle();
+  ASSERT_TRUE(page::SetBeforeUnload(id, page::BeforeUnload::kRefuse));
+  SendMessageW(frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_TRUE(IsWindow(frame));
+  EXPECT_TRUE(main->GetBrowser());  // Neither closing nor closed was reported.
+  page::BrowserInfo info;
+  ASSERT_TRUE(page::FindBrowser(id, &info));
+  EXPECT_FALSE(info.closing);
+
+  ASSERT_TRUE(page::SetBeforeUnload(id, page::BeforeUnload::kAgree));
+  SendMessageW(frame, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntilQuit());
+  EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {
+  CefRefPtr<RootWindowWin> main = OpenMain("/account/Logout");
+  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), CefPopupFeatures(), "/account/Login?auto=1");
+  ASSERT_TRUE(page::WaitForLoads(popup.id, 1, 15000));
+  page::ClearRequests();
+  ASSERT_TRUE(page::Navigate(BrowserIdOf(main), ServiceUrl() + "/orders"));
+  ASSERT_TRUE(page::WaitForLoads(BrowserIdOf(main), 2, 15000));
+  const std::vector<page::RequestRecord> requests = page::Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_NE(requests.front().Header("Cookie").find("MornixSession="), std::string::npos);
+  page::BrowserInfo info;
+  ASSERT_TRUE(page::FindBrowser(BrowserIdOf(main), &info));
+  EXPECT_EQ(info.title, "订单 - Mornix");
+  CloseFrame(FrameOf(popup));
+  CloseFrame(main->GetWindowHandle());
+  EXPECT_TRUE(WaitUntilQuit());
+}
+
+TEST_F(PopupTest, ManyPopupsRequestedAtOnceFromSeveralThreadsAllOpen) {
+  CefRefPtr<RootWindowWin> main = OpenMain();
+  const int opener = BrowserIdOf(main);
+  const std::string url = ServiceUrl() + "/page?title=Many";
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([opener, url] {
+      for (int i = 0; i < 5; ++i) {
+        page::PopupRequest request;
+        request.url = url;
+        page::OpenPopup(opener, request);
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_TRUE(PumpUntil([] { return Frames().size() == 21; }, 30000));
+  for (HWND frame : Frames())
+    CloseFrame(frame);
+  EXPECT_TRUE(WaitUntilQuit());
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(loop().quit_count(), 1);
+}
+
+}  // namespace
