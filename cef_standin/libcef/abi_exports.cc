@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "include/base/cef_logging.h"
+#include "libcef/browser/browser_creation.h"
 #include "libcef/command_line_impl.h"
 #include "libcef/cookie_manager_impl.h"
 #include "libcef/process_message_impl.h"
@@ -234,13 +235,11 @@ CEF_STANDIN_ABI int cef_standin_create_url(const cef_urlparts_t* parts, cef_stri
 CEF_STANDIN_ABI int cef_standin_browser_host_create_browser(
     const cef_window_info_t* window_info, CefClient* client, const cef_string_t* url,
     const cef_browser_settings_t* settings, CefRequestContext* request_context) {
-  LOG(ERROR) << "CefBrowserHost::CreateBrowser: browsers are not available in this runtime yet";
-  return 0;
+  return cef_standin::BrowserCreation::CreateAsync(window_info, client, url, settings, request_context) ? 1 : 0;
 }
 
 CEF_STANDIN_ABI CefBrowser* cef_standin_browser_host_create_browser_sync(
     const cef_window_info_t* window_info, CefClient* client, const cef_string_t* url,
     const cef_browser_settings_t* settings, CefRequestContext* request_context) {
-  LOG(ERROR) << "CefBrowserHost::CreateBrowserSync: browsers are not available in this runtime yet";
-  return nullptr;
+  return cef_standin::BrowserCreation::CreateSync(window_info, client, url, settings, request_context);
 }

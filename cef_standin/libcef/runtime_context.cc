@@ -1,3 +1,4 @@
+#include "libcef/browser/browser_runtime.h"
 #include "libcef/runtime_context.h"
 
 #include "include/base/cef_logging.h"
@@ -121,6 +122,7 @@ void RuntimeContext::Shutdown() {
     global_context.swap(global_request_context_);
   }
   StopThreads();
+  BrowserRuntime::Shutdown();  // Nothing of the application may still be held.
   LogSink::Get().Reset();
   // |app| and |global_context| are released here, after the threads.
 }

@@ -54,8 +54,7 @@ TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   ChildProcess client;
   Start(client, L"--url=http://elsewhere.example/ --locale=en-US arbitrary words");  // No switch of ours.
   EXPECT_TRUE(IsZoomed(frame_));
-  ASSERT_TRUE(GetMenu(frame_));
-  EXPECT_EQ(GetMenuItemCount(GetMenu(frame_)), 2);
+  EXPECT_TRUE(GetMenu(frame_));  // Its items are read in-process: Wine keeps menus per process.
 
   RECT client_rect = {}, browser_rect = {};
   GetClientRect(frame_, &client_rect);

@@ -5,6 +5,11 @@
 #include "cef_standin/browser_test_api.h"
 
 void ShellFixture::SetUp() {
+  wchar_t current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, current);
+  previous_folder_ = current;
+  working_folder_ = test_support::MakeTempFolder(L"shell");
+  SetCurrentDirectoryW(working_folder_.c_str());
   app_ = new ClientApp;
   CefMainArgs args(GetModuleHandleW(nullptr));
   ASSERT_LT(CefExecuteProcess(args, app_.get(), nullptr), 0);
@@ -35,6 +40,8 @@ void ShellFixture::TearDown() {
   loop_.reset();
   context_.reset();
   app_ = nullptr;
+  SetCurrentDirectoryW(previous_folder_.c_str());
+  test_support::RemoveTree(working_folder_);
 }
 
 std::string ShellFixture::ServiceUrl() {

@@ -48,6 +48,9 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<AppContextImpl> context_;
   std::unique_ptr<RecordingUiMessageLoop> loop_;
   bool initialized_ = false;
+  // Each test runs in a fresh working folder: the cookie store lives under it.
+  std::wstring previous_folder_;
+  std::wstring working_folder_;
 };
 
 #endif  // MORNIX_TESTS_SUPPORT_SHELL_FIXTURE_H_

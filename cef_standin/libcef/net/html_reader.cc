@@ -188,6 +188,8 @@ HtmlDocument HtmlReader::Read(const std::string& bytes, const std::string& chars
     i = TagEnd(html, open);
     if (OneOf(name, kBlockElements))
       text.BreakLine();
+    else if (name == L"td" || name == L"th")
+      text.AddText(L" ");  // cells of a row stay apart
     if (name == L"head")
       hidden_depth += closing ? (hidden_depth > 0 ? -1 : 0) : 1;
     if (name == L"body" && !closing)

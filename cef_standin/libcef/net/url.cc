@@ -187,9 +187,9 @@ Url Url::Resolve(const Url& base, const std::wstring& reference) {
   if (!base.valid_)
     return Url();
   if (ref.empty())
-    return Parse(base.Spec());
+    return Parse(base.Canonical());
   if (ref[0] == L'#')
-    return Parse(base.Spec() + ref);
+    return Parse(base.Canonical() + ref);
   if (!base.hierarchical_)
     return Url();
   if (ref.compare(0, 2, L"//") == 0 || ref.compare(0, 2, L"\\\\") == 0)
@@ -222,26 +222,26 @@ std::wstring Url::PathAndQuery() const {
   return has_query_ ? path_ + L"?" + query_ : path_;
 }
 
-std::wstring Url::Spec() const {
+std::wstring Url::Canonical() const {
   if (!valid_)
     return std::wstring();
   if (!hierarchical_)
     return scheme_ + L":" + PathAndQuery();
-  std::wstring spec = scheme_ + L"://";
+  std::wstring canonical = scheme_ + L"://";
   if (!username_.empty() || !password_.empty()) {
-    spec += username_;
+    canonical += username_;
     if (!password_.empty())
-      spec += L":" + password_;
-    spec += L"@";
+      canonical += L":" + password_;
+    canonical += L"@";
   }
-  spec += host_;
+  canonical += host_;
   if (!port_.empty())
-    spec += L":" + port_;
-  return spec + PathAndQuery();
+    canonical += L":" + port_;
+  return canonical + PathAndQuery();
 }
 
-std::wstring Url::SpecWithFragment() const {
-  return fragment_.empty() ? Spec() : Spec() + L"#" + fragment_;
+std::wstring Url::CanonicalWithFragment() const {
+  return fragment_.empty() ? Canonical() : Canonical() + L"#" + fragment_;
 }
 
 }  // namespace net

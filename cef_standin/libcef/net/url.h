@@ -15,9 +15,9 @@ class Url {
  public:
   Url() = default;
 
-  // False (and an invalid Url) when |text| has no scheme or a broken
+  // An invalid Url when |text| has no scheme or a broken
   // authority. Scheme and host are lower-cased; the fragment is dropped from
-  // Spec() but kept in fragment().
+  // Canonical() but kept in fragment().
   static Url Parse(const std::wstring& text);
 
   // |reference| read relative to |base| (a Location header, a link).
@@ -49,9 +49,9 @@ class Url {
   // Path and query, as sent in an HTTP request line.
   std::wstring PathAndQuery() const;
   // The normalised URL without its fragment.
-  std::wstring Spec() const;
-  // Spec() plus "#fragment" when there is one.
-  std::wstring SpecWithFragment() const;
+  std::wstring Canonical() const;
+  // Canonical() plus "#fragment" when there is one.
+  std::wstring CanonicalWithFragment() const;
 
  private:
   bool ParseHierarchical(const std::wstring& rest);

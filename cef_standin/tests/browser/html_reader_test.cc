@@ -33,6 +33,8 @@ const ReadCase kCases[] = {
      L"one\ntwo\nthree\nfour & more"},
     {"<body>1 < 2 and <b>bold</b>   spaced\t\tout</body>", "", false, L"", L"1 < 2 and bold spaced out"},
     {"<body><a href='x>y'>link</a> &unknown; &ampx</body>", "", false, L"", L"link &unknown; &ampx"},
+    {"<table><tr><th>No</th><th>Item</th></tr><tr><td>1</td><td>Desk</td></tr></table>", "", false, L"",
+     L"No Item\n1 Desk"},
     {"", "", false, L"", L""},
 };
 

@@ -158,10 +158,18 @@ TEST_F(HttpFetcherTest, CancelEndsAFetchTheServerNeverAnswers) {
   HttpRequest request;
   request.url = server_.WideUrl("/slow");
   request.timeout_ms = 60000;
-  auto result = std::async(std::launch::async, [&] { return fetcher.Fetch(request, nullptr); });
-  while (server_.Requests().empty())
-    ASSERT_EQ(std::future_status::timeout, result.wait_for(std::chrono::milliseconds(10)));
+  bool delivered = false;
+  fetcher.Start(request, [&delivered](const HttpResponse&, const std::vector<SentRequest>&) { delivered = true; });
   fetcher.Cancel();
+  EXPECT_FALSE(delivered);
+
+  // A blocking fetch returns as soon as another thread cancels it.
+  HttpFetcher blocking(cookies_);
+  auto result = std::async(std::launch::async, [&] { return blocking.Fetch(request, nullptr); });
+  const DWORD deadline = GetTickCount() + 20000;
+  while (server_.Requests().size() < 2 && GetTickCount() < deadline)
+    ASSERT_EQ(std::future_status::timeout, result.wait_for(std::chrono::milliseconds(10)));
+  blocking.Cancel();
   ASSERT_EQ(std::future_status::ready, result.wait_for(std::chrono::seconds(20)));
   EXPECT_EQ(ERR_ABORTED, result.get().error);
 }

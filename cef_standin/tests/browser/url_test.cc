@@ -16,7 +16,7 @@ struct ParseCase {
   const wchar_t* port;
   const wchar_t* path;
   const wchar_t* query;
-  const wchar_t* spec;
+  const wchar_t* canonical;
 };
 
 const ParseCase kParseCases[] = {
@@ -57,7 +57,7 @@ TEST(UrlTest, ParsesTrickyUrls) {
     EXPECT_EQ(c.port, url.port());
     EXPECT_EQ(c.path, url.path());
     EXPECT_EQ(c.query, url.query());
-    EXPECT_EQ(c.spec, url.Spec());
+    EXPECT_EQ(c.canonical, url.Canonical());
   }
 }
 
@@ -89,7 +89,7 @@ TEST(UrlTest, ResolvesReferencesAgainstABase) {
   for (const ResolveCase& c : kResolveCases) {
     SCOPED_TRACE(std::wstring(c.base) + L" + " + c.reference);
     const Url resolved = Url::Resolve(Url::Parse(c.base), c.reference);
-    EXPECT_EQ(std::wstring(c.expected), resolved.SpecWithFragment());
+    EXPECT_EQ(std::wstring(c.expected), resolved.CanonicalWithFragment());
   }
 }
 

@@ -1,0 +1,346 @@
+#include "libcef/browser/browser_host_impl.h"
+
+#include <atomic>
+
+#include "include/base/cef_logging.h"
+#include "libcef/browser/browser_registry.h"
+#include "libcef/browser/context_menu_runner.h"
+#include "libcef/browser/cookie_store_bridge.h"
+#include "libcef/browser/frame_impl.h"
+#include "libcef/browser/key_event_translator.h"
+#include "libcef/browser/page_commands.h"
+#include "libcef/process_message_impl.h"
+#include "libcef/records.h"
+#include "libcef/runtime_context.h"
+#include "libcef/task_queue.h"
+#include "libcef/thread_registry.h"
+#include "libcef/utf_conversion.h"
+
+namespace cef_standin {
+
+namespace {
+
+// The browser's own colour, else the one of CefInitialize, else white.
+cef_color_t BackgroundColor(const CefBrowserSettings& settings) {
+  if (CefColorGetA(settings.background_color) != 0)
+    return settings.background_color;
+  CefSettings global;
+  if (Records::Get().LastSettings(&global) && CefColorGetA(global.background_color) != 0)
+    return global.background_color;
+  return 0xFFFFFFFF;
+}
+
+}  // namespace
+
+CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& params) {
+  if (!ThreadRegistry::Get().CurrentlyOn(TID_UI))
+    return nullptr;
+  BrowserCreateParams resolved = params;
+  if (!resolved.request_context)
+    resolved.request_context.Reset(RuntimeContext::Get().GlobalRequestContext().get());
+  CefRefPtr<BrowserHostImpl> browser = new BrowserHostImpl(BrowserRegistry::Get().NextId(), resolved);
+  if (!browser->CreateWindowAndFrame(resolved)) {
+    LOG(ERROR) << "CefBrowserHost::CreateBrowser: the browser window could not be created";
+    browser->ReleaseReferences();
+    return nullptr;
+  }
+  BrowserRegistry::Get().Add(browser);
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler())
+    handler->OnAfterCreated(browser.get());
+  if (browser->close_state_ != CloseState::kNone)
+    return browser;
+  if (resolved.inspected_id != 0)
+    browser->ShowDevToolsPage(resolved.inspected_url);
+  else if (!resolved.url.empty())
+    browser->Navigate(resolved.url, LoadKind::kNormal);
+  return browser;
+}
+
+bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), 0);
+}
+
+BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
+    : id_(id),
+      is_popup_(params.is_popup),
+      opener_id_(params.opener_id),
+      opener_window_(params.is_popup ? params.window_info.parent_window : nullptr),
+      inspected_id_(params.inspected_id),
+      settings_(params.settings),
+      client_(params.client),
+      request_context_(params.request_context) {}
+
+BrowserHostImpl::~BrowserHostImpl() = default;
+
+bool BrowserHostImpl::CreateWindowAndFrame(const BrowserCreateParams& params) {
+  cookie_store_ = CookieStoreBridge::ForContext(request_context());
+  main_frame_ = new FrameImpl(this, FrameImpl::NextIdentifier());
+  window_.reset(new PageWindow(this));
+  if (!window_->Create(params.window_info, ContentFor(std::wstring(), std::wstring(), std::wstring())))
+    return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  hwnd_ = window_->hwnd();
+  return true;
+}
+
+PageContent BrowserHostImpl::ContentFor(const std::wstring& title, const std::wstring& url,
+                                        const std::wstring& text) const {
+  PageContent content;
+  content.title = title;
+  content.address = url;
+  content.text = text;
+  content.background = BackgroundColor(settings_);
+  return content;
+}
+
+CefRefPtr<CefClient> BrowserHostImpl::client() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return client_.get();
+}
+
+CefRefPtr<CefRequestContext> BrowserHostImpl::request_context() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return request_context_.get();
+}
+
+HWND BrowserHostImpl::window_handle() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return hwnd_;
+}
+
+CefRefPtr<FrameImpl> BrowserHostImpl::main_frame() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return main_frame_;
+}
+
+browser_test::BrowserInfo BrowserHostImpl::Info() {
+  browser_test::BrowserInfo info;
+  std::lock_guard<std::mutex> lock(mutex_);
+  info.id = id_;
+  info.window = hwnd_;
+  info.url = ToUtf8(url_);
+  info.title = ToUtf8(title_);
+  info.text = ToUtf8(text_);
+  info.is_popup = is_popup_;
+  info.opener_id = opener_id_;
+  info.is_loading = is_loading_;
+  info.loads_finished = loads_finished_;
+  info.closing = close_state_ != CloseState::kNone;
+  return info;
+}
+
+bool BrowserHostImpl::RunOnUi(std::function<void()> task) {
+  if (ThreadRegistry::Get().CurrentlyOn(TID_UI)) {
+    task();
+    return true;
+  }
+  CefRefPtr<BrowserHostImpl> self = this;
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, task] { task(); }), 0);
+}
+
+CefRefPtr<CefLifeSpanHandler> BrowserHostImpl::LifeSpanHandler() {
+  CefRefPtr<CefClient> owner = client();
+  return owner ? owner->GetLifeSpanHandler() : nullptr;
+}
+
+CefRefPtr<CefLoadHandler> BrowserHostImpl::LoadHandler() {
+  CefRefPtr<CefClient> owner = client();
+  return owner ? owner->GetLoadHandler() : nullptr;
+}
+
+CefRefPtr<CefDisplayHandler> BrowserHostImpl::DisplayHandler() {
+  CefRefPtr<CefClient> owner = client();
+  return owner ? owner->GetDisplayHandler() : nullptr;
+}
+
+CefRefPtr<CefRequestHandler> BrowserHostImpl::RequestHandler() {
+  CefRefPtr<CefClient> owner = client();
+  return owner ? owner->GetRequestHandler() : nullptr;
+}
+
+void BrowserHostImpl::SetBeforeUnload(browser_test::BeforeUnload behaviour) {
+  before_unload_ = behaviour;
+}
+
+void BrowserHostImpl::SetPageTitle(const std::wstring& title) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    title_ = title;
+  }
+  if (window_) {
+    PageContent content = window_->content();
+    content.title = title;
+    window_->SetContent(content);
+  }
+  if (CefRefPtr<CefDisplayHandler> handler = DisplayHandler())
+    handler->OnTitleChange(this, title);
+}
+
+bool BrowserHostImpl::DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments) {
+  CefRefPtr<CefClient> owner = client();
+  if (!owner)
+    return false;
+  CefRefPtr<ProcessMessageImpl> message = new ProcessMessageImpl(name);
+  CefRefPtr<CefListValue> list = message->GetArgumentList();
+  for (size_t i = 0; i < arguments.size(); ++i)
+    list->SetString(i, arguments[i]);
+  return owner->OnProcessMessageReceived(this, PID_RENDERER, message.get());
+}
+
+int BrowserHostImpl::move_notifications() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return move_notifications_;
+}
+
+bool BrowserHostImpl::IsSame(CefRefPtr<CefBrowser> that) {
+  return that && that->GetIdentifier() == id_ && dynamic_cast<BrowserHostImpl*>(that.get()) == this;
+}
+
+bool BrowserHostImpl::HasDocument() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loads_finished_ > 0;
+}
+
+CefRefPtr<CefFrame> BrowserHostImpl::GetMainFrame() {
+  return main_frame().get();
+}
+
+CefRefPtr<CefFrame> BrowserHostImpl::GetFocusedFrame() {
+  return main_frame().get();
+}
+
+CefRefPtr<CefFrame> BrowserHostImpl::GetFrame(int64 identifier) {
+  CefRefPtr<FrameImpl> frame = main_frame();
+  return frame && frame->GetIdentifier() == identifier ? frame.get() : nullptr;
+}
+
+CefRefPtr<CefFrame> BrowserHostImpl::GetFrame(const CefString& name) {
+  return name.empty() ? main_frame().get() : nullptr;
+}
+
+void BrowserHostImpl::GetFrameIdentifiers(std::vector<int64>& identifiers) {
+  identifiers.clear();
+  if (CefRefPtr<FrameImpl> frame = main_frame())
+    identifiers.push_back(frame->GetIdentifier());
+}
+
+void BrowserHostImpl::GetFrameNames(std::vector<CefString>& names) {
+  names.assign(1, CefString());
+}
+
+bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) {
+  // The page side is simulated in this process: a message to the renderer
+  // is accepted and goes no further.
+  return target_process == PID_RENDERER && message && message->IsValid();
+}
+
+void BrowserHostImpl::SetFocus(bool focus) {
+  CefRefPtr<BrowserHostImpl> self = this;
+  RunOnUi([self, focus] {
+    HWND hwnd = self->window_handle();
+    if (focus && hwnd)
+      ::SetFocus(hwnd);
+  });
+}
+
+double BrowserHostImpl::GetZoomLevel() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return zoom_level_;
+}
+
+void BrowserHostImpl::SetZoomLevel(double zoomLevel) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  zoom_level_ = zoomLevel;
+}
+
+void BrowserHostImpl::RunFileDialog(FileDialogMode mode, const CefString& title, const CefString& default_file_path,
+                                    const std::vector<CefString>& accept_filters, int selected_accept_filter,
+                                    CefRefPtr<CefRunFileDialogCallback> callback) {
+  if (callback)  // no dialog in the stand-in: dismissed at once
+    RunOnUi([callback] { callback->OnFileDialogDismissed(0, std::vector<CefString>()); });
+}
+
+void BrowserHostImpl::StartDownload(const CefString& url) {}
+
+void BrowserHostImpl::SetMouseCursorChangeDisabled(bool disabled) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mouse_cursor_change_disabled_ = disabled;
+}
+
+bool BrowserHostImpl::IsMouseCursorChangeDisabled() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return mouse_cursor_change_disabled_;
+}
+
+void BrowserHostImpl::Invalidate(PaintElementType type) {
+  CefRefPtr<BrowserHostImpl> self = this;
+  RunOnUi([self] {
+    if (HWND hwnd = self->window_handle())
+      InvalidateRect(hwnd, nullptr, TRUE);
+  });
+}
+
+void BrowserHostImpl::NotifyMoveOrResizeStarted() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++move_notifications_;
+}
+
+// Every call makes a developer-tools browser of its own from the window
+// info and client given: the caller may have prepared a frame for it that
+// waits for its browser.
+void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
+                                   const CefBrowserSettings& settings, const CefPoint& inspect_element_at) {
+  BrowserCreateParams params;
+  params.window_info = windowInfo;
+  params.client.Reset(client);
+  params.settings = settings;
+  params.request_context.Reset(request_context());
+  params.inspected_id = id_;
+  params.inspected_url = CefString(Info().url).ToWString();
+  params.url = L"chrome-devtools://devtools/inspector.html";
+  CreateLater(params);
+}
+
+void BrowserHostImpl::CloseDevTools() {
+  CefRefPtr<BrowserHostImpl> self = this;
+  RunOnUi([self] { self->CloseDevToolsBrowsers(); });
+}
+
+void BrowserHostImpl::CloseDevToolsBrowsers() {
+  for (const CefRefPtr<BrowserHostImpl>& browser : BrowserRegistry::Get().All()) {
+    if (browser->inspected_id() == id_)
+      browser->RequestClose(CloseSource::kForce);
+  }
+}
+
+void BrowserHostImpl::ShowDevToolsPage(const std::wstring& inspected_url) {
+  const std::wstring title = L"Developer Tools - " + inspected_url;
+  const std::wstring html = L"<html><head><title>" + title + L"</title></head><body>Elements Console Sources Network"
+                            L"<p>" + inspected_url + L"</p></body></html>";
+  ShowMarkup(html, L"chrome-devtools://devtools/inspector.html");
+}
+
+bool BrowserHostImpl::OnPageCommand(const std::string& command, std::string* reply) {
+  return PageCommands::Run(this, command, reply);
+}
+
+bool BrowserHostImpl::OnKeyMessage(const MSG& message) {
+  CefKeyEvent event;
+  CefRefPtr<CefClient> owner = client();
+  CefRefPtr<CefKeyboardHandler> handler = owner ? owner->GetKeyboardHandler() : nullptr;
+  if (!handler || !KeyEventTranslator::Translate(message, &event))
+    return false;
+  MSG os_event = message;
+  bool is_keyboard_shortcut = false;
+  if (handler->OnPreKeyEvent(this, event, &os_event, &is_keyboard_shortcut))
+    return true;  // consumed: the page never sees it
+  // The page has no key handling of its own, so the key comes back unhandled.
+  return handler->OnKeyEvent(this, event, &os_event);
+}
+
+void BrowserHostImpl::OnContextMenuRequested(POINT screen_point) {
+  if (close_state_ == CloseState::kNone)
+    ContextMenuRunner::Run(this, screen_point);
+}
+
+}  // namespace cef_standin

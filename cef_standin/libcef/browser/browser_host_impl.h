@@ -1,0 +1,222 @@
+// A browser: CefBrowser and CefBrowserHost in one object, with its native
+// window, its main frame, its loads and its closing sequence.
+//
+// Threads: the object is made and changed on the UI thread; what other
+// threads may read (URL, title, client, context, window handle, state
+// flags) is guarded by |mutex_|. Calls of the public CEF API from other
+// threads are posted to the UI thread.
+#ifndef CEF_STANDIN_LIBCEF_BROWSER_BROWSER_HOST_IMPL_H_
+#define CEF_STANDIN_LIBCEF_BROWSER_BROWSER_HOST_IMPL_H_
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cef_standin/browser_test_api.h"
+#include "include/cef_browser.h"
+#include "include/cef_client.h"
+#include "libcef/browser/browser_create_params.h"
+#include "libcef/browser/held_references.h"
+#include "libcef/browser/load_result.h"
+#include "libcef/browser/page_window.h"
+#include "libcef/live_objects.h"
+#include "libcef/net/cookie_store.h"
+#include "libcef/net/http_fetcher.h"
+
+namespace cef_standin {
+
+class FrameImpl;
+
+class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWindowDelegate {
+ public:
+  enum class LoadKind { kNormal, kReload, kReloadIgnoreCache, kHistory };
+  enum class CloseSource { kHost, kForce, kPage };
+
+  // UI thread: makes the window, reports OnAfterCreated and starts loading
+  // the URL. Null (nothing reported) when the window could not be made.
+  static CefRefPtr<BrowserHostImpl> Create(const BrowserCreateParams& params);
+  // Any thread: Create() as a UI task; false when there is no UI thread.
+  static bool CreateLater(const BrowserCreateParams& params);
+
+  // Any thread.
+  CefRefPtr<CefClient> client();
+  CefRefPtr<CefRequestContext> request_context();
+  const CefBrowserSettings& settings() const { return settings_; }
+  HWND window_handle();
+  browser_test::BrowserInfo Info();
+  // Runs |task| on the UI thread: now when on it, else posted (holding the
+  // browser). False when it could not be posted.
+  bool RunOnUi(std::function<void()> task);
+
+  // Page side, UI thread.
+  void Navigate(const std::wstring& url, LoadKind kind);
+  // Answers of GetAuthCredentials for the load |serial|.
+  void RetryWithCredentials(int serial, const std::wstring& username, const std::wstring& password);
+  void FinishWithoutCredentials(int serial);
+  // Shows |html| as the page at |url| (CefFrame::LoadString).
+  void ShowMarkup(const std::wstring& html, const std::wstring& url);
+  void RequestClose(CloseSource source);
+  void SetBeforeUnload(browser_test::BeforeUnload behaviour);
+  void SetPageTitle(const std::wstring& title);
+  bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
+  int move_notifications();
+  int inspected_id() const { return inspected_id_; }
+  CefRefPtr<FrameImpl> main_frame();
+
+  // CefBrowser.
+  CefRefPtr<CefBrowserHost> GetHost() override { return this; }
+  bool CanGoBack() override;
+  void GoBack() override;
+  bool CanGoForward() override;
+  void GoForward() override;
+  bool IsLoading() override;
+  void Reload() override;
+  void ReloadIgnoreCache() override;
+  void StopLoad() override;
+  int GetIdentifier() override { return id_; }
+  bool IsSame(CefRefPtr<CefBrowser> that) override;
+  bool IsPopup() override { return is_popup_; }
+  bool HasDocument() override;
+  CefRefPtr<CefFrame> GetMainFrame() override;
+  CefRefPtr<CefFrame> GetFocusedFrame() override;
+  CefRefPtr<CefFrame> GetFrame(int64 identifier) override;
+  CefRefPtr<CefFrame> GetFrame(const CefString& name) override;
+  size_t GetFrameCount() override { return 1; }
+  void GetFrameIdentifiers(std::vector<int64>& identifiers) override;
+  void GetFrameNames(std::vector<CefString>& names) override;
+  bool SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) override;
+
+  // CefBrowserHost.
+  CefRefPtr<CefBrowser> GetBrowser() override { return this; }
+  void CloseBrowser(bool force_close) override;
+  void SetFocus(bool focus) override;
+  void SetWindowVisibility(bool visible) override {}
+  CefWindowHandle GetWindowHandle() override { return window_handle(); }
+  CefWindowHandle GetOpenerWindowHandle() override { return opener_window_; }
+  CefRefPtr<CefClient> GetClient() override { return client(); }
+  CefRefPtr<CefRequestContext> GetRequestContext() override { return request_context(); }
+  double GetZoomLevel() override;
+  void SetZoomLevel(double zoomLevel) override;
+  void RunFileDialog(FileDialogMode mode, const CefString& title, const CefString& default_file_path,
+                     const std::vector<CefString>& accept_filters, int selected_accept_filter,
+                     CefRefPtr<CefRunFileDialogCallback> callback) override;
+  void StartDownload(const CefString& url) override;
+  void Print() override {}
+  void Find(int identifier, const CefString& searchText, bool forward, bool matchCase, bool findNext) override {}
+  void StopFinding(bool clearSelection) override {}
+  void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
+                    const CefBrowserSettings& settings, const CefPoint& inspect_element_at) override;
+  void CloseDevTools() override;
+  void GetNavigationEntries(CefRefPtr<CefNavigationEntryVisitor> visitor, bool current_only) override {}
+  void SetMouseCursorChangeDisabled(bool disabled) override;
+  bool IsMouseCursorChangeDisabled() override;
+  void ReplaceMisspelling(const CefString& word) override {}
+  void AddWordToDictionary(const CefString& word) override {}
+  bool IsWindowRenderingDisabled() override { return false; }
+  void WasResized() override {}
+  void WasHidden(bool hidden) override {}
+  void NotifyScreenInfoChanged() override {}
+  void Invalidate(PaintElementType type) override;
+  void SendKeyEvent(const CefKeyEvent& event) override {}
+  void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouseUp,
+                           int clickCount) override {}
+  void SendMouseMoveEvent(const CefMouseEvent& event, bool mouseLeave) override {}
+  void SendMouseWheelEvent(const CefMouseEvent& event, int deltaX, int deltaY) override {}
+  void SendFocusEvent(bool setFocus) override {}
+  void SendCaptureLostEvent() override {}
+  void NotifyMoveOrResizeStarted() override;
+  int GetWindowlessFrameRate() override { return 0; }
+  void SetWindowlessFrameRate(int frame_rate) override {}
+
+  // PageWindowDelegate.
+  void OnPageWindowDestroyed() override;
+  bool OnPageCommand(const std::string& command, std::string* reply) override;
+  bool OnKeyMessage(const MSG& message) override;
+  void OnContextMenuRequested(POINT screen_point) override;
+
+ private:
+  enum class CloseState { kNone, kClientCloses, kWindowCloseSent, kClosed };
+
+  BrowserHostImpl(int id, const BrowserCreateParams& params);
+  ~BrowserHostImpl() override;
+
+  // Handlers of the client, or null.
+  CefRefPtr<CefLifeSpanHandler> LifeSpanHandler();
+  CefRefPtr<CefLoadHandler> LoadHandler();
+  CefRefPtr<CefDisplayHandler> DisplayHandler();
+  CefRefPtr<CefRequestHandler> RequestHandler();
+
+  bool CreateWindowAndFrame(const BrowserCreateParams& params);
+  PageContent ContentFor(const std::wstring& title, const std::wstring& url, const std::wstring& text) const;
+
+  // Loading (browser_host_impl_load.cc).
+  void StartLoad(const std::wstring& url, LoadKind kind, const net::HeaderList& extra_headers);
+  void StartHttpLoad(const std::wstring& url, const net::HeaderList& headers, int serial);
+  void FinishLoadLater(int serial, const LoadResult& result);
+  void OnLoadFinished(int serial, const LoadResult& result);
+  void CommitPage(const LoadResult& result);
+  void ReportLoadError(const LoadResult& result);
+  void SetLoading(bool loading);
+  void CancelLoad();
+
+  // HTTP authentication (browser_host_impl_auth.cc).
+  // True when the handler is being asked; the load goes on afterwards.
+  bool AskForCredentials(int serial, const LoadResult& result);
+  // Ends a load: counts it, OnLoadingStateChange(false).
+  void EndLoad(int serial);
+
+  // Closing (browser_host_impl_close.cc).
+  bool PageAgreesToClose(CloseSource source);
+  void DestroyWindowNow();
+  void FinishClose();
+  // Drops the client, the context and the frame's hold on this browser.
+  void ReleaseReferences();
+  // Closes the developer-tools browsers inspecting this one.
+  void CloseDevToolsBrowsers();
+  void ShowDevToolsPage(const std::wstring& inspected_url);
+
+  const int id_;
+  const bool is_popup_;
+  const int opener_id_;
+  const HWND opener_window_;
+  const int inspected_id_;  // developer tools: the inspected browser, else 0
+  const CefBrowserSettings settings_;
+  LiveObjectCounter<ObjectKind::kBrowser> counter_;
+
+  std::mutex mutex_;  // guards the fields below that other threads read
+  HeldRef<CefClient, HeldKind::kClient> client_;
+  HeldRef<CefRequestContext, HeldKind::kContext> request_context_;
+  HWND hwnd_ = nullptr;
+  std::wstring url_;
+  std::wstring title_;
+  bool is_loading_ = false;
+  int loads_finished_ = 0;
+  CloseState close_state_ = CloseState::kNone;
+  bool mouse_cursor_change_disabled_ = false;
+  double zoom_level_ = 0;
+  int move_notifications_ = 0;
+
+  // UI thread only.
+  std::unique_ptr<PageWindow> window_;
+  CefRefPtr<FrameImpl> main_frame_;
+  std::shared_ptr<net::CookieStore> cookie_store_;
+  std::unique_ptr<net::HttpFetcher> fetcher_;
+  int load_serial_ = 0;
+  int auth_attempts_ = 0;
+  LoadResult pending_auth_result_;
+  std::wstring last_request_url_;
+  net::HeaderList last_request_headers_;
+  std::vector<std::wstring> history_;
+  int history_index_ = -1;
+  browser_test::BeforeUnload before_unload_ = browser_test::BeforeUnload::kNone;
+  std::wstring text_;
+
+  IMPLEMENT_REFCOUNTING(BrowserHostImpl);
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_BROWSER_BROWSER_HOST_IMPL_H_

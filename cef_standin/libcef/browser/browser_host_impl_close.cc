@@ -1,0 +1,109 @@
+// The closing sequence: the page's before-unload say, DoClose, WM_CLOSE to
+// the top-level window, and OnBeforeClose once the window is gone.
+#include "libcef/browser/browser_host_impl.h"
+
+#include "libcef/browser/browser_registry.h"
+#include "libcef/browser/frame_impl.h"
+#include "libcef/task_queue.h"
+#include "libcef/thread_registry.h"
+
+namespace cef_standin {
+
+void BrowserHostImpl::CloseBrowser(bool force_close) {
+  CefRefPtr<BrowserHostImpl> self = this;
+  const CloseSource source = force_close ? CloseSource::kForce : CloseSource::kHost;
+  // Always as a task, so a close from inside any callback finds the
+  // runtime between steps, as CEF's does.
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, source] { self->RequestClose(source); }), 0);
+}
+
+void BrowserHostImpl::RequestClose(CloseSource source) {
+  if (!window_ || close_state_ == CloseState::kClosed)
+    return;  // the window is gone; OnBeforeClose is on its way
+  if (close_state_ != CloseState::kNone) {
+    // A second request: a forced one ends what the first one started.
+    if (source == CloseSource::kForce)
+      DestroyWindowNow();
+    return;
+  }
+  if (!PageAgreesToClose(source))
+    return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close_state_ = CloseState::kWindowCloseSent;
+  }
+  CancelLoad();
+  CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
+  const bool client_closes = handler && handler->DoClose(this);
+  if (!window_)
+    return;  // DoClose destroyed the window itself
+  if (client_closes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close_state_ = CloseState::kClientCloses;
+    return;
+  }
+  HWND top_level = GetAncestor(window_handle(), GA_ROOT);
+  PostMessageW(top_level ? top_level : window_handle(), WM_CLOSE, 0, 0);
+}
+
+bool BrowserHostImpl::PageAgreesToClose(CloseSource source) {
+  if (source != CloseSource::kHost)
+    return true;  // forced, or the page closes itself
+  return before_unload_ != browser_test::BeforeUnload::kRefuse;
+}
+
+void BrowserHostImpl::DestroyWindowNow() {
+  if (window_ && window_->hwnd())
+    DestroyWindow(window_->hwnd());
+}
+
+void BrowserHostImpl::OnPageWindowDestroyed() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hwnd_ = nullptr;
+    if (close_state_ == CloseState::kNone)
+      close_state_ = CloseState::kWindowCloseSent;  // destroyed without a close request
+  }
+  CancelLoad();
+  ++load_serial_;
+  // Posted, so OnBeforeClose comes after the destroy sequence has unwound.
+  CefRefPtr<BrowserHostImpl> self = this;
+  if (!ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self] { self->FinishClose(); }), 0))
+    FinishClose();
+}
+
+void BrowserHostImpl::FinishClose() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (close_state_ == CloseState::kClosed)
+      return;
+    close_state_ = CloseState::kClosed;
+    is_loading_ = false;
+  }
+  window_.reset();
+  CloseDevToolsBrowsers();
+  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
+    handler->OnBeforeClose(this);
+  BrowserRegistry::Get().Remove(id_);
+  ReleaseReferences();
+}
+
+void BrowserHostImpl::ReleaseReferences() {
+  HeldRef<CefClient, HeldKind::kClient> client;
+  HeldRef<CefRequestContext, HeldKind::kContext> context;
+  CefRefPtr<FrameImpl> frame;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    client = client_;
+    client_.Reset(nullptr);
+    context = request_context_;
+    request_context_.Reset(nullptr);
+    frame = main_frame_;
+  }
+  cookie_store_.reset();
+  if (frame)
+    frame->Detach();
+  // |client|, |context| and the frame's hold on this browser go here.
+}
+
+}  // namespace cef_standin

@@ -1,0 +1,19 @@
+// What CefShutdown asks of the browser runtime.
+#ifndef CEF_STANDIN_LIBCEF_BROWSER_BROWSER_RUNTIME_H_
+#define CEF_STANDIN_LIBCEF_BROWSER_BROWSER_RUNTIME_H_
+#pragma once
+
+namespace cef_standin {
+
+class BrowserRuntime {
+ public:
+  // Call from CefShutdown after the runtime threads have stopped (their
+  // queued tasks released). Fatal checks that every browser has closed and
+  // that the runtime holds no client, handler or request context any more;
+  // forgets the in-memory cookies.
+  static void Shutdown();
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_BROWSER_BROWSER_RUNTIME_H_

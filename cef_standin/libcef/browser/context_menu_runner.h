@@ -1,0 +1,37 @@
+// One context menu of a browser: builds the page menu with CEF's command
+// ids, lets the client change it (OnBeforeContextMenu) and show it
+// (RunContextMenu), else shows it as a real popup menu, and carries out the
+// chosen command: the client's OnContextMenuCommand first, else the
+// runtime's own action. UI thread.
+#ifndef CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_RUNNER_H_
+#define CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_RUNNER_H_
+#pragma once
+
+#include <windows.h>
+
+#include "include/cef_context_menu_handler.h"
+
+namespace cef_standin {
+
+class BrowserHostImpl;
+class MenuModelImpl;
+
+class ContextMenuRunner {
+ public:
+  // |screen_point|: where the menu opens.
+  static void Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_point);
+
+  // The chosen command (from the popup menu or the client's callback).
+  static void ExecuteCommand(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<CefContextMenuParams> params,
+                             int command_id, cef_event_flags_t flags);
+  static void Dismissed(CefRefPtr<BrowserHostImpl> browser);
+
+ private:
+  static CefRefPtr<MenuModelImpl> PageMenu(CefRefPtr<BrowserHostImpl> browser);
+  static void RunDefaultAction(CefRefPtr<BrowserHostImpl> browser, int command_id);
+  static int ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<MenuModelImpl> model, POINT screen_point);
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_RUNNER_H_

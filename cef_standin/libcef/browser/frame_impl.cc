@@ -1,0 +1,103 @@
+#include "libcef/browser/frame_impl.h"
+
+#include <atomic>
+
+#include "libcef/browser/browser_host_impl.h"
+#include "libcef/browser/page_scripts.h"
+
+namespace cef_standin {
+
+int64 FrameImpl::NextIdentifier() {
+  static std::atomic<int64> next{1};
+  return next++;
+}
+
+FrameImpl::FrameImpl(CefRefPtr<BrowserHostImpl> browser, int64 identifier, const std::wstring& name,
+                     CefRefPtr<CefFrame> parent)
+    : identifier_(identifier), name_(name), parent_(parent), browser_(browser) {}
+
+void FrameImpl::SetUrl(const std::wstring& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  url_ = url;
+}
+
+void FrameImpl::Detach() {
+  CefRefPtr<BrowserHostImpl> released;
+  std::lock_guard<std::mutex> lock(mutex_);
+  released.swap(browser_);  // the browser may go with this reference, outside the lock
+}
+
+CefRefPtr<BrowserHostImpl> FrameImpl::browser() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return browser_;
+}
+
+std::vector<std::wstring> FrameImpl::ExecutedScripts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return scripts_;
+}
+
+bool FrameImpl::IsValid() {
+  return browser() != nullptr;
+}
+
+void FrameImpl::GetSource(CefRefPtr<CefStringVisitor> visitor) {
+  GetText(visitor);  // the runtime keeps what it shows, not the markup
+}
+
+void FrameImpl::GetText(CefRefPtr<CefStringVisitor> visitor) {
+  CefRefPtr<BrowserHostImpl> host = browser();
+  if (!host || !visitor)
+    return;
+  host->RunOnUi([host, visitor] { visitor->Visit(host->Info().text); });
+}
+
+void FrameImpl::LoadRequest(CefRefPtr<CefRequest> request) {
+  if (request)
+    LoadURL(request->GetURL());
+}
+
+void FrameImpl::LoadURL(const CefString& url) {
+  CefRefPtr<BrowserHostImpl> host = browser();
+  if (!host)
+    return;
+  const std::wstring target = url.ToWString();
+  host->RunOnUi([host, target] { host->Navigate(target, BrowserHostImpl::LoadKind::kNormal); });
+}
+
+void FrameImpl::LoadString(const CefString& string_val, const CefString& url) {
+  // Shown as a data: page of that markup, under |url|'s name.
+  CefRefPtr<BrowserHostImpl> host = browser();
+  if (!host)
+    return;
+  const std::wstring html = string_val.ToWString();
+  const std::wstring address = url.ToWString();
+  host->RunOnUi([host, html, address] { host->ShowMarkup(html, address); });
+}
+
+void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script_url, int start_line) {
+  CefRefPtr<BrowserHostImpl> host = browser();
+  if (!host)
+    return;
+  const std::wstring script = code.ToWString();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_.push_back(script);
+  }
+  host->RunOnUi([host, script] { PageScripts::Run(host, script); });
+}
+
+CefString FrameImpl::GetURL() {
+  if (parent_) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return url_;
+  }
+  CefRefPtr<BrowserHostImpl> host = browser();
+  return host ? CefString(host->Info().url) : CefString();
+}
+
+CefRefPtr<CefBrowser> FrameImpl::GetBrowser() {
+  return browser().get();
+}
+
+}  // namespace cef_standin

@@ -1,0 +1,30 @@
+// What a browser's native window tells the browser that owns it. UI thread.
+#ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_WINDOW_DELEGATE_H_
+#define CEF_STANDIN_LIBCEF_BROWSER_PAGE_WINDOW_DELEGATE_H_
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace cef_standin {
+
+class PageWindowDelegate {
+ public:
+  // The window is gone (WM_NCDESTROY), whoever destroyed it.
+  virtual void OnPageWindowDestroyed() = 0;
+  // A text command of the cross-process test interface; false when unknown.
+  virtual bool OnPageCommand(const std::string& command, std::string* reply) = 0;
+  // A key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP, WM_CHAR);
+  // true when it was consumed.
+  virtual bool OnKeyMessage(const MSG& message) = 0;
+  // A context menu was asked for at |screen_point| (right click or menu key).
+  virtual void OnContextMenuRequested(POINT screen_point) = 0;
+
+ protected:
+  virtual ~PageWindowDelegate() = default;
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_BROWSER_PAGE_WINDOW_DELEGATE_H_

@@ -1,0 +1,51 @@
+#include "libcef/browser/popup_opener.h"
+
+#include "libcef/browser/browser_host_impl.h"
+#include "libcef/task_queue.h"
+#include "libcef/thread_registry.h"
+#include "libcef/utf_conversion.h"
+
+namespace cef_standin {
+
+namespace {
+
+// What CEF proposes before the client has its say.
+CefWindowInfo DefaultPopupWindowInfo(HWND opener_window) {
+  CefWindowInfo info;
+  info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+  info.x = info.y = info.width = info.height = CW_USEDEFAULT;
+  info.parent_window = opener_window ? GetAncestor(opener_window, GA_ROOT) : nullptr;
+  return info;
+}
+
+}  // namespace
+
+bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
+  if (!opener)
+    return false;
+  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request); }),
+                                    0);
+}
+
+void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
+  BrowserCreateParams params;
+  params.window_info = DefaultPopupWindowInfo(opener->window_handle());
+  params.settings = opener->settings();
+  params.url = ToUtf16(request.url);
+  params.request_context.Reset(opener->request_context());
+  params.is_popup = true;
+  params.opener_id = opener->GetIdentifier();
+  CefRefPtr<CefClient> client = opener->client();
+  if (!client)
+    return;  // the opener has closed meanwhile
+  bool no_javascript_access = false;
+  CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
+  if (handler && handler->OnBeforePopup(opener.get(), opener->GetMainFrame(), request.url, request.frame_name,
+                                        request.disposition, request.user_gesture, request.features,
+                                        params.window_info, client, params.settings, &no_javascript_access))
+    return;  // the client cancelled the popup
+  params.client.Reset(client);
+  BrowserHostImpl::CreateLater(params);
+}
+
+}  // namespace cef_standin

@@ -1,0 +1,50 @@
+# Tests of the browser runtime: the network pieces on their own
+# (cef_standin_browser_net_tests) and browsers through real windows and the
+# message loop (cef_standin_browser_tests). Called at the end of the
+# top-level directory, like cef_standin_add_tests.
+function(cef_standin_add_browser_tests)
+  if(NOT COMMAND add_wine_gtest)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(root ${dir}/../..)
+
+  add_library(cef_standin_browser_test_support STATIC
+    ${dir}/support/local_http_server.cc
+    ${dir}/support/temp_folder.cc)
+  project_warnings(cef_standin_browser_test_support)
+  target_include_directories(cef_standin_browser_test_support PUBLIC ${dir} ${root} ${root}/testing/include)
+  target_link_libraries(cef_standin_browser_test_support PUBLIC ws2_32)
+
+  # The network pieces compiled for the test alone (no libcef.dll needed).
+  file(GLOB net_sources CONFIGURE_DEPENDS ${root}/libcef/net/*.cc)
+  add_library(cef_standin_net_for_tests STATIC ${net_sources} ${root}/libcef/utf_conversion.cc
+    ${root}/libcef/browser/download_file_name.cc)
+  project_warnings(cef_standin_net_for_tests)
+  target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
+  target_link_libraries(cef_standin_net_for_tests PUBLIC winhttp)
+
+  add_wine_gtest(NAME cef_standin_browser_net_tests
+    SOURCES
+      ${dir}/cookie_parser_test.cc
+      ${dir}/cookie_store_test.cc
+      ${dir}/download_file_name_test.cc
+      ${dir}/html_reader_test.cc
+      ${dir}/http_fetcher_test.cc
+      ${dir}/url_test.cc
+    LIBS cef_standin_net_for_tests cef_standin_browser_test_support GTest::gtest_main)
+
+  # Acts as the page from another process (WM_COPYDATA); needs no libcef.dll.
+  add_executable(cef_standin_page_tool ${dir}/page_tool.cc)
+  project_warnings(cef_standin_page_tool)
+  target_include_directories(cef_standin_page_tool PRIVATE ${root} ${root}/testing/include)
+  target_link_options(cef_standin_page_tool PRIVATE -municode)
+
+  file(GLOB browser_test_sources CONFIGURE_DEPENDS ${dir}/browser_*_test.cc ${dir}/support/browser_*.cc)
+  if(browser_test_sources)
+    add_wine_gtest(NAME cef_standin_browser_tests
+      SOURCES ${browser_test_sources}
+      LIBS cef_testing cef_standin_browser_test_support gdi32 user32 GTest::gtest_main)
+    add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
+  endif()
+endfunction()

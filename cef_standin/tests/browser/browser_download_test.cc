@@ -1,0 +1,152 @@
+// Responses that become downloads: the handler's say, the Save As dialog,
+// progress, and files that are whole or not there at all.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "cef_standin/browser_test_api.h"
+#include "support/browser_host_frame.h"
+#include "support/browser_recording_client.h"
+#include "support/browser_test_fixture.h"
+#include "support/temp_folder.h"
+
+namespace browser_tests {
+namespace {
+
+namespace api = cef_standin::browser_test;
+using test_server::Reply;
+using test_support::TempFolder;
+
+Reply Attachment(const std::string& disposition, size_t size) {
+  Reply reply;
+  reply.headers.emplace_back("Content-Type", "application/octet-stream");
+  if (!disposition.empty())
+    reply.headers.emplace_back("Content-Disposition", disposition);
+  for (size_t i = 0; i < size; ++i)
+    reply.body.push_back(static_cast<char>('a' + i % 26));
+  return reply;
+}
+
+class BrowserDownloadTest : public BrowserTestFixture {
+ protected:
+  void SetUp() override {
+    BrowserTestFixture::SetUp();
+    server().Route("/report", Attachment("attachment; filename*=UTF-8''%E6%8A%A5%E8%A1%A8.bin", 700 * 1024));
+    server().Route("/page", Reply::Html("<title>page</title>"));
+  }
+
+  // Loads /page, then navigates to |path| and waits for that navigation.
+  CefRefPtr<CefBrowser> DownloadFrom(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& path) {
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
+                                              CefBrowserSettings(), nullptr));
+    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
+    CefRefPtr<CefBrowser> browser = client->browser();
+    EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
+    EXPECT_TRUE(api::Navigate(browser->GetIdentifier(), server().Url(path)));
+    EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 2, 10000));
+    return browser;
+  }
+};
+
+TEST_F(BrowserDownloadTest, AnAttachmentIsSavedWholeWithProgress) {
+  TempFolder folder;
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->continue_download = true;
+  client->download_path = folder.Child(L"saved.bin");
+  CefRefPtr<CefBrowser> browser = DownloadFrom(frame, client, "/report");
+  ASSERT_TRUE(PumpUntil([&client] { return client->download_complete; }));
+
+  std::string suggested;
+  for (const Event& event : client->Events()) {
+    if (event.name == "OnBeforeDownload")
+      suggested = event.detail;
+  }
+  EXPECT_EQ("\xE6\x8A\xA5\xE8\xA1\xA8.bin", suggested);
+  EXPECT_EQ(server().Requests().back().path, "/report");
+  EXPECT_EQ(Attachment("", 700 * 1024).body, TempFolder::ReadFile(folder.Child(L"saved.bin")));
+  EXPECT_EQ((std::vector<std::wstring>{L"saved.bin"}), TempFolder::FileNames(folder.path()));
+  ASSERT_GE(client->download_percent.size(), 3u);  // started, in between, complete
+  EXPECT_EQ(0, client->download_percent.front());
+  EXPECT_EQ(100, client->download_percent.back());
+  EXPECT_EQ(folder.Child(L"saved.bin"), client->download_full_path);
+  // The page the download came from stays.
+  api::BrowserInfo info;
+  ASSERT_TRUE(api::FindBrowser(browser->GetIdentifier(), &info));
+  EXPECT_EQ(server().Url("/page"), info.url);
+}
+
+TEST_F(BrowserDownloadTest, ATypeThePageCannotShowIsADownloadToo) {
+  server().Route("/blob", Attachment("", 10));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  DownloadFrom(frame, client, "/blob");
+  EXPECT_EQ(1, client->Count("OnBeforeDownload"));
+  EXPECT_EQ(0, client->Count("OnDownloadUpdated"));  // never continued: dropped
+}
+
+TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
+  TempFolder folder;
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->continue_download = true;
+  client->download_path = folder.Child(L"missing-folder\\saved.bin");
+  DownloadFrom(frame, client, "/report");
+  ASSERT_TRUE(PumpUntil([&client] { return client->download_canceled; }));
+  EXPECT_TRUE(TempFolder::FileNames(folder.path()).empty());
+}
+
+// The file-name box of an open Save As dialog, once it shows the proposed
+// name (the dialog has initialised itself then).
+HWND WaitForFileNameBox(HWND* dialog) {
+  const ULONGLONG deadline = GetTickCount64() + 15000;
+  while (GetTickCount64() < deadline) {
+    *dialog = FindWindowW(L"#32770", nullptr);
+    HWND box = *dialog ? GetDlgItem(*dialog, 0x47C) : nullptr;
+    if (box && GetWindowTextLengthW(box) > 0)
+      return box;
+    WaitForSingleObject(GetCurrentThread(), 20);
+  }
+  return nullptr;
+}
+
+// Answers the Save As dialog from another thread: a file name and OK, or
+// Cancel.
+void AnswerSaveDialog(const std::wstring& file_name, bool accept) {
+  HWND dialog = nullptr;
+  HWND name_box = WaitForFileNameBox(&dialog);
+  if (!name_box)
+    return;
+  if (accept)
+    SendMessageW(name_box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file_name.c_str()));
+  PostMessageW(dialog, WM_COMMAND, accept ? IDOK : IDCANCEL, 0);
+}
+
+TEST_F(BrowserDownloadTest, TheSaveAsDialogChoosesOrCancels) {
+  struct Case {
+    const char* name;
+    bool accept;
+  };
+  const Case cases[] = {{"accepted", true}, {"cancelled", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    client->continue_download = true;
+    client->download_dialog = true;
+    client->download_path = folder.Child(L"proposed.bin");
+    std::thread answer(AnswerSaveDialog, folder.Child(L"chosen.bin"), c.accept);
+    DownloadFrom(frame, client, "/report");
+    EXPECT_TRUE(PumpUntil([&client] { return client->download_complete || client->download_canceled; }, 20000));
+    answer.join();
+    EXPECT_EQ(c.accept, client->download_complete);
+    const std::vector<std::wstring> expected = c.accept ? std::vector<std::wstring>{L"chosen.bin"}
+                                                        : std::vector<std::wstring>{};
+    EXPECT_EQ(expected, TempFolder::FileNames(folder.path()));
+  }
+}
+
+}  // namespace
+}  // namespace browser_tests

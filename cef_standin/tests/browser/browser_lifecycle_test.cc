@@ -1,0 +1,252 @@
+// Browsers as real child windows: creation, the callbacks of a first load
+// in CEF's order, and every way a browser closes.
+#include <gtest/gtest.h>
+
+#include "cef_standin/browser_test_api.h"
+#include "cef_standin/test_api.h"
+#include "support/browser_host_frame.h"
+#include "support/browser_recording_client.h"
+#include "support/browser_test_fixture.h"
+
+namespace browser_tests {
+namespace {
+
+namespace api = cef_standin::browser_test;
+
+class BrowserLifecycleTest : public BrowserTestFixture {
+ protected:
+  // Creates a browser in |frame| and waits for OnAfterCreated; null when
+  // it closed again already.
+  CefRefPtr<CefBrowser> Create(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
+    const int created = client->Count("OnAfterCreated");
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
+                                              nullptr));
+    EXPECT_TRUE(PumpUntil([&client, created] { return client->Count("OnAfterCreated") > created; }));
+    frame.set_browser(client->browser());
+    return client->browser();
+  }
+};
+
+TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
+  server().Route("/page", test_server::Reply::Html("<title>Orders</title><p>Hello</p>"));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url("/page"));
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
+
+  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse", "OnLoadingStateChange",
+                                             "OnLoadStart",    "OnAddressChange", "OnTitleChange",
+                                             "OnLoadEnd",      "OnLoadingStateChange"};
+  EXPECT_EQ(expected, client->Names());
+  const std::vector<Event> events = client->Events();
+  for (const Event& event : events)
+    EXPECT_EQ(cef_standin::test::UiThreadId(), event.thread_id) << event.name;
+  EXPECT_EQ("true", events[2].detail);
+  EXPECT_EQ(server().Url("/page"), events[4].detail);
+  EXPECT_EQ("Orders", events[5].detail);
+  EXPECT_EQ("200", events[6].detail);
+  EXPECT_EQ("false", events[7].detail);
+}
+
+TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefWindowInfo info = ChildInfo(frame.hwnd(), 320, 200);
+  info.x = 7;
+  info.y = 9;
+  info.ex_style = WS_EX_CLIENTEDGE;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), "", CefBrowserSettings(), nullptr));
+  ASSERT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
+  CefRefPtr<CefBrowser> browser = client->browser();
+
+  HWND hwnd = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(IsWindow(hwnd));
+  wchar_t class_name[64] = {};
+  GetClassNameW(hwnd, class_name, 64);
+  EXPECT_STREQ(api::kBrowserWindowClass, class_name);
+  EXPECT_EQ(frame.hwnd(), GetParent(hwnd));
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  MapWindowPoints(nullptr, frame.hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(7, rect.left);
+  EXPECT_EQ(9, rect.top);
+  EXPECT_EQ(320, rect.right - rect.left);
+  EXPECT_EQ(200, rect.bottom - rect.top);
+
+  EXPECT_FALSE(browser->IsPopup());
+  EXPECT_TRUE(browser->GetMainFrame()->IsMain());
+  EXPECT_TRUE(browser->GetHost()->GetBrowser()->IsSame(browser));
+  // An empty URL loads nothing.
+  EXPECT_EQ(std::vector<std::string>{"OnAfterCreated"}, client->Names());
+}
+
+TEST_F(BrowserLifecycleTest, IdentifiersAreUniqueAndIncreasing) {
+  HostFrame frame;
+  CefRefPtr<RecordingClient> first = new RecordingClient;
+  CefRefPtr<RecordingClient> second = new RecordingClient;
+  const int a = Create(frame, first, "")->GetIdentifier();
+  const int b = Create(frame, second, "")->GetIdentifier();
+  EXPECT_GE(a, 1);
+  EXPECT_GT(b, a);
+}
+
+TEST_F(BrowserLifecycleTest, AboutBlankIsAnEmptyPage) {
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+  ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
+  api::BrowserInfo info;
+  ASSERT_TRUE(api::FindBrowser(browser->GetIdentifier(), &info));
+  EXPECT_EQ("about:blank", info.url);
+  EXPECT_EQ("", info.text);
+  EXPECT_EQ("about:blank", browser->GetMainFrame()->GetURL().ToString());
+  EXPECT_TRUE(server().Requests().empty());
+}
+
+struct CloseCase {
+  const char* name;
+  api::BeforeUnload before_unload;
+  enum Trigger { kUserClosesFrame, kForceClose, kPageCloses } trigger;
+  bool closes;
+  std::vector<std::string> events;  // life-span events after creation
+};
+
+TEST_F(BrowserLifecycleTest, ClosePaths) {
+  const CloseCase cases[] = {
+      {"no handler", api::BeforeUnload::kNone, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
+      {"page agrees", api::BeforeUnload::kAgree, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
+      {"page refuses", api::BeforeUnload::kRefuse, CloseCase::kUserClosesFrame, false, {}},
+      {"forced past a refusing page", api::BeforeUnload::kRefuse, CloseCase::kForceClose, true,
+       {"DoClose", "OnBeforeClose"}},
+      {"page closes itself", api::BeforeUnload::kRefuse, CloseCase::kPageCloses, true, {"DoClose", "OnBeforeClose"}},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+    const int id = browser->GetIdentifier();
+    ASSERT_TRUE(api::SetBeforeUnload(id, c.before_unload));
+    if (c.trigger == CloseCase::kUserClosesFrame)
+      PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
+    else if (c.trigger == CloseCase::kForceClose)
+      browser->GetHost()->CloseBrowser(true);
+    else
+      ASSERT_TRUE(api::CloseFromPage(id));
+    browser = nullptr;
+    if (c.closes) {
+      ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+      EXPECT_FALSE(frame.alive());  // the runtime's WM_CLOSE went to the frame
+    } else {
+      DrainRuntimeTasks();
+      EXPECT_TRUE(frame.alive());
+      EXPECT_TRUE(api::FindBrowser(id, nullptr));
+    }
+    EXPECT_EQ(c.events, client->Names({"DoClose", "OnBeforeClose"}));
+  }
+}
+
+TEST_F(BrowserLifecycleTest, ARefusedCloseCanBeAskedAgain) {
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kRefuse);
+  browser->GetHost()->CloseBrowser(false);
+  DrainRuntimeTasks();
+  EXPECT_EQ(0, client->Count("DoClose"));
+  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kAgree);
+  browser->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+}
+
+TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->do_close_answer = true;
+  CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+  HWND hwnd = browser->GetHost()->GetWindowHandle();
+  browser->GetHost()->CloseBrowser(false);
+  DrainRuntimeTasks();
+  EXPECT_EQ(1, client->Count("DoClose"));
+  EXPECT_EQ(0, frame.close_messages());
+  EXPECT_TRUE(IsWindow(hwnd));
+  DestroyWindow(hwnd);  // the client's own way of closing
+  browser = nullptr;
+  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  EXPECT_TRUE(frame.alive());
+}
+
+TEST_F(BrowserLifecycleTest, DestroyingTheParentWithoutACloseStillReportsOnBeforeClose) {
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  auto frame = std::make_unique<HostFrame>();
+  Create(*frame, client, "about:blank");
+  frame.reset();
+  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  EXPECT_EQ(std::vector<std::string>{"OnBeforeClose"}, client->Names({"DoClose", "OnBeforeClose"}));
+}
+
+TEST_F(BrowserLifecycleTest, ClosesRequestedTwiceOrFromInsideCallbacksEndCleanly) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingClient*)> arrange;
+  };
+  const Case cases[] = {
+      {"twice", [](RecordingClient*) {}},
+      {"inside OnAfterCreated",
+       [](RecordingClient* client) {
+         client->inside_after_created = [](CefRefPtr<CefBrowser> b) { b->GetHost()->CloseBrowser(false); };
+       }},
+      {"inside OnLoadEnd",
+       [](RecordingClient* client) {
+         client->inside_load_end = [](CefRefPtr<CefBrowser> b) {
+           b->GetHost()->CloseBrowser(false);
+           b->GetHost()->CloseBrowser(true);
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    c.arrange(client.get());
+    CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+    if (browser) {
+      browser->GetHost()->CloseBrowser(false);
+      browser->GetHost()->CloseBrowser(false);
+      browser = nullptr;
+    }
+    ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+    DrainRuntimeTasks();
+    EXPECT_EQ(1, client->Count("OnBeforeClose"));
+    EXPECT_LE(client->Count("DoClose"), 1);
+    client->inside_after_created = nullptr;
+    client->inside_load_end = nullptr;
+  }
+}
+
+TEST_F(BrowserLifecycleTest, NothingOfAClosedBrowserStaysAlive) {
+  {
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+    CefRefPtr<CefFrame> main_frame = browser->GetMainFrame();
+    EXPECT_EQ(1, api::LiveCount("browser"));
+    EXPECT_EQ(1, api::LiveCount("held_client"));
+    EXPECT_EQ(1, api::LiveCount("held_context"));
+    browser = nullptr;
+    PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+    EXPECT_EQ(0, api::LiveCount("held_client"));
+    EXPECT_EQ(0, api::LiveCount("held_context"));
+    EXPECT_FALSE(main_frame->IsValid());  // a frame kept by the client no longer holds its browser
+  }
+  EXPECT_EQ(0, api::LiveCount("browser"));
+  EXPECT_EQ(0, api::LiveCount("frame"));
+  EXPECT_EQ(0, RecordingClient::LiveInstances());
+}
+
+}  // namespace
+}  // namespace browser_tests

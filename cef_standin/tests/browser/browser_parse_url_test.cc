@@ -1,0 +1,56 @@
+// CefParseURL on tricky URLs: the parts a browser's URL parser gives.
+#include <gtest/gtest.h>
+
+#include "include/cef_parser.h"
+
+namespace browser_tests {
+namespace {
+
+struct ParseCase {
+  const char* input;
+  bool valid;
+  const char* canonical;
+  const char* scheme;
+  const char* host;
+  const char* port;
+  const char* path;
+  const char* query;
+  const char* origin;
+};
+
+const ParseCase kCases[] = {
+    {"http://127.0.0.1:8765/account/Login?x=1#top", true, "http://127.0.0.1:8765/account/Login?x=1#top", "http",
+     "127.0.0.1", "8765", "/account/Login", "x=1", "http://127.0.0.1:8765/"},
+    {"HTTP://User:Pw@Example.COM/", true, "http://User:Pw@example.com/", "http", "example.com", "", "/", "",
+     "http://example.com/"},
+    {"https://h:443/a/./b/../c", true, "https://h/a/c", "https", "h", "", "/a/c", "", "https://h/"},
+    {"http://[::1]:81/", true, "http://[::1]:81/", "http", "[::1]", "81", "/", "", "http://[::1]:81/"},
+    {"tencent://message/?uin=123", true, "tencent://message/?uin=123", "tencent", "message", "", "/", "uin=123",
+     "tencent://message/"},
+    {"about:blank", true, "about:blank", "about", "", "", "blank", "", ""},
+    {"http://h:65536/", false, "", "", "", "", "", "", ""},
+    {"http://", false, "", "", "", "", "", "", ""},
+    {"://nothing", false, "", "", "", "", "", "", ""},
+    {"no scheme", false, "", "", "", "", "", "", ""},
+    {"", false, "", "", "", "", "", "", ""},
+};
+
+TEST(ParseUrlTest, GivesThePartsOfTrickyUrls) {
+  for (const ParseCase& c : kCases) {
+    SCOPED_TRACE(c.input);
+    CefURLParts parts;
+    ASSERT_EQ(c.valid, CefParseURL(c.input, parts));
+    if (!c.valid)
+      continue;
+    EXPECT_EQ(c.canonical, CefString(&parts.spec).ToString());
+    EXPECT_EQ(c.scheme, CefString(&parts.scheme).ToString());
+    EXPECT_EQ(c.host, CefString(&parts.host).ToString());
+    EXPECT_EQ(c.port, CefString(&parts.port).ToString());
+    EXPECT_EQ(c.path, CefString(&parts.path).ToString());
+    EXPECT_EQ(c.query, CefString(&parts.query).ToString());
+    EXPECT_EQ(c.origin, CefString(&parts.origin).ToString());
+  }
+}
+
+}  // namespace
+}  // namespace browser_tests

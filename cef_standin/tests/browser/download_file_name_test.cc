@@ -1,0 +1,45 @@
+// The names downloads are suggested under.
+#include <gtest/gtest.h>
+
+#include "libcef/browser/download_file_name.h"
+
+namespace cef_standin {
+namespace {
+
+struct NameCase {
+  const char* disposition;
+  const wchar_t* url;
+  const wchar_t* expected;
+};
+
+const NameCase kCases[] = {
+    {"attachment; filename=\"report.csv\"", L"http://h/x", L"report.csv"},
+    {"attachment; filename*=UTF-8''%E8%AE%A2%E5%8D%95.xlsx; filename=\"fallback.xlsx\"", L"http://h/x",
+     L"\u8ba2\u5355.xlsx"},
+    {"attachment; filename=\"..\\\\..\\\\windows\\\\evil.exe\"", L"http://h/x", L"evil.exe"},
+    {"attachment; filename=\"a/b/c.txt\"", L"http://h/x", L"c.txt"},
+    {"attachment; filename=\"what?<is>:this|*.txt\"", L"http://h/x", L"what__is__this__.txt"},
+    {"attachment; filename=\"  ..hidden. \"", L"http://h/x", L"hidden"},
+    {"attachment; filename=\"CON.txt\"", L"http://h/x", L"_CON.txt"},
+    {"attachment; filename=\"...\"", L"http://h/files/data.bin", L"download"},
+    {"attachment", L"http://h/files/%E6%8A%A5%E8%A1%A8.pdf?x=1", L"\u62a5\u8868.pdf"},
+    {"", L"http://h/", L"download"},
+    {"inline; filename=\"shown.txt\"", L"http://h/x", L"shown.txt"},
+};
+
+TEST(DownloadFileNameTest, SuggestsCleanNames) {
+  for (const NameCase& c : kCases) {
+    SCOPED_TRACE(c.disposition);
+    EXPECT_EQ(c.expected, DownloadFileName::Suggest(c.disposition, c.url));
+  }
+}
+
+TEST(DownloadFileNameTest, OnlyAttachmentsAskForADownload) {
+  EXPECT_TRUE(DownloadFileName::IsAttachment("attachment; filename=x"));
+  EXPECT_TRUE(DownloadFileName::IsAttachment("  ATTACHMENT"));
+  EXPECT_FALSE(DownloadFileName::IsAttachment("inline; filename=x"));
+  EXPECT_FALSE(DownloadFileName::IsAttachment(""));
+}
+
+}  // namespace
+}  // namespace cef_standin
