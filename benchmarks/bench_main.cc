@@ -71,13 +71,12 @@ void MeasureStartUp() {
                   "ms");
 }
 
-// The idle client: processor time used over ten seconds once its page is shown.
-void MeasureIdleCpu() {
+// Processor time a program uses over ten seconds once its window is shown.
+double IdleCpuMs(const std::wstring& program, const wchar_t* class_name, const wchar_t* child_class) {
   test_support::ChildProcess child;
-  child.Start(Folder() + L"client.exe", L"");
+  child.Start(program, L"");
   const double start = bench::NowMs();
-  while (!HasVisibleWindowWithChild(child.id(), L"CEFCLIENT", page::kBrowserWindowClass) &&
-         bench::NowMs() - start < 30000)
+  while (!HasVisibleWindowWithChild(child.id(), class_name, child_class) && bench::NowMs() - start < 30000)
     Sleep(10);
   Sleep(2000);  // Let the first page finish loading.
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.id());
@@ -95,7 +94,13 @@ void MeasureIdleCpu() {
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
   DWORD exit_code = 0;
   child.WaitForExit(20000, &exit_code);
-  std::printf("%-44s %10.3f ms of processor time in 10 s (aim: 0)\n", "idle client", used);
+  return used;
+}
+
+void MeasureIdleCpu() {
+  bench::PrintRow("idle: processor time over 10 s", IdleCpuMs(Folder() + L"client.exe", L"CEFCLIENT",
+                                                               page::kBrowserWindowClass),
+                  IdleCpuMs(Folder() + L"bare_window.exe", L"BareWindow", nullptr), "ms");
 }
 
 // In-process figures need the browser process's objects, as the entry makes them.
@@ -192,16 +197,26 @@ void MeasurePopupsAndHops() {
   counting.lpszClassName = L"BenchCounting";
   RegisterClassW(&counting);
   HWND receiver = CreateWindowW(L"BenchCounting", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  // The floor: a long-lived thread, woken by an event as the IO thread is by its queue, posts
+  // a message that the UI thread handles.
   std::atomic<int> raw_hops{0};
+  std::atomic<bool> stop{false};
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::thread poster([&] {
+    while (WaitForSingleObject(wake, INFINITE) == WAIT_OBJECT_0 && !stop)
+      PostMessageW(receiver, WM_APP, 0, reinterpret_cast<LPARAM>(&raw_hops));
+  });
   for (int i = 0; i < kHopRuns; ++i) {
     const int target = raw_hops.load() + 1;
     const double start = bench::NowMs();
-    std::thread([receiver, &raw_hops] {
-      PostMessageW(receiver, WM_APP, 0, reinterpret_cast<LPARAM>(&raw_hops));
-    }).join();
+    SetEvent(wake);
     test_support::PumpUntil([&] { return raw_hops.load() >= target; });
     raw.push_back(bench::NowMs() - start);
   }
+  stop = true;
+  SetEvent(wake);
+  poster.join();
+  CloseHandle(wake);
   DestroyWindow(receiver);
   bench::PrintRow("UI-thread hop from the IO thread", bench::Median(hop), bench::Median(raw), "ms");
 
