@@ -67,8 +67,7 @@ void MeasureStartUp() {
     bare.push_back(TimeToWindow(Folder() + L"bare_window.exe", L"BareWindow", nullptr));
     client.push_back(TimeToWindow(Folder() + L"client.exe", L"CEFCLIENT", page::kBrowserWindowClass));
   }
-  bench::PrintRow("start-up: process start to frame with browser", bench::Median(client), bench::Median(bare),
-                  "ms");
+  bench::PrintRow("start-up: process start to frame with browser", bench::Median(client), bench::Median(bare), "ms");
 }
 
 // Processor time a program uses over ten seconds once its window is shown.
@@ -98,8 +97,8 @@ double IdleCpuMs(const std::wstring& program, const wchar_t* class_name, const w
 }
 
 void MeasureIdleCpu() {
-  bench::PrintRow("idle: processor time over 10 s", IdleCpuMs(Folder() + L"client.exe", L"CEFCLIENT",
-                                                               page::kBrowserWindowClass),
+  bench::PrintRow("idle: processor time over 10 s",
+                  IdleCpuMs(Folder() + L"client.exe", L"CEFCLIENT", page::kBrowserWindowClass),
                   IdleCpuMs(Folder() + L"bare_window.exe", L"BareWindow", nullptr), "ms");
 }
 
@@ -170,8 +169,8 @@ void MeasurePopupsAndHops() {
     test_support::PumpUntil([&] { return !IsWindow(frame); });
 
     const double bare_start = bench::NowMs();
-    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(plain, SW_SHOWNORMAL);
     UpdateWindow(plain);
     bare.push_back(bench::NowMs() - bare_start);
@@ -185,10 +184,12 @@ void MeasurePopupsAndHops() {
   for (int i = 0; i < kHopRuns; ++i) {
     const int target = hops.load() + 1;
     const double start = bench::NowMs();
-    CefPostTask(TID_IO, base::Bind(+[](std::atomic<int>* counter) {
-                  UiMessageLoop::Get()->PostCallback(
-                      base::Bind(+[](std::atomic<int>* c) { c->fetch_add(1); }, counter));
-                }, &hops));
+    CefPostTask(TID_IO, base::Bind(
+                            +[](std::atomic<int>* counter) {
+                              UiMessageLoop::Get()->PostCallback(base::Bind(
+                                  +[](std::atomic<int>* c) { c->fetch_add(1); }, counter));
+                            },
+                            &hops));
     test_support::PumpUntil([&] { return hops.load() >= target; });
     hop.push_back(bench::NowMs() - start);
   }

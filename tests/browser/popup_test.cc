@@ -29,6 +29,35 @@ int BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {
   return browser ? browser->GetIdentifier() : 0;
 }
 
+// Watches the UI thread's messages for any attempt to show the hidden window.
+class HiddenWindowWatch {
+ public:
+  HiddenWindowWatch() {
+    hidden_ = FindWindowW(L"Client_TempWindow", nullptr);
+    shown_ = false;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~HiddenWindowWatch() { UnhookWindowsHookEx(hook_); }
+  bool ever_shown() const { return shown_ || IsWindowVisible(hidden_); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && message->hwnd == hidden_) {
+      if (message->message == WM_SHOWWINDOW && message->wParam)
+        shown_ = true;
+      if (message->message == WM_WINDOWPOSCHANGING &&
+          (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_SHOWWINDOW))
+        shown_ = true;
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  static inline HWND hidden_ = nullptr;
+  static inline bool shown_ = false;
+  HHOOK hook_;
+};
+
 class PopupTest : public ShellFixture {
  protected:
   // The start frame at a sample-service page, loaded.
@@ -61,11 +90,13 @@ class PopupTest : public ShellFixture {
 
   void CloseFrame(HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); }
 
-  bool WaitUntilQuit() { return PumpUntil([&] { return loop().quit_count() > 0; }); }
+  bool WaitUntilQuit() {
+    return PumpUntil([&] { return loop().quit_count() > 0; });
+  }
 };
 
-CefPopupFeatures Features(int x, bool x_set, int y, bool y_set, int width, bool width_set, int height,
-                          bool height_set) {
+CefPopupFeatures
+Features(int x, bool x_set, int y, bool y_set, int width, bool width_set, int height, bool height_set) {
   CefPopupFeatures features;
   features.x = x;
   features.xSet = x_set;
@@ -90,8 +121,8 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
     const char* what;
     CefPopupFeatures features;
     bool default_size;
-    POINT origin;     // Outer top-left, when not the default.
-    SIZE client;      // Client area under the menu bar, when not the default.
+    POINT origin;  // Outer top-left, when not the default.
+    SIZE client;   // Client area under the menu bar, when not the default.
   } cases[] = {
       {"position and size", Features(100, true, 50, true, 400, true, 300, true), false, {100, 50}, {400, 300}},
       {"position only", Features(100, true, 50, true, 0, false, 0, false), true, {}, {}},
@@ -100,6 +131,7 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
       {"overflowing size", Features(100, true, 50, true, INT_MAX, true, INT_MAX, true), false, {100, 50}, {}},
   };
   CefRefPtr<RootWindowWin> main = OpenMain();
+  HiddenWindowWatch hidden_window;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), c.features, "/page?title=Popup");
@@ -129,7 +161,7 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
     GetWindowRect(popup.window, &browser);
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&browser), 2);
     EXPECT_TRUE(EqualRect(&browser, &client));
-    EXPECT_FALSE(IsWindowVisible(FindWindowW(L"Client_TempWindow", nullptr)));
+    EXPECT_FALSE(hidden_window.ever_shown()) << "the hidden window parents popups unseen";
     CloseFrame(frame);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
   }

@@ -32,7 +32,8 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
 
 bool FlushUiTasks(DWORD timeout_ms) {
   auto ran = std::make_shared<std::atomic<bool>>(false);
-  CefPostTask(TID_UI, base::Bind(+[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
+  CefPostTask(TID_UI, base::Bind(
+                          +[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
   return PumpUntil([&] { return ran->load(); }, timeout_ms);
 }
 
@@ -85,7 +86,8 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Start(const std::wstring& program,
                          const std::wstring& arguments,
                          const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                         const std::wstring& working_folder, int show_command) {
+                         const std::wstring& working_folder,
+                         int show_command) {
   std::wstring command_line = L"\"" + program + L"\" " + arguments;
   std::wstring block = EnvironmentBlock(environment);
   STARTUPINFOW startup = {};
