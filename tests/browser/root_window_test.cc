@@ -72,8 +72,8 @@ TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea)
 
 TEST_F(RootWindowTest, EmptyUrlOpensTheStartPage) {
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser("");
-  EXPECT_EQ(root->GetBrowser()->GetMainFrame()->GetURL().ToString().rfind(context().StartUrl(), 0), 0u);
   EXPECT_TRUE(PumpUntil([&] { return TitleOf(root->GetWindowHandle()) == L"登录 - Mornix"; }));
+  EXPECT_EQ(root->GetBrowser()->GetMainFrame()->GetURL().ToString(), context().StartUrl());
   CloseAndWaitForQuit(root->GetWindowHandle());
 }
 
@@ -141,8 +141,11 @@ TEST_F(RootWindowTest, HiddenWindowExistsWithTheManagerAndIsNeverVisible) {
   HWND hidden = FindWindowW(L"Client_TempWindow", nullptr);
   ASSERT_TRUE(hidden);
   EXPECT_FALSE(IsWindowVisible(hidden));
-  EXPECT_EQ(GetWindowLongPtrW(hidden, GWL_STYLE) & ~WS_VISIBLE,
-            static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN));
+  const LONG_PTR style = GetWindowLongPtrW(hidden, GWL_STYLE);
+  EXPECT_EQ(style & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+  EXPECT_EQ(style & WS_VISIBLE, 0);
+  EXPECT_EQ(GetWindowTextLengthW(hidden), 0);
+  EXPECT_FALSE(GetParent(hidden));
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
   if (!resolved.request_context)
     resolved.request_context.Reset(RuntimeContext::Get().GlobalRequestContext().get());
   CefRefPtr<BrowserHostImpl> browser = new BrowserHostImpl(BrowserRegistry::Get().NextId(), resolved);
-  if (!browser->CreateWindowAndFrame(resolved)) {
+  const HWND parent = resolved.window_info.parent_window;
+  const bool parent_gone = parent && !IsWindow(parent);
+  if (!browser->CreateWindowAndFrame(resolved) && !parent_gone) {
     LOG(ERROR) << "CefBrowserHost::CreateBrowser: the browser window could not be created";
     browser->ReleaseReferences();
     return nullptr;
@@ -47,6 +49,12 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
   BrowserRegistry::Get().Add(browser);
   if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler())
     handler->OnAfterCreated(browser.get());
+  if (parent_gone) {
+    // The parent went before the browser came: the host still learns of the browser, and then
+    // of its end, as if its window had gone with the parent.
+    browser->OnPageWindowDestroyed();
+    return browser;
+  }
   if (browser->close_state_ != CloseState::kNone)
     return browser;
   if (resolved.inspected_id != 0)
