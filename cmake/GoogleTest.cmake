@@ -5,15 +5,25 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# add_wine_gtest(NAME name SOURCES ... LIBS ...): one test executable, one CTest entry, run under wine64.
+include(GoogleTest)
+
+# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE]): a test executable run under
+# wine64; one CTest entry, or with EACH_TEST_ALONE one process per test (found when ctest runs),
+# for tests that bring the whole browser process up and down.
 function(add_wine_gtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST_ALONE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_EACH_TEST_ALONE)
+    gtest_discover_tests(${T_NAME} EXTRA_ARGS --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                         TEST_PREFIX "${T_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${T_TIMEOUT})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
 endfunction()

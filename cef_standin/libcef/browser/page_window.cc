@@ -63,7 +63,9 @@ bool PageWindow::Create(const cef_window_info_t& info, const PageContent& conten
   RegisterClassOnce();
   content_ = content;
   DWORD style = info.style;
-  HWND parent = info.parent_window && IsWindow(info.parent_window) ? info.parent_window : nullptr;
+  HWND parent = info.parent_window;
+  if (parent && !IsWindow(parent))
+    return false;  // the parent is gone already (closed while the browser was on its way)
   if ((style & WS_CHILD) && !parent)
     style = (style & ~WS_CHILD) | WS_POPUP;
   const std::wstring name(info.window_name.str ? info.window_name.str : L"", info.window_name.length);

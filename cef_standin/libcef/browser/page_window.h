@@ -32,7 +32,8 @@ class PageWindow {
 
   // Creates the window from the window info (styles, rectangle, parent,
   // name, menu id). A child style without a parent becomes a popup
-  // window. False when the window could not be made.
+  // window. False when the window could not be made, also when the parent
+  // named no longer exists.
   bool Create(const cef_window_info_t& info, const PageContent& content);
 
   HWND hwnd() const { return hwnd_; }

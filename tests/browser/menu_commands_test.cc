@@ -1,0 +1,131 @@
+// The frame's menu bar: refresh, the about box, and the modal-loop notice to the runtime.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "cef_standin/browser_test_api.h"
+#include "cef_standin/test_api.h"
+#include "resource.h"
+#include "tests/support/shell_fixture.h"
+
+namespace {
+
+namespace page = cef_standin::browser_test;
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+class MenuCommandsTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Menu");
+    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    ASSERT_TRUE(page::WaitForLoads(root_->GetBrowser()->GetIdentifier(), 1, 15000));
+    frame_ = root_->GetWindowHandle();
+  }
+  void TearDown() override {
+    root_ = nullptr;
+    ShellFixture::TearDown();
+  }
+
+  CefRefPtr<RootWindowWin> root_;
+  HWND frame_ = nullptr;
+};
+
+TEST_F(MenuCommandsTest, MenuBarHoldsRefreshAndAbout) {
+  HMENU menu = GetMenu(frame_);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_REFRESH));
+  EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(IDM_ABOUT));
+  wchar_t text[32] = {};
+  GetMenuStringW(menu, 0, text, 32, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(text), L"刷新(&F5)");
+}
+
+TEST_F(MenuCommandsTest, RefreshReloadsBypassingTheCache) {
+  page::ClearRequests();
+  const int id = root_->GetBrowser()->GetIdentifier();
+  EXPECT_EQ(SendMessageW(frame_, WM_COMMAND, IDM_REFRESH, 0), 0);
+  ASSERT_TRUE(page::WaitForLoads(id, 2, 15000));
+  const std::vector<page::RequestRecord> requests = page::Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
+  EXPECT_EQ(requests.front().Header("Pragma"), "no-cache");
+}
+
+TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
+  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  ASSERT_FALSE(bare->GetBrowser());  // Requested, not yet made.
+  page::ClearRequests();
+  EXPECT_EQ(SendMessageW(bare->GetWindowHandle(), WM_COMMAND, IDM_REFRESH, 0), 0);  // Handled all the same.
+  EXPECT_TRUE(IsWindow(bare->GetWindowHandle()));
+}
+
+TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {
+  const struct {
+    const char* how;
+    void (*close)(HWND box);
+  } ways[] = {
+      {"button", [](HWND box) { SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }},
+      {"Esc", [](HWND box) { PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"Enter", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }},
+      {"close box", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    // The box runs its own modal loop on this thread; a person's hand is another thread.
+    std::atomic<bool> checked{false};
+    std::wstring caption, product, button;
+    bool frame_disabled = false;
+    std::thread hand([&] {
+      HWND box = nullptr;
+      for (int i = 0; i < 500 && !box; ++i, Sleep(10)) {
+        for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+          wchar_t name[16] = {};
+          GetClassNameW(hwnd, name, 16);
+          if (std::wstring(name) == L"#32770" && GetWindow(hwnd, GW_OWNER) == frame_ && IsWindowVisible(hwnd))
+            box = hwnd;
+        }
+      }
+      if (!box)
+        return;
+      caption = TextOf(box);
+      button = TextOf(GetDlgItem(box, IDOK));
+      for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetDlgCtrlID(child) & 0xFFFF) == 0xFFFF)  // The unnamed static, id -1.
+          product = TextOf(child);
+      }
+      frame_disabled = !IsWindowEnabled(frame_);
+      checked = true;
+      way.close(box);
+    });
+    SendMessageW(frame_, WM_COMMAND, IDM_ABOUT, 0);  // Returns when the box has closed.
+    hand.join();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(caption, L"关于");
+    EXPECT_EQ(product, L"Mornix桌面客户端");
+    EXPECT_EQ(button, L"确定");
+    EXPECT_TRUE(frame_disabled) << "the box is modal to its frame";
+    EXPECT_TRUE(IsWindowEnabled(frame_));
+  }
+}
+
+TEST_F(MenuCommandsTest, TheMenuLoopIsAnnouncedToTheRuntime) {
+  cef_standin::test::ClearRecords();
+  SendMessageW(frame_, WM_ENTERMENULOOP, FALSE, 0);
+  EXPECT_TRUE(cef_standin::test::OSModalLoop());
+  SendMessageW(frame_, WM_EXITMENULOOP, FALSE, 0);
+  EXPECT_FALSE(cef_standin::test::OSModalLoop());
+  SendMessageW(frame_, WM_ENTERMENULOOP, TRUE, 0);  // A shortcut menu: not announced.
+  SendMessageW(frame_, WM_EXITMENULOOP, TRUE, 0);
+  EXPECT_EQ(cef_standin::test::OSModalLoopHistory(), (std::vector<bool>{true, false}));
+}
+
+}  // namespace
