@@ -3,6 +3,7 @@
 
 #include "include/base/cef_logging.h"
 #include "libcef/browser/browser_creation.h"
+#include "libcef/browser/url_parts_filler.h"
 #include "libcef/command_line_impl.h"
 #include "libcef/cookie_manager_impl.h"
 #include "libcef/process_message_impl.h"
@@ -192,19 +193,11 @@ CEF_STANDIN_ABI CefProcessMessage* cef_standin_process_message_create(const cef_
 }
 
 CEF_STANDIN_ABI int cef_standin_parse_url(const cef_string_t* url, cef_urlparts_t* parts) {
-  cef_standin::ParsedUrl parsed;
-  if (!parts || !cef_standin::ParseUrl(CefString(url).ToString(), &parsed))
-    return 0;
-  SetString(parsed.spec, &parts->spec);
-  SetString(parsed.scheme, &parts->scheme);
-  SetString(parsed.username, &parts->username);
-  SetString(parsed.password, &parts->password);
-  SetString(parsed.host, &parts->host);
-  SetString(parsed.port, &parts->port);
-  SetString(parsed.origin, &parts->origin);
-  SetString(parsed.path, &parts->path);
-  SetString(parsed.query, &parts->query);
-  return 1;
+  // Parsed as a browser does: default ports dropped, dot segments resolved.
+  return url && parts &&
+                 cef_standin::UrlPartsFiller::Fill(std::wstring(url->str ? url->str : L"", url->length), parts)
+             ? 1
+             : 0;
 }
 
 CEF_STANDIN_ABI int cef_standin_create_url(const cef_urlparts_t* parts, cef_string_t* url) {

@@ -12,12 +12,6 @@ namespace {
 namespace page = cef_standin::browser_test;
 using test_support::ChildProcess;
 
-std::wstring TitleOf(HWND hwnd) {
-  wchar_t title[256] = {};
-  GetWindowTextW(hwnd, title, 256);
-  return title;
-}
-
 class ClientProcessTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = test_support::MakeTempFolder(L"client"); }
@@ -34,7 +28,7 @@ class ClientProcessTest : public ::testing::Test {
   HWND BrowserWindow() const { return FindWindowExW(frame_, nullptr, page::kBrowserWindowClass, nullptr); }
 
   bool WaitForTitle(const std::wstring& title) {
-    return test_support::PumpUntil([&] { return TitleOf(frame_) == title; });
+    return test_support::PumpUntil([&] { return test_support::WindowText(frame_) == title; });
   }
 
   // Closes the frame as its close box does and expects a clean end with no window left.
@@ -56,11 +50,14 @@ TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   EXPECT_TRUE(IsZoomed(frame_));
   EXPECT_TRUE(GetMenu(frame_));  // Its items are read in-process: Wine keeps menus per process.
 
-  RECT client_rect = {}, browser_rect = {};
-  GetClientRect(frame_, &client_rect);
-  GetWindowRect(BrowserWindow(), &browser_rect);
-  MapWindowPoints(nullptr, frame_, reinterpret_cast<POINT*>(&browser_rect), 2);
-  EXPECT_TRUE(EqualRect(&client_rect, &browser_rect));
+  // Once laid out, the browser window covers the whole client area.
+  EXPECT_TRUE(test_support::PumpUntil([&] {
+    RECT client_rect = {}, browser_rect = {};
+    GetClientRect(frame_, &client_rect);
+    GetWindowRect(BrowserWindow(), &browser_rect);
+    MapWindowPoints(nullptr, frame_, reinterpret_cast<POINT*>(&browser_rect), 2);
+    return EqualRect(&client_rect, &browser_rect) != FALSE;
+  }));
 
   EXPECT_TRUE(WaitForTitle(L"登录 - Mornix")) << "the caption follows the login page's title";
 
@@ -68,13 +65,9 @@ TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   SendMessageW(frame_, WM_SYSCOMMAND, SC_RESTORE, 0);
   RECT restored = {};
   GetWindowRect(frame_, &restored);
-  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  RECT expected = {};
-  GetWindowRect(plain, &expected);
-  DestroyWindow(plain);
-  EXPECT_EQ(restored.right - restored.left, expected.right - expected.left);
-  EXPECT_EQ(restored.bottom - restored.top, expected.bottom - expected.top);
+  const SIZE expected = test_support::SystemDefaultWindowSize();
+  EXPECT_EQ(restored.right - restored.left, expected.cx);
+  EXPECT_EQ(restored.bottom - restored.top, expected.cy);
 
   CloseAndExpectCleanExit(client);
 }

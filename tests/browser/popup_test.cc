@@ -110,12 +110,7 @@ Features(int x, bool x_set, int y, bool y_set, int width, bool width_set, int he
 }
 
 TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
-  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  RECT default_rect = {};
-  GetWindowRect(plain, &default_rect);
-  DestroyWindow(plain);
-  const SIZE default_size = {default_rect.right - default_rect.left, default_rect.bottom - default_rect.top};
+  const SIZE default_size = test_support::SystemDefaultWindowSize();
 
   const struct {
     const char* what;

@@ -7,17 +7,8 @@
 
 namespace {
 
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
-
-std::wstring TitleOf(HWND hwnd) {
-  wchar_t title[256] = {};
-  GetWindowTextW(hwnd, title, 256);
-  return title;
-}
+using test_support::ClassName;
+using test_support::WindowText;
 
 RECT ClientRectOf(HWND hwnd) {
   RECT rect = {};
@@ -49,7 +40,7 @@ TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea)
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=Hello&text=x");
   const HWND frame = root->GetWindowHandle();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(ClassOf(frame), L"CEFCLIENT");
+  EXPECT_EQ(ClassName(frame), L"CEFCLIENT");
   EXPECT_TRUE(IsWindowVisible(frame));
   EXPECT_TRUE(IsZoomed(frame));
   EXPECT_EQ(GetWindowLongPtrW(frame, GWL_STYLE) & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
@@ -65,14 +56,14 @@ TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea)
   const RECT client = ClientRectOf(frame);
   EXPECT_TRUE(EqualRect(&browser_rect, &client));
 
-  EXPECT_TRUE(PumpUntil([&] { return TitleOf(frame) == L"Hello"; })) << "caption follows the page title";
+  EXPECT_TRUE(PumpUntil([&] { return WindowText(frame) == L"Hello"; })) << "caption follows the page title";
   CloseAndWaitForQuit(frame);
   EXPECT_EQ(loop().quit_count(), 1);
 }
 
 TEST_F(RootWindowTest, EmptyUrlOpensTheStartPage) {
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser("");
-  EXPECT_TRUE(PumpUntil([&] { return TitleOf(root->GetWindowHandle()) == L"登录 - Mornix"; }));
+  EXPECT_TRUE(PumpUntil([&] { return WindowText(root->GetWindowHandle()) == L"登录 - Mornix"; }));
   EXPECT_EQ(root->GetBrowser()->GetMainFrame()->GetURL().ToString(), context().StartUrl());
   CloseAndWaitForQuit(root->GetWindowHandle());
 }
@@ -103,15 +94,9 @@ TEST_F(RootWindowTest, RestoringTheStartFrameGivesTheSystemDefaultSize) {
   SendMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
   RECT restored = {};
   GetWindowRect(frame, &restored);
-
-  // A plain window made with the default size, for comparison.
-  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  RECT expected = {};
-  GetWindowRect(plain, &expected);
-  DestroyWindow(plain);
-  EXPECT_EQ(restored.right - restored.left, expected.right - expected.left);
-  EXPECT_EQ(restored.bottom - restored.top, expected.bottom - expected.top);
+  const SIZE expected = test_support::SystemDefaultWindowSize();
+  EXPECT_EQ(restored.right - restored.left, expected.cx);
+  EXPECT_EQ(restored.bottom - restored.top, expected.cy);
   CloseAndWaitForQuit(frame);
 }
 

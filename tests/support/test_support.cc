@@ -138,6 +138,27 @@ HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_m
   return found;
 }
 
+std::wstring WindowText(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+std::wstring ClassName(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
+
+SIZE SystemDefaultWindowSize() {
+  HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  RECT rect = {};
+  GetWindowRect(plain, &rect);
+  DestroyWindow(plain);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream file(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -60,6 +60,13 @@ class ChildProcess {
   DWORD process_id_ = 0;
 };
 
+// A window's text and class name.
+std::wstring WindowText(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+
+// Outer size that the system gives an overlapped window created with CW_USEDEFAULT.
+SIZE SystemDefaultWindowSize();
+
 // Whole file as bytes; empty when missing.
 std::string ReadFileBytes(const std::wstring& path);
 
