@@ -1,0 +1,235 @@
+// What a person meets in the page: keys, external schemes, titles, location, drags, plug-ins
+// and downloads, through the real runtime and real windows.
+#include <windows.h>
+
+#include <bcrypt.h>
+#include <commdlg.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "cef_standin/browser_test_api.h"
+#include "tests/support/shell_fixture.h"
+
+namespace {
+
+namespace page = cef_standin::browser_test;
+
+class PageBehaviourTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Page");
+    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    id_ = root_->GetBrowser()->GetIdentifier();
+    ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));
+    frame_ = root_->GetWindowHandle();
+    browser_ = root_->GetBrowser()->GetHost()->GetWindowHandle();
+  }
+  void TearDown() override {
+    root_ = nullptr;
+    ShellFixture::TearDown();
+  }
+
+  int Loads() const {
+    page::BrowserInfo info;
+    page::FindBrowser(id_, &info);
+    return info.loads_finished;
+  }
+
+  CefRefPtr<RootWindowWin> root_;
+  int id_ = 0;
+  HWND frame_ = nullptr;
+  HWND browser_ = nullptr;
+};
+
+TEST_F(PageBehaviourTest, F5ReloadsBypassingTheCacheAndOtherKeyEventsPassThrough) {
+  page::ClearRequests();
+  SendMessageW(browser_, WM_KEYUP, VK_F5, 0xC0000001);
+  SendMessageW(browser_, WM_CHAR, 't', 1);  // Same code as F5 (0x74), but a character.
+  SendMessageW(browser_, WM_CHAR, 'z', 1);  // Same code as F11 (0x7A).
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_TRUE(page::Requests().empty());
+
+  SendMessageW(browser_, WM_KEYDOWN, VK_F5, 1);
+  ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000));
+  const std::vector<page::RequestRecord> requests = page::Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
+  EXPECT_EQ(requests.front().Header("Pragma"), "no-cache");
+}
+
+TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
+  SendMessageW(browser_, WM_KEYDOWN, VK_F11, 1);
+  HWND tools_frame = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+      if (hwnd != frame_ && test_support::ClassName(hwnd) == L"CEFCLIENT" && IsWindowVisible(hwnd))
+        tools_frame = hwnd;
+    }
+    return tools_frame != nullptr;
+  }));
+  EXPECT_FALSE(GetMenu(tools_frame));
+  EXPECT_TRUE(GetMenu(frame_));
+  PostMessageW(tools_frame, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools_frame); }));
+  EXPECT_EQ(loop().quit_count(), 0);
+}
+
+TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
+  page::ClearExternalLaunches();
+  for (const char* url :
+       {"tencent://message/?uin=1", "qmxprint://print/?order=7", "mailto:someone@example.com", "tencent:abc"}) {
+    ASSERT_TRUE(page::Navigate(id_, url));
+    ASSERT_TRUE(test_support::FlushUiTasks());
+  }
+  PumpUntil([] { return page::ExternalLaunches().size() >= 2; }, 5000);
+  std::vector<std::string> launched;
+  for (const page::ExternalLaunch& launch : page::ExternalLaunches())
+    launched.push_back(launch.url);
+  EXPECT_EQ(launched, (std::vector<std::string>{"tencent://message/?uin=1", "qmxprint://print/?order=7"}));
+}
+
+TEST_F(PageBehaviourTest, TheCaptionFollowsTheTitleWhateverItHolds) {
+  ASSERT_TRUE(page::SetPageTitle(id_, ""));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_).empty(); }));
+
+  const std::string huge(1 << 20, 'x');
+  ASSERT_TRUE(page::SetPageTitle(id_, huge));
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowTextLengthW(frame_) > 1000; }));
+
+  ASSERT_TRUE(page::SetPageTitle(id_, "a\xED\xA0\x80z"));  // A lone surrogate, as UTF-8 bytes.
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::wstring title = test_support::WindowText(frame_);
+    return title.size() >= 2 && title.front() == L'a' && title.back() == L'z';
+  }));
+}
+
+TEST_F(PageBehaviourTest, FullscreenRequestsLeaveTheFrameAlone) {
+  RECT before = {};
+  GetWindowRect(frame_, &before);
+  const LONG_PTR style = GetWindowLongPtrW(frame_, GWL_STYLE);
+  ASSERT_TRUE(page::SetFullscreen(id_, true));
+  ASSERT_TRUE(page::SetFullscreen(id_, false));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  RECT after = {};
+  GetWindowRect(frame_, &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_EQ(GetWindowLongPtrW(frame_, GWL_STYLE), style);
+}
+
+TEST_F(PageBehaviourTest, LocationDragAndPluginDecisions) {
+  page::Permission answer = page::Permission::kPending;
+  ASSERT_TRUE(page::RequestLocation(id_, ServiceUrl() + "/orders", 1, &answer));
+  EXPECT_EQ(answer, page::Permission::kAllowed);
+  ASSERT_TRUE(page::RequestLocation(id_, "http://evil.example/", 2, &answer));
+  EXPECT_EQ(answer, page::Permission::kDenied);
+
+  for (const auto& [mask, cancelled] :
+       {std::pair<unsigned, bool>{DRAG_OPERATION_COPY, false}, {DRAG_OPERATION_COPY | DRAG_OPERATION_LINK, true}}) {
+    page::ExternalDrag drag;
+    drag.link_url = "http://example.com/";
+    drag.allowed_operations = static_cast<cef_drag_operations_mask_t>(mask);
+    bool was_cancelled = !cancelled;
+    ASSERT_TRUE(page::DragEnter(id_, drag, &was_cancelled));
+    EXPECT_EQ(was_cancelled, cancelled) << mask;
+  }
+
+  cef_plugin_policy_t policy = PLUGIN_POLICY_BLOCK;
+  ASSERT_TRUE(page::LoadPlugin(id_, "application/pdf", "", &policy));
+  EXPECT_EQ(policy, PLUGIN_POLICY_ALLOW);
+  ASSERT_TRUE(page::LoadPlugin(id_, "APPLICATION/PDF", "", &policy));
+  EXPECT_NE(policy, PLUGIN_POLICY_ALLOW);
+}
+
+// The bytes the sample service serves for /download/<name>?size=<size>.
+std::string ServedBytes(const std::string& name, size_t size) {
+  BCRYPT_ALG_HANDLE sha256 = nullptr;
+  BCryptOpenAlgorithmProvider(&sha256, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+  std::string bytes;
+  for (size_t block = 0; bytes.size() < size; ++block) {
+    const std::string input = name + ":" + std::to_string(size) + ":" + std::to_string(block);
+    unsigned char digest[32] = {};
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    BCryptCreateHash(sha256, &hash, nullptr, 0, nullptr, 0, 0);
+    BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(input.data())), static_cast<ULONG>(input.size()),
+                   0);
+    BCryptFinishHash(hash, digest, sizeof(digest), 0);
+    BCryptDestroyHash(hash);
+    bytes.append(reinterpret_cast<char*>(digest), sizeof(digest));
+  }
+  BCryptCloseAlgorithmProvider(sha256, 0);
+  return bytes.substr(0, size);
+}
+
+// A visible dialog of this process owned by `owner` that holds the control `control_id`.
+HWND FindDialog(HWND owner, int control_id) {
+  for (int i = 0; i < 1000; ++i, Sleep(10)) {
+    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
+          GetDlgItem(hwnd, control_id))
+        return hwnd;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(PageBehaviourTest, ADownloadGoesThroughSaveAsAndEndsWithTheNotice) {
+  constexpr int kFileNameBox = 0x47C;  // cmb13 of the classic Save As dialog.
+  const std::wstring folder = test_support::MakeTempFolder(L"download");
+  const std::wstring target = folder + L"\\saved.bin";
+  std::wstring proposed_folder, proposed_name, notice;
+  std::atomic<bool> done{false};
+  std::thread hand([&] {
+    HWND save_as = FindDialog(frame_, kFileNameBox);
+    if (!save_as)
+      return;
+    // The dialog splits the proposed path into the folder it opens in and the file name.
+    wchar_t folder_shown[MAX_PATH] = {};
+    SendMessageW(save_as, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder_shown));
+    proposed_folder = folder_shown;
+    proposed_name = test_support::WindowText(GetDlgItem(save_as, kFileNameBox));
+    SetDlgItemTextW(save_as, kFileNameBox, target.c_str());
+    PostMessageW(save_as, WM_COMMAND, IDOK, 0);
+    HWND alert = FindDialog(frame_, 0xFFFF);
+    if (alert) {
+      notice = test_support::WindowText(GetDlgItem(alert, 0xFFFF));
+      PostMessageW(alert, WM_COMMAND, IDOK, 0);
+    }
+    done = true;
+  });
+  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/report.xlsx?size=5000"));
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
+  hand.join();
+  wchar_t documents[MAX_PATH] = {};
+  AppContextImpl::LookUpDocumentsFolder(documents);
+  EXPECT_EQ(_wcsicmp(proposed_folder.c_str(), documents), 0) << proposed_folder;
+  EXPECT_EQ(proposed_name, L"report.xlsx");
+  EXPECT_EQ(notice, L"下载完成");
+  EXPECT_EQ(test_support::ReadFileBytes(target), ServedBytes("report.xlsx", 5000));
+  test_support::RemoveTree(folder);
+}
+
+TEST_F(PageBehaviourTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
+  std::atomic<bool> cancelled{false};
+  std::thread hand([&] {
+    HWND save_as = FindDialog(frame_, 0x47C);
+    if (save_as)
+      PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
+    cancelled = save_as != nullptr;
+  });
+  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/cancelled.bin?size=100"));
+  EXPECT_TRUE(PumpUntil([&] { return cancelled.load(); }, 30000));
+  hand.join();
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  for (const std::string& script : page::ExecutedScripts(id_))
+    EXPECT_EQ(script.find("alert"), std::string::npos) << script;
+  wchar_t documents[MAX_PATH] = {};
+  AppContextImpl::LookUpDocumentsFolder(documents);
+  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\cancelled.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
