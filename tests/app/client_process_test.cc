@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include <shlobj.h>
+#include <winhttp.h>
+
+#include <atomic>
+#include <thread>
+
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/test_support.h"
 
@@ -11,6 +17,47 @@ namespace {
 
 namespace page = cef_standin::browser_test;
 using test_support::ChildProcess;
+
+// The sample service's answer to `method` `path` (UTF-8 body), or empty.
+std::string ServiceRequest(const wchar_t* method, const wchar_t* path) {
+  std::string body;
+  HINTERNET session = WinHttpOpen(L"client-tests", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
+  HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", 8765, 0) : nullptr;
+  HINTERNET request = connection ? WinHttpOpenRequest(connection, method, path, nullptr, nullptr, nullptr, 0) : nullptr;
+  if (request && WinHttpSendRequest(request, nullptr, 0, nullptr, 0, 0, 0) &&
+      WinHttpReceiveResponse(request, nullptr)) {
+    char buffer[4096];
+    DWORD read = 0;
+    while (WinHttpReadData(request, buffer, sizeof(buffer), &read) && read > 0)
+      body.append(buffer, read);
+  }
+  for (HINTERNET handle : {request, connection, session}) {
+    if (handle)
+      WinHttpCloseHandle(handle);
+  }
+  return body;
+}
+
+// The service's log entry of the newest request for `path`, as JSON text.
+std::string NewestRequestFor(const std::string& path) {
+  const std::string log = ServiceRequest(L"GET", L"/__requests");
+  const size_t at = log.rfind("\"path\": \"" + path + "\"");
+  return at == std::string::npos ? std::string() : log.substr(at, log.find('}', log.find("headers", at)) - at);
+}
+
+// A visible dialog of `process` owned by `owner` that holds the control `control_id`.
+HWND FindDialog(DWORD process, HWND owner, int control_id) {
+  HWND found = nullptr;
+  test_support::PumpUntil([&] {
+    for (HWND hwnd : test_support::TopLevelWindowsOf(process)) {
+      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
+          GetDlgItem(hwnd, control_id))
+        found = hwnd;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
 
 class ClientProcessTest : public ::testing::Test {
  protected:
@@ -99,6 +146,117 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
     EXPECT_TRUE(WaitForTitle(L"订单 - Mornix")) << "still logged in: the login page sends us to the orders";
     CloseAndExpectCleanExit(client);
   }
+}
+
+TEST_F(ClientProcessTest, F5AndTheRefreshCommandReloadWithoutCache) {
+  ChildProcess client;
+  Start(client);
+  ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+  const struct {
+    const char* how;
+    void (*press)(HWND frame, HWND browser);
+  } ways[] = {
+      {"F5 in the page",
+       [](HWND, HWND browser) {
+         PostMessageW(browser, WM_KEYDOWN, VK_F5, 1);
+         PostMessageW(browser, WM_KEYUP, VK_F5, 0xC0000001);
+       }},
+      {"menu command 32774", [](HWND frame, HWND) { PostMessageW(frame, WM_COMMAND, 32774, 0); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ServiceRequest(L"POST", L"/__requests/clear");
+    way.press(frame_, BrowserWindow());
+    std::string entry;
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !(entry = NewestRequestFor("/account/Login")).empty(); }));
+    EXPECT_NE(entry.find("\"cache-control\": \"no-cache\""), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\"pragma\": \"no-cache\""), std::string::npos) << entry;
+  }
+  CloseAndExpectCleanExit(client);
+}
+
+TEST_F(ClientProcessTest, F11OpensASecondFrameWithoutMenu) {
+  ChildProcess client;
+  Start(client);
+  PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F11, 1);
+  HWND tools = nullptr;
+  ASSERT_TRUE(test_support::PumpUntil([&] {
+    for (HWND hwnd : client.WindowsOfClass(L"CEFCLIENT")) {
+      if (hwnd != frame_ && IsWindowVisible(hwnd))
+        tools = hwnd;
+    }
+    return tools != nullptr;
+  }));
+  EXPECT_FALSE(GetMenu(tools));
+  EXPECT_TRUE(GetMenu(frame_));
+  PostMessageW(tools, WM_CLOSE, 0, 0);
+  CloseAndExpectCleanExit(client);
+}
+
+TEST_F(ClientProcessTest, TheAboutBoxShowsTheProductAndClosesEveryWay) {
+  ChildProcess client;
+  Start(client);
+  const struct {
+    const char* how;
+    void (*close)(HWND box);
+  } ways[] = {
+      {"Esc", [](HWND box) { PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"Enter", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }},
+      {"button", [](HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    PostMessageW(frame_, WM_COMMAND, 32775, 0);
+    HWND box = FindDialog(client.id(), frame_, IDOK);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(test_support::WindowText(box), L"关于");
+    EXPECT_EQ(test_support::WindowText(GetDlgItem(box, IDOK)), L"确定");
+    bool names_product = false;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      names_product |= test_support::WindowText(child) == L"Mornix桌面客户端";
+    EXPECT_TRUE(names_product);
+    way.close(box);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return !IsWindow(box); }));
+  }
+  CloseAndExpectCleanExit(client);
+}
+
+TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
+  constexpr int kFileNameBox = 0x47C;
+  ChildProcess client;
+  Start(client);
+  ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+  const std::wstring target = folder_ + L"\\report.xlsx";
+  ASSERT_TRUE(
+      page::SendPageCommand(BrowserWindow(), "navigate http://127.0.0.1:8765/download/report.xlsx?size=3000", nullptr));
+  HWND save_as = FindDialog(client.id(), frame_, kFileNameBox);
+  ASSERT_TRUE(save_as);
+  EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), L"report.xlsx");
+  SendMessageW(GetDlgItem(save_as, kFileNameBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+  PostMessageW(save_as, WM_COMMAND, IDOK, 0);
+  HWND notice = FindDialog(client.id(), frame_, 0xFFFF);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(test_support::WindowText(GetDlgItem(notice, 0xFFFF)), L"下载完成");
+  PostMessageW(notice, WM_COMMAND, IDOK, 0);
+  const std::string saved = test_support::ReadFileBytes(target);
+  EXPECT_EQ(saved.size(), 3000u);
+  EXPECT_EQ(test_support::Sha256Hex(saved) + "\n", ServiceRequest(L"GET", L"/download-sha256/report.xlsx?size=3000"));
+
+  // Cancelled: nothing written, no notice.
+  ASSERT_TRUE(
+      page::SendPageCommand(BrowserWindow(), "navigate http://127.0.0.1:8765/download/other.bin?size=10", nullptr));
+  save_as = FindDialog(client.id(), frame_, kFileNameBox);
+  ASSERT_TRUE(save_as);
+  PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(test_support::PumpUntil([&] { return !IsWindow(save_as); }));
+  std::string state;  // A round trip through the program's UI thread: whatever followed has run.
+  ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
+  for (HWND hwnd : test_support::TopLevelWindowsOf(client.id()))
+    EXPECT_FALSE(test_support::ClassName(hwnd) == L"#32770" && IsWindowVisible(hwnd)) << "no notice after a cancel";
+  wchar_t documents[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\other.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+  CloseAndExpectCleanExit(client);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and downloads, through the real runtime and real windows.
 #include <windows.h>
 
-#include <bcrypt.h>
 #include <commdlg.h>
 
 #include <gtest/gtest.h>
@@ -147,21 +146,9 @@ TEST_F(PageBehaviourTest, LocationDragAndPluginDecisions) {
 
 // The bytes the sample service serves for /download/<name>?size=<size>.
 std::string ServedBytes(const std::string& name, size_t size) {
-  BCRYPT_ALG_HANDLE sha256 = nullptr;
-  BCryptOpenAlgorithmProvider(&sha256, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
   std::string bytes;
-  for (size_t block = 0; bytes.size() < size; ++block) {
-    const std::string input = name + ":" + std::to_string(size) + ":" + std::to_string(block);
-    unsigned char digest[32] = {};
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    BCryptCreateHash(sha256, &hash, nullptr, 0, nullptr, 0, 0);
-    BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(input.data())), static_cast<ULONG>(input.size()),
-                   0);
-    BCryptFinishHash(hash, digest, sizeof(digest), 0);
-    BCryptDestroyHash(hash);
-    bytes.append(reinterpret_cast<char*>(digest), sizeof(digest));
-  }
-  BCryptCloseAlgorithmProvider(sha256, 0);
+  for (size_t block = 0; bytes.size() < size; ++block)
+    bytes += test_support::Sha256(name + ":" + std::to_string(size) + ":" + std::to_string(block));
   return bytes.substr(0, size);
 }
 

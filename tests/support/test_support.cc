@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <bcrypt.h>
 #include <shellapi.h>
 
 #include <atomic>
@@ -139,8 +140,10 @@ HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_m
 }
 
 std::wstring WindowText(HWND hwnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(hwnd, text, 256);
+  // WM_GETTEXT, unlike GetWindowTextW, also reads controls of other processes.
+  wchar_t text[512] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
   return text;
 }
 
@@ -157,6 +160,29 @@ SIZE SystemDefaultWindowSize() {
   GetWindowRect(plain, &rect);
   DestroyWindow(plain);
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string Sha256(const std::string& bytes) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  unsigned char digest[32] = {};
+  BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+  BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0);
+  BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), static_cast<ULONG>(bytes.size()), 0);
+  BCryptFinishHash(hash, digest, sizeof(digest), 0);
+  BCryptDestroyHash(hash);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  return std::string(reinterpret_cast<char*>(digest), sizeof(digest));
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : Sha256(bytes)) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 15]);
+  }
+  return hex;
 }
 
 std::string ReadFileBytes(const std::wstring& path) {

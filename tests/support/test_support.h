@@ -67,6 +67,10 @@ std::wstring ClassName(HWND hwnd);
 // Outer size that the system gives an overlapped window created with CW_USEDEFAULT.
 SIZE SystemDefaultWindowSize();
 
+// SHA-256 digest of `bytes`: 32 raw bytes, or as 64 lower-case hex digits.
+std::string Sha256(const std::string& bytes);
+std::string Sha256Hex(const std::string& bytes);
+
 // Whole file as bytes; empty when missing.
 std::string ReadFileBytes(const std::wstring& path);
 
