@@ -219,4 +219,47 @@ TEST_F(PageBehaviourTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
   EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\cancelled.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
+  // The menu runs its own loop on this thread; a person's hand reads and chooses from another.
+  std::vector<std::wstring> labels;
+  std::vector<UINT> ids;
+  std::atomic<bool> chosen{false};
+  std::thread hand([&] {
+    HWND menu_window = nullptr;
+    for (int i = 0; i < 1000 && !menu_window; ++i, Sleep(10)) {
+      for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+        if (test_support::ClassName(hwnd) == L"#32768" && IsWindowVisible(hwnd))
+          menu_window = hwnd;
+      }
+    }
+    if (!menu_window)
+      return;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t label[64] = {};
+      GetMenuStringW(menu, i, label, 64, MF_BYPOSITION);
+      labels.push_back(label);
+      ids.push_back(GetMenuItemID(menu, i));
+    }
+    PostMessageW(menu_window, WM_KEYDOWN, VK_UP, 0);  // From no selection, up wraps to the last item.
+    PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
+    chosen = true;
+  });
+  page::ClearRequests();
+  PostMessageW(browser_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(browser_), MAKELPARAM(-1, -1));
+  EXPECT_TRUE(PumpUntil([&] { return chosen.load(); }));
+  hand.join();
+  ASSERT_FALSE(ids.empty());
+  for (UINT id : ids) {
+    EXPECT_NE(id, static_cast<UINT>(MENU_ID_PRINT));
+    EXPECT_NE(id, static_cast<UINT>(MENU_ID_VIEW_SOURCE));
+  }
+  EXPECT_EQ(ids.back(), static_cast<UINT>(MENU_ID_RELOAD_NOCACHE));
+  EXPECT_EQ(labels.back(), L"刷新");
+  ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000)) << "choosing it reloads the page";
+  const std::vector<page::RequestRecord> requests = page::Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
+}
+
 }  // namespace
