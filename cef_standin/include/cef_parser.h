@@ -7,7 +7,7 @@
 // Splits an absolute URL into its parts; false when it is not a valid URL.
 bool CefParseURL(const CefString& url, CefURLParts& parts);
 
-// Builds a URL from |parts| (spec, or at least scheme and host).
+// Builds a URL from |parts|: its full URL field, or at least scheme and host.
 bool CefCreateURL(const CefURLParts& parts, CefString& url);
 
 // The MIME type of a file extension, empty when unknown.
