@@ -6,7 +6,7 @@ cd "$ROOT_DIR"
 ensure_packages
 build_preset win64
 start_environment
-start_service 8765
+start_service "$SERVICE_PORT"
 mkdir -p "$BUILD_DIR/bench-run"
 cd "$BUILD_DIR/bench-run"
 "$WINELOADER" "$BUILD_DIR/win64/bin/client_bench.exe"

@@ -11,12 +11,12 @@ build_preset win32
 build_preset win64
 start_environment
 
-start_service 8765
+start_service "$SERVICE_PORT"
 
 # Cookies are kept under ./cookie, relative to the working directory.
 mkdir -p "$BUILD_DIR/run"
 cd "$BUILD_DIR/run"
-log "client.exe is running on display $DISPLAY (sample service on 127.0.0.1:8765); close its window to end"
+log "client.exe is running on display $DISPLAY (sample service on 127.0.0.1:$SERVICE_PORT); close its window to end"
 set +e
 "$WINELOADER" "$BUILD_DIR/win64/bin/client.exe" "$@"
 status=$?

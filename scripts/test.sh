@@ -7,5 +7,5 @@ ensure_packages
 build_preset win32
 build_preset win64
 start_environment
-start_service 8765
+start_service "$SERVICE_PORT"
 ctest --preset win64 "$@"

@@ -10,6 +10,9 @@ export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# Port of the local sample service; the client is built for it (SERVICE_HOST). Another port lets
+# two checkouts test side by side.
+SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
 REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
                    wine64 xvfb fonts-wqy-microhei googletest python3)
@@ -30,7 +33,7 @@ ensure_packages() {
 }
 
 build_preset() {
-  cmake --preset "$1" >/dev/null
+  cmake --preset "$1" -DSERVICE_HOST="127.0.0.1:$SERVICE_PORT" >/dev/null
   cmake --build --preset "$1" -j "$(nproc)"
 }
 
@@ -96,7 +99,7 @@ start_environment() {
 
 # The local sample service at the address the client is built for (SERVICE_HOST).
 start_service() {
-  local port=${1:-8765}
+  local port=${1:-$SERVICE_PORT}
   local log="$BUILD_DIR/service-$port.log"
   python3 "$ROOT_DIR/sample_service/service.py" --port "$port" > "$log" 2>&1 &
   SERVICE_PID=$!

@@ -22,7 +22,7 @@ using test_support::ChildProcess;
 std::string ServiceRequest(const wchar_t* method, const wchar_t* path) {
   std::string body;
   HINTERNET session = WinHttpOpen(L"client-tests", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
-  HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", 8765, 0) : nullptr;
+  HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", test_support::ServicePort(), 0) : nullptr;
   HINTERNET request = connection ? WinHttpOpenRequest(connection, method, path, nullptr, nullptr, nullptr, 0) : nullptr;
   if (request && WinHttpSendRequest(request, nullptr, 0, nullptr, 0, 0, 0) &&
       WinHttpReceiveResponse(request, nullptr)) {
@@ -133,7 +133,7 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
     Start(client);
     ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
     std::string reply;
-    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate http://127.0.0.1:8765/account/Login?auto=1", &reply))
+    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
         << reply;
     ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
     CloseAndExpectCleanExit(client);
@@ -228,7 +228,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
   const std::wstring target = folder_ + L"\\report.xlsx";
   ASSERT_TRUE(
-      page::SendPageCommand(BrowserWindow(), "navigate http://127.0.0.1:8765/download/report.xlsx?size=3000", nullptr));
+      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/report.xlsx?size=3000", nullptr));
   HWND save_as = FindDialog(client.id(), frame_, kFileNameBox);
   ASSERT_TRUE(save_as);
   EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), L"report.xlsx");
@@ -244,7 +244,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
 
   // Cancelled: nothing written, no notice.
   ASSERT_TRUE(
-      page::SendPageCommand(BrowserWindow(), "navigate http://127.0.0.1:8765/download/other.bin?size=10", nullptr));
+      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/other.bin?size=10", nullptr));
   save_as = FindDialog(client.id(), frame_, kFileNameBox);
   ASSERT_TRUE(save_as);
   PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);

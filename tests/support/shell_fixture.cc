@@ -45,6 +45,5 @@ void ShellFixture::TearDown() {
 }
 
 std::string ShellFixture::ServiceUrl() {
-  const char* url = std::getenv("MORNIX_SERVICE_URL");
-  return url && *url ? url : "http://127.0.0.1:8765";
+  return test_support::ServiceUrl();
 }

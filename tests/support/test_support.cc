@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 #include "include/base/cef_bind.h"
@@ -227,6 +228,21 @@ std::vector<HWND> TopLevelWindowsOf(DWORD process_id) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.windows;
+}
+
+}  // namespace test_support
+
+namespace test_support {
+
+std::string ServiceUrl() {
+  const char* url = std::getenv("MORNIX_SERVICE_URL");
+  return url && *url ? url : "http://127.0.0.1:8765";
+}
+
+unsigned short ServicePort() {
+  const std::string url = ServiceUrl();
+  const size_t colon = url.rfind(':');
+  return static_cast<unsigned short>(colon == std::string::npos ? 80 : std::atoi(url.c_str() + colon + 1));
 }
 
 }  // namespace test_support

@@ -78,6 +78,11 @@ std::string ReadFileBytes(const std::wstring& path);
 std::wstring MakeTempFolder(const std::wstring& prefix);
 void RemoveTree(const std::wstring& folder);
 
+// Base URL of the local sample service (MORNIX_SERVICE_URL, e.g. "http://127.0.0.1:8765") and
+// its port.
+std::string ServiceUrl();
+unsigned short ServicePort();
+
 // Top-level windows of the given process, visible or not.
 std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
 
