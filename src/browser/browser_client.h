@@ -30,7 +30,8 @@ class BrowserClient : public CefClient,
   // Stops every report to the owner, also those already posted. Any thread.
   void DetachOwner();
   // Has the window manager open a frame window for a popup or developer-tools browser and
-  // fill in its window info and client. Any thread; always true.
+  // fill in its window info and client. Any thread; false when there is no frame for it (the
+  // program is ending): the popup is to be cancelled.
   bool OpenPopupWindow(CefRefPtr<CefBrowser> browser,
                        bool is_devtools,
                        const CefPopupFeatures& features,

@@ -1,7 +1,9 @@
 // Context menu and keys: a trimmed page menu with a refresh entry, F5 and F11.
 #include <windows.h>
 
+#include "src/browser/app_context.h"
 #include "src/browser/browser_client.h"
+#include "src/browser/window_manager.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ bool BrowserClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
 }
 
 void BrowserClient::ShowDevTools(CefRefPtr<CefBrowser> browser) {
+  AppContext* context = AppContext::Get();
+  WindowManager* manager = context ? context->GetWindowManager() : nullptr;
+  if (manager && manager->FocusDevTools(browser->GetIdentifier()))
+    return;  // One set of tools per browser: the runtime would make no second.
   CefWindowInfo window_info;
   window_info.SetAsPopup(browser->GetHost()->GetWindowHandle(), "DevTools");
   window_info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
@@ -46,6 +52,6 @@ void BrowserClient::ShowDevTools(CefRefPtr<CefBrowser> browser) {
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
   // Turns the window info into a child of the hidden window and names the new frame's client.
-  OpenPopupWindow(browser, true, CefPopupFeatures(), window_info, client, settings);
-  browser->GetHost()->ShowDevTools(window_info, client, settings, CefPoint(0, 0));
+  if (OpenPopupWindow(browser, true, CefPopupFeatures(), window_info, client, settings))
+    browser->GetHost()->ShowDevTools(window_info, client, settings, CefPoint(0, 0));
 }

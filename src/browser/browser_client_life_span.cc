@@ -1,21 +1,17 @@
 // Life span and popups: every popup opens in a frame window of its own.
-#include "src/browser/app_context.h"
 #include "src/browser/browser_client.h"
 #include "src/browser/window_manager.h"
 
-bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> /*browser*/,
+bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> browser,
                                     bool is_devtools,
                                     const CefPopupFeatures& features,
                                     CefWindowInfo& window_info,
                                     CefRefPtr<CefClient>& client,
                                     CefBrowserSettings& settings) {
-  // The manager keeps its own reference to the new frame. Without a manager (shutting down)
-  // there is no frame to give the popup.
-  AppContext* context = AppContext::Get();
-  WindowManager* manager = context ? context->GetWindowManager() : nullptr;
-  if (manager)
-    manager->OpenPopupRootWindow(!is_devtools, off_screen_, features, window_info, client, settings);
-  return true;
+  // The manager keeps its own reference to the new frame. Without a manager taking popups (the
+  // program is ending) there is no frame to give the popup.
+  return WindowManager::OpenPopupRootWindow(!is_devtools, off_screen_, browser ? browser->GetIdentifier() : 0, features,
+                                            window_info, client, settings) != nullptr;
 }
 
 bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
@@ -35,6 +31,12 @@ bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
 void BrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   ++browser_count_;
   SetUpMessageRouter();
+  if (!owner_) {
+    // The frame prepared for this browser gave up waiting before it came: nobody would show or
+    // close it.
+    browser->GetHost()->CloseBrowser(true);
+    return;
+  }
   NotifyBrowserCreated(browser);
   NotifyFullscreen(false);
 }

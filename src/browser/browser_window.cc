@@ -11,17 +11,21 @@ constexpr DWORD kBrowserWindowStyle = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLIN
 BrowserWindow::BrowserWindow(BrowserWindowDelegate* owner, const std::string& start_url)
     : owner_(owner), client_(new WindowedBrowserClient(this, start_url)), is_closing_(false) {}
 
-BrowserWindow::~BrowserWindow() = default;
+// The client may outlive this object (the runtime holds it): it must not report here any more.
+BrowserWindow::~BrowserWindow() {
+  if (client_)
+    client_->DetachOwner();
+}
 
-void BrowserWindow::CreateBrowser(HWND parent,
+bool BrowserWindow::CreateBrowser(HWND parent,
                                   const RECT& rect,
                                   const CefBrowserSettings& settings,
                                   CefRefPtr<CefRequestContext> request_context) {
   CefWindowInfo window_info;
   window_info.SetAsChild(parent, rect);
   window_info.style = kBrowserWindowStyle;
-  // Asynchronous: a failure shows as a frame without browser.
-  CefBrowserHost::CreateBrowser(window_info, client_.get(), CefString(client_->StartUrl()), settings, request_context);
+  return CefBrowserHost::CreateBrowser(window_info, client_.get(), CefString(client_->StartUrl()), settings,
+                                       request_context);
 }
 
 void BrowserWindow::PreparePopup(HWND temp_window,

@@ -21,8 +21,9 @@ class BrowserWindow : public BrowserClientOwner {
   BrowserWindow(BrowserWindowDelegate* owner, const std::string& start_url);
   ~BrowserWindow() override;
 
-  // Requests the browser as a child of `parent`; it arrives later through BrowserCreated.
-  void CreateBrowser(HWND parent,
+  // Requests the browser as a child of `parent`; it arrives later through BrowserCreated. False
+  // when the runtime refused the request: no browser will come.
+  bool CreateBrowser(HWND parent,
                      const RECT& rect,
                      const CefBrowserSettings& settings,
                      CefRefPtr<CefRequestContext> request_context);

@@ -47,14 +47,25 @@ RootWindowWin::RootWindowWin()
       delegate_(nullptr),
       with_menu_(false),
       is_popup_(false),
+      opener_browser_id_(0),
       start_rect_(),
       hwnd_(nullptr),
       draggable_region_(CreateRectRgn(0, 0, 0, 0)),
       window_destroyed_(false),
-      browser_destroyed_(false) {}
+      browser_destroyed_(false),
+      browser_requested_(false),
+      close_when_created_(false),
+      in_menu_loop_(false) {}
 
+// A frame that goes while its window still exists (its last reference dropped early) takes the
+// window along, unhooked first, so the window never calls into a deleted object. The browser
+// window goes before it, detaching the client: a browser that outlives the frame reports to nobody.
 RootWindowWin::~RootWindowWin() {
+  if (hwnd_)
+    SetWindowUserData(hwnd_, nullptr);
   browser_window_.reset();
+  if (hwnd_)
+    DestroyWindow(hwnd_);
   DeleteObject(draggable_region_);
 }
 
@@ -94,6 +105,7 @@ void RootWindowWin::InitForUrl(RootWindowDelegate* delegate,
 void RootWindowWin::InitForPopup(RootWindowDelegate* delegate,
                                  bool with_menu,
                                  bool /*off_screen*/,
+                                 int opener_browser_id,
                                  const CefPopupFeatures& features,
                                  CefWindowInfo& window_info,
                                  CefRefPtr<CefClient>& client,
@@ -101,6 +113,7 @@ void RootWindowWin::InitForPopup(RootWindowDelegate* delegate,
   delegate_ = delegate;
   with_menu_ = with_menu;
   is_popup_ = true;
+  opener_browser_id_ = opener_browser_id;
   start_rect_ = PopupStartRect(features);
   browser_window_ = std::make_unique<BrowserWindow>(this, std::string());
   browser_window_->PreparePopup(TempWindowWin::GetWindowHandle(), window_info, client, settings);
@@ -146,16 +159,21 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
   hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr, nullptr,
                           instance, nullptr);
   CHECK(hwnd_);
+  // Bound after creation: the messages of CreateWindowExW itself go to DefWindowProcW.
   SetWindowUserData(hwnd_, this);
 
-  RECT client_rect;
-  GetClientRect(hwnd_, &client_rect);
-  if (!with_menu_)
+  if (!with_menu_) {
+    HMENU class_menu = GetMenu(hwnd_);
     SetMenu(hwnd_, nullptr);
+    if (class_menu)
+      DestroyMenu(class_menu);
+  }
+  RECT client_rect;
+  GetClientRect(hwnd_, &client_rect);  // After the menu went: the browser fills what is left.
 
   if (!is_popup_) {
     CefRefPtr<CefRequestContext> request_context = delegate_->RequestContextFor(this);
-    browser_window_->CreateBrowser(hwnd_, client_rect, settings, request_context);
+    browser_requested_ = browser_window_->CreateBrowser(hwnd_, client_rect, settings, request_context);
     Show(ShowMode::Maximized);
   } else {
     browser_window_->ShowPopup(hwnd_, client_rect.left, client_rect.top, client_rect.right - client_rect.left,
@@ -180,6 +198,10 @@ CefRefPtr<CefBrowser> RootWindowWin::GetBrowser() const {
   return browser_window_ ? browser_window_->GetBrowser() : nullptr;
 }
 
+bool RootWindowWin::IsWaitingForBrowser() const {
+  return is_popup_ && !hwnd_ && browser_window_ && !browser_window_->GetBrowser();
+}
+
 void RootWindowWin::Layout(bool minimized) {
   if (!browser_window_)
     return;
@@ -199,27 +221,51 @@ void RootWindowWin::NotifyMoveOrResizeStarted() {
     browser->GetHost()->NotifyMoveOrResizeStarted();
 }
 
+// True keeps the frame; false lets DefWindowProcW destroy it.
 bool RootWindowWin::RequestClose() {
-  CefRefPtr<CefBrowser> browser = GetBrowser();
-  if (!browser_window_ || browser_window_->IsClosing() || !browser)
+  if (!browser_window_ || browser_window_->IsClosing())
     return false;
+  CefRefPtr<CefBrowser> browser = GetBrowser();
+  if (!browser) {
+    if (!browser_requested_)
+      return false;  // No browser will come.
+    // It is on its way: the frame disappears now and closes its browser once it arrives.
+    close_when_created_ = true;
+    ShowWindow(hwnd_, SW_HIDE);
+    return true;
+  }
   browser->GetHost()->CloseBrowser(false);  // The page decides; the runtime sends WM_CLOSE again.
   return true;
+}
+
+void RootWindowWin::OnMenuLoop(bool entering) {
+  in_menu_loop_ = entering;
+  CefSetOSModalLoop(entering);
 }
 
 void RootWindowWin::OnNcDestroy() {
   SetWindowUserData(hwnd_, nullptr);
   hwnd_ = nullptr;
   window_destroyed_ = true;
+  if (in_menu_loop_)
+    OnMenuLoop(false);  // Destroyed from inside its menu loop: the loop never reports its end.
+  if (!browser_destroyed_ && browser_window_ && !browser_window_->GetBrowser()) {
+    // The runtime never makes a browser whose parent is gone; one that came all the same would
+    // find its client detached and close.
+    browser_window_.reset();
+    browser_destroyed_ = true;
+  }
   if (browser_destroyed_)
     delegate_->RootWindowDestroyed(this);  // May release the last reference: nothing after this.
 }
 
-void RootWindowWin::BrowserCreated(CefRefPtr<CefBrowser> /*browser*/) {
+void RootWindowWin::BrowserCreated(CefRefPtr<CefBrowser> browser) {
   if (is_popup_)
     CreateNativeWindow(CefBrowserSettings());
   else
     Layout(false);
+  if (close_when_created_)
+    browser->GetHost()->CloseBrowser(true);  // Hidden, the frame can no longer ask about leaving.
 }
 
 void RootWindowWin::BrowserWindowDestroyed() {
@@ -275,12 +321,9 @@ bool RootWindowWin::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LR
     case WM_COMMAND:
       return OnCommand(LOWORD(wparam));
     case WM_ENTERMENULOOP:
-      if (!wparam)  // The menu bar or the system menu, not a shortcut menu.
-        CefSetOSModalLoop(true);
-      return false;
     case WM_EXITMENULOOP:
-      if (!wparam)
-        CefSetOSModalLoop(false);
+      if (!wparam)  // The menu bar or the system menu, not a shortcut menu.
+        OnMenuLoop(message == WM_ENTERMENULOOP);
       return false;
     case WM_NCHITTEST:
       result = OnNcHitTest(wparam, lparam);

@@ -35,6 +35,7 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   void InitForPopup(RootWindowDelegate* delegate,
                     bool with_menu,
                     bool off_screen,
+                    int opener_browser_id,
                     const CefPopupFeatures& features,
                     CefWindowInfo& window_info,
                     CefRefPtr<CefClient>& client,
@@ -44,6 +45,12 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   void Close();
   CefRefPtr<CefBrowser> GetBrowser() const;
   HWND GetWindowHandle() const { return hwnd_; }
+  bool IsPopup() const { return is_popup_; }
+  bool HasMenu() const { return with_menu_; }
+  // The browser that asked for this popup or developer-tools frame; 0 for other frames.
+  int OpenerBrowserId() const { return opener_browser_id_; }
+  // A popup frame whose browser the runtime has not made yet (it has no window until then).
+  bool IsWaitingForBrowser() const;
 
   // CefBase: the last release deletes the frame on the UI thread.
   void AddRef() const override;
@@ -71,6 +78,7 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   void Layout(bool minimized);
   void NotifyMoveOrResizeStarted();
   bool RequestClose();
+  void OnMenuLoop(bool entering);
   void OnNcDestroy();
 
   // Menu commands; false when the command is not the frame's.
@@ -88,12 +96,16 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   RootWindowDelegate* delegate_;
   bool with_menu_;
   bool is_popup_;
+  int opener_browser_id_;
   RECT start_rect_;
   std::unique_ptr<BrowserWindow> browser_window_;
   HWND hwnd_;
   HRGN draggable_region_;
   bool window_destroyed_;
   bool browser_destroyed_;
+  bool browser_requested_;   // The runtime accepted the request for this frame's browser.
+  bool close_when_created_;  // Closed by the person before the browser came.
+  bool in_menu_loop_;
 
   RootWindowWin(const RootWindowWin&) = delete;
   RootWindowWin& operator=(const RootWindowWin&) = delete;

@@ -1,12 +1,15 @@
 #include "src/browser/temp_window_win.h"
 
+#include <atomic>
+
 #include "include/base/cef_logging.h"
 
 namespace {
 
 const wchar_t kWindowClassName[] = L"Client_TempWindow";
 
-TempWindowWin* g_temp_window = nullptr;
+// Read by the thread that prepares a popup while the UI thread may be destroying the window.
+std::atomic<HWND> g_temp_window_handle{nullptr};
 
 void RegisterTempWindowClass(HINSTANCE instance) {
   WNDCLASSEXW window_class = {};
@@ -20,20 +23,20 @@ void RegisterTempWindowClass(HINSTANCE instance) {
 }  // namespace
 
 TempWindowWin::TempWindowWin() : hwnd_(nullptr) {
-  g_temp_window = this;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterTempWindowClass(instance);
   // Never shown: no WS_VISIBLE, and nothing calls ShowWindow on it.
   hwnd_ = CreateWindowExW(0, kWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1, 1, nullptr,
                           nullptr, instance, nullptr);
   CHECK(hwnd_);
+  g_temp_window_handle = hwnd_;
 }
 
 TempWindowWin::~TempWindowWin() {
-  g_temp_window = nullptr;
+  g_temp_window_handle = nullptr;
   DestroyWindow(hwnd_);
 }
 
 HWND TempWindowWin::GetWindowHandle() {
-  return g_temp_window->hwnd_;
+  return g_temp_window_handle;
 }

@@ -10,7 +10,7 @@ class TempWindowWin {
   TempWindowWin();
   ~TempWindowWin();
 
-  // The hidden window of the process's instance. Any thread; the instance must exist.
+  // The hidden window of the process's instance. Any thread; null when there is none.
   static HWND GetWindowHandle();
 
  private:

@@ -1,18 +1,41 @@
 #include "src/browser/window_manager.h"
 
+#include <mutex>
+#include <vector>
+
 #include "src/browser/app_context.h"
 #include "src/browser/shared_context_handler.h"
 #include "src/browser/ui_message_loop.h"
 
-WindowManager::WindowManager(bool quit_on_last_window) : quit_on_last_window_(quit_on_last_window) {}
+namespace {
 
-// Members go in reverse order: the shared context, then the hidden window, then the frames.
-WindowManager::~WindowManager() = default;
+// The popup gate: the manager that takes popups, guarded with its on-the-way count and flag.
+std::mutex g_gate_lock;
+WindowManager* g_manager = nullptr;
+
+}  // namespace
+
+WindowManager::WindowManager(bool quit_on_last_window)
+    : quit_on_last_window_(quit_on_last_window), frames_on_their_way_(0), accepting_popups_(true) {
+  std::lock_guard<std::mutex> lock(g_gate_lock);
+  g_manager = this;
+}
+
+// The gate closes first, so no other thread is inside this manager when its members go; then
+// members go in reverse order: the shared context, the hidden window, the frames.
+WindowManager::~WindowManager() {
+  std::lock_guard<std::mutex> lock(g_gate_lock);
+  g_manager = nullptr;
+}
 
 CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu,
                                                        bool off_screen,
                                                        const CefRect& bounds,
                                                        const std::string& url) {
+  {
+    std::lock_guard<std::mutex> lock(g_gate_lock);
+    accepting_popups_ = true;  // A new frame: the program goes on.
+  }
   CefBrowserSettings settings;
   CefRefPtr<RootWindowWin> root_window(new RootWindowWin());
   root_window->InitForUrl(this, with_menu, off_screen, bounds, settings,
@@ -23,21 +46,58 @@ CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu,
 
 CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu,
                                                             bool off_screen,
+                                                            int opener_browser_id,
                                                             const CefPopupFeatures& features,
                                                             CefWindowInfo& window_info,
                                                             CefRefPtr<CefClient>& client,
                                                             CefBrowserSettings& settings) {
-  CefRefPtr<RootWindowWin> root_window(new RootWindowWin());
-  root_window->InitForPopup(this, with_menu, off_screen, features, window_info, client, settings);
-  TrackRootWindow(root_window);
+  CefRefPtr<RootWindowWin> root_window;
+  {
+    // Held while the frame is prepared: the manager (and its hidden window) cannot go meanwhile.
+    std::lock_guard<std::mutex> lock(g_gate_lock);
+    if (!g_manager || !g_manager->accepting_popups_)
+      return nullptr;
+    root_window = new RootWindowWin();
+    root_window->InitForPopup(g_manager, with_menu, off_screen, opener_browser_id, features, window_info, client,
+                              settings);
+    ++g_manager->frames_on_their_way_;
+  }
+  if (UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&WindowManager::TrackPreparedRootWindow, root_window))
+    TrackPreparedRootWindow(root_window);
   return root_window;
 }
 
+void WindowManager::TrackPreparedRootWindow(CefRefPtr<RootWindowWin> root_window) {
+  WindowManager* manager = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_gate_lock);
+    manager = g_manager;
+    if (manager)
+      --manager->frames_on_their_way_;
+  }
+  if (!manager)
+    return;  // Shut down meanwhile: the frame goes with this task's reference.
+  manager->TrackRootWindow(root_window);
+  manager->ForgetFramesWithoutBrowserToCome();
+  manager->QuitIfLastFrameGone();
+}
+
 void WindowManager::TrackRootWindow(CefRefPtr<RootWindowWin> root_window) {
-  if (!UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&WindowManager::TrackRootWindow, base::Unretained(this),
-                                                       root_window))
-    return;
   root_windows_.insert(root_window);
+}
+
+bool WindowManager::FocusDevTools(int browser_id) {
+  for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
+    // Developer tools are the only popup frames without a menu bar.
+    if (!root_window->IsPopup() || root_window->HasMenu() || root_window->OpenerBrowserId() != browser_id)
+      continue;
+    if (HWND hwnd = root_window->GetWindowHandle()) {
+      SetForegroundWindow(hwnd);
+      BringWindowToTop(hwnd);
+    }
+    return true;
+  }
+  return false;
 }
 
 CefRefPtr<CefRequestContext> WindowManager::RequestContextFor(RootWindowWin* /*root_window*/) {
@@ -50,6 +110,37 @@ CefRefPtr<CefRequestContext> WindowManager::RequestContextFor(RootWindowWin* /*r
 
 void WindowManager::RootWindowDestroyed(RootWindowWin* root_window) {
   root_windows_.erase(CefRefPtr<RootWindowWin>(root_window));
-  if (quit_on_last_window_ && root_windows_.empty())
-    UiMessageLoop::Get()->Quit();
+  ForgetFramesWithoutBrowserToCome();
+  QuitIfLastFrameGone();
+}
+
+void WindowManager::ForgetFramesWithoutBrowserToCome() {
+  std::set<int> open_browsers;
+  bool any_frame_shown = false;
+  for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
+    if (CefRefPtr<CefBrowser> browser = root_window->GetBrowser())
+      open_browsers.insert(browser->GetIdentifier());
+    any_frame_shown = any_frame_shown || root_window->GetWindowHandle() != nullptr;
+  }
+  std::vector<CefRefPtr<RootWindowWin>> forgotten;
+  for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
+    if (root_window->IsWaitingForBrowser() &&
+        (!any_frame_shown || open_browsers.count(root_window->OpenerBrowserId()) == 0))
+      forgotten.push_back(root_window);
+  }
+  for (const CefRefPtr<RootWindowWin>& root_window : forgotten)
+    root_windows_.erase(root_window);
+  // The frames go with `forgotten`: they have no window, and their clients report to nobody.
+}
+
+void WindowManager::QuitIfLastFrameGone() {
+  if (!quit_on_last_window_ || !root_windows_.empty())
+    return;
+  {
+    std::lock_guard<std::mutex> lock(g_gate_lock);
+    if (frames_on_their_way_ > 0)
+      return;  // An allowed popup's frame is still to be tracked; its arrival decides.
+    accepting_popups_ = false;
+  }
+  UiMessageLoop::Get()->Quit();
 }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/test_support.h"
@@ -191,6 +193,53 @@ TEST_F(ClientProcessTest, F11OpensASecondFrameWithoutMenu) {
   EXPECT_TRUE(GetMenu(frame_));
   PostMessageW(tools, WM_CLOSE, 0, 0);
   CloseAndExpectCleanExit(client);
+}
+
+// However frames came and went, the program ends once the person has closed every frame they
+// can see: tools asked for twice, a popup the page could not make, a frame closed before its
+// browser came.
+TEST_F(ClientProcessTest, ClosingEveryVisibleFrameEndsTheProgram) {
+  const struct {
+    const char* what;
+    const wchar_t* creation_delay_ms;  // Holds every browser back, so the person acts first.
+    void (*act)(ChildProcess& client, HWND frame, HWND browser);
+  } cases[] = {
+      {"F11 twice", L"",
+       [](ChildProcess& client, HWND frame, HWND browser) {
+         PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
+         PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
+         EXPECT_TRUE(test_support::PumpUntil([&] { return client.WindowsOfClass(L"CEFCLIENT").size() == 2; }));
+       }},
+      {"a popup the page could not make", L"",
+       [](ChildProcess&, HWND, HWND browser) {
+         std::string reply;
+         EXPECT_TRUE(page::SendPageCommand(browser, "failing-popup " + test_support::ServiceUrl() + "/page", &reply))
+             << reply;
+       }},
+      {"a frame closed before its browser came", L"1500", [](ChildProcess&, HWND, HWND) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildProcess client;
+    std::vector<std::pair<std::wstring, std::wstring>> environment;
+    if (*c.creation_delay_ms)
+      environment.emplace_back(L"CEF_STANDIN_BROWSER_CREATION_DELAY_MS", c.creation_delay_ms);
+    ASSERT_TRUE(client.Start(test_support::ExecutableFolder() + L"client.exe", L"", environment, folder_));
+    frame_ = client.WaitForWindow(L"CEFCLIENT");
+    ASSERT_TRUE(frame_);
+    if (!*c.creation_delay_ms) {
+      ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
+    }
+    c.act(client, frame_, BrowserWindow());
+    for (HWND hwnd : client.WindowsOfClass(L"CEFCLIENT")) {
+      if (IsWindowVisible(hwnd))
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    }
+    DWORD exit_code = 99;
+    ASSERT_TRUE(client.WaitForExit(20000, &exit_code));
+    EXPECT_EQ(exit_code, 0u);
+    EXPECT_TRUE(test_support::TopLevelWindowsOf(client.id()).empty());
+  }
 }
 
 TEST_F(ClientProcessTest, TheAboutBoxShowsTheProductAndClosesEveryWay) {

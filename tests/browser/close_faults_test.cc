@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
+#include "include/base/cef_bind.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -62,24 +66,99 @@ TEST_F(CloseFaultsTest, ACloseRequestedTwiceEndsOnce) {
   ExpectAllGoneAndOneQuit();
 }
 
-TEST_F(CloseFaultsTest, ClosingTheOpenerWhileItsPopupIsBeingCreated) {
-  CefRefPtr<RootWindowWin> root = OpenLoaded();
-  page::PopupRequest request;
-  request.url = ServiceUrl() + "/page?title=Popup";
-  ASSERT_TRUE(page::OpenPopup(BrowserIdOf(root), request));
-  const HWND opener_frame = root->GetWindowHandle();
-  SendMessageW(opener_frame, WM_CLOSE, 0, 0);  // Same turn: the popup is not made yet.
-  page::BrowserInfo popup;
-  ASSERT_TRUE(PumpUntil([&] {
-    std::vector<page::BrowserInfo> browsers = page::Browsers();
-    if (IsWindow(opener_frame) || browsers.size() != 1 || !browsers[0].is_popup)
-      return false;
-    popup = browsers[0];
-    return IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
-  }));
-  EXPECT_EQ(loop().quit_count(), 0);  // The popup's frame keeps the program alive.
-  PostMessageW(GetAncestor(popup.window, GA_ROOT), WM_CLOSE, 0, 0);
-  ExpectAllGoneAndOneQuit();
+// Holds the UI thread inside the first message of `when` sent to `hwnd`, runs `action` there,
+// and lets the thread go on.
+class HoldUiThreadAt {
+ public:
+  HoldUiThreadAt(HWND hwnd, UINT when, std::function<void()> action) {
+    hwnd_ = hwnd;
+    when_ = when;
+    action_ = std::move(action);
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~HoldUiThreadAt() {
+    UnhookWindowsHookEx(hook_);
+    action_ = nullptr;
+  }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && message->hwnd == hwnd_ && message->message == when_ && action_) {
+      std::function<void()> action = std::move(action_);
+      action_ = nullptr;
+      action();
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  static inline HWND hwnd_ = nullptr;
+  static inline UINT when_ = 0;
+  static inline std::function<void()> action_;
+  HHOOK hook_;
+};
+
+// A page asks for a popup just as the person closes its frame. The runtime's IO thread is held
+// until a chosen moment of the close, then allowed to ask the client; the UI thread waits there
+// until the client has answered. Allowed while the opener's window still exists, the popup opens
+// and keeps the program alive; allowed once that window is gone, the runtime never makes it, and
+// its frame neither lingers nor delays the single quit.
+TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
+  const struct {
+    const char* what;
+    UINT allowed_at;  // The opener frame's message during which the client allows the popup.
+    bool opens;
+  } cases[] = {
+      {"allowed as the person closes", WM_CLOSE, true},
+      {"allowed after the opener's window went", WM_NCDESTROY, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int quits_before = loop().quit_count();
+    CefRefPtr<RootWindowWin> root = OpenLoaded();
+    const HWND opener_frame = root->GetWindowHandle();
+    HANDLE io_may_go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE client_answered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CefPostTask(TID_IO, base::Bind(
+                            +[](HANDLE event) { WaitForSingleObject(event, 10000); }, io_may_go));
+    page::PopupRequest request;
+    request.url = ServiceUrl() + "/page?title=Popup";
+    ASSERT_TRUE(page::OpenPopup(BrowserIdOf(root), request));  // Queued behind the held IO thread.
+    CefPostTask(TID_IO, base::Bind(
+                            +[](HANDLE event) { SetEvent(event); }, client_answered));
+    {
+      HoldUiThreadAt hold(opener_frame, c.allowed_at, [&] {
+        SetEvent(io_may_go);
+        WaitForSingleObject(client_answered, 10000);
+      });
+      root = nullptr;
+      SendMessageW(opener_frame, WM_CLOSE, 0, 0);
+      ASSERT_TRUE(PumpUntil([&] { return !IsWindow(opener_frame); }));
+    }
+    ASSERT_EQ(WaitForSingleObject(client_answered, 0), WAIT_OBJECT_0);
+    if (c.opens) {
+      page::BrowserInfo popup;
+      ASSERT_TRUE(PumpUntil([&] {
+        std::vector<page::BrowserInfo> browsers = page::Browsers();
+        if (browsers.size() != 1 || !browsers[0].is_popup)
+          return false;
+        popup = browsers[0];
+        return IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
+      }));
+      ASSERT_TRUE(test_support::FlushUiTasks());
+      EXPECT_EQ(loop().quit_count(), quits_before);  // The popup's frame keeps the program alive.
+      PostMessageW(GetAncestor(popup.window, GA_ROOT), WM_CLOSE, 0, 0);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > quits_before && page::Browsers().empty(); }));
+    ASSERT_TRUE(test_support::FlushUiTasks());
+    ASSERT_TRUE(test_support::FlushUiTasks());
+    EXPECT_EQ(loop().quit_count(), quits_before + 1);
+    EXPECT_EQ(manager().RootWindowCount(), 0u) << "a frame still waits for a popup that never comes";
+    EXPECT_EQ(FrameCount(), 0u);
+    EXPECT_EQ(page::LiveCount("held_client"), 0);
+    CloseHandle(io_may_go);
+    CloseHandle(client_answered);
+  }
 }
 
 TEST_F(CloseFaultsTest, APageThatClosesItselfWhileLoading) {

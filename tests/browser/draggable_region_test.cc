@@ -29,6 +29,7 @@ class DraggableRegionTest : public ShellFixture {
     SendMessageW(frame_, WM_SYSCOMMAND, SC_RESTORE, 0);  // Borders and a movable frame.
   }
   void TearDown() override {
+    CloseEveryFrame();
     root_ = nullptr;
     ShellFixture::TearDown();
   }

@@ -30,6 +30,7 @@ class MenuCommandsTest : public ShellFixture {
     frame_ = root_->GetWindowHandle();
   }
   void TearDown() override {
+    CloseEveryFrame();
     root_ = nullptr;
     ShellFixture::TearDown();
   }

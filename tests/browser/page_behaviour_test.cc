@@ -29,6 +29,7 @@ class PageBehaviourTest : public ShellFixture {
     browser_ = root_->GetBrowser()->GetHost()->GetWindowHandle();
   }
   void TearDown() override {
+    CloseEveryFrame();
     root_ = nullptr;
     ShellFixture::TearDown();
   }

@@ -100,18 +100,6 @@ TEST_F(RootWindowTest, RestoringTheStartFrameGivesTheSystemDefaultSize) {
   CloseAndWaitForQuit(frame);
 }
 
-TEST_F(RootWindowTest, CloseBeforeTheBrowserExistsDestroysTheFrameAtOnce) {
-  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
-  const HWND frame = root->GetWindowHandle();
-  ASSERT_TRUE(frame);  // Made synchronously on the UI thread; the browser comes later.
-  ASSERT_FALSE(root->GetBrowser());
-  SendMessageW(frame, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(frame));
-  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
-  ASSERT_TRUE(test_support::FlushUiTasks());
-  EXPECT_EQ(loop().quit_count(), 1);
-}
-
 TEST_F(RootWindowTest, FrameIsReportedGoneOnceWhenTheBrowserClosesFirst) {
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=T");
   const HWND frame = root->GetWindowHandle();

@@ -21,19 +21,44 @@ void ShellFixture::SetUp() {
   ASSERT_TRUE(initialized_);
 }
 
+namespace {
+
+// Top-level windows of this process that a finished test must not leave: frames (shown or
+// hidden) and dialogs.
+std::vector<HWND> LeftoverWindows() {
+  std::vector<HWND> leftovers;
+  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+    const std::wstring name = test_support::ClassName(hwnd);
+    if (name == L"CEFCLIENT" || name == L"#32770")
+      leftovers.push_back(hwnd);
+  }
+  return leftovers;
+}
+
+}  // namespace
+
+void ShellFixture::CloseEveryFrame() {
+  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+    if (test_support::ClassName(hwnd) == L"CEFCLIENT")
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  }
+  EXPECT_TRUE(PumpUntil([] { return LeftoverWindows().empty() && cef_standin::browser_test::Browsers().empty(); }))
+      << "frames did not close";
+}
+
 void ShellFixture::TearDown() {
   if (initialized_) {
-    // A test that failed half-way may leave frames open: destroy them, so the runtime sees every
-    // browser gone before it shuts down.
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      wchar_t name[64] = {};
-      GetClassNameW(hwnd, name, 64);
-      if (std::wstring(name) == L"CEFCLIENT")
-        DestroyWindow(hwnd);
-    }
+    ASSERT_TRUE(test_support::FlushUiTasks());
+    const std::vector<HWND> leftovers = LeftoverWindows();
+    EXPECT_TRUE(leftovers.empty()) << leftovers.size() << " frame or dialog window(s) left behind";
+    // Destroy them, so the runtime sees every browser gone before it shuts down.
+    for (HWND hwnd : leftovers)
+      DestroyWindow(hwnd);
     EXPECT_TRUE(PumpUntil([] { return cef_standin::browser_test::Browsers().empty(); }))
         << "browsers still alive after their frames were destroyed";
     ASSERT_TRUE(test_support::FlushUiTasks());
+    EXPECT_EQ(cef_standin::browser_test::LiveCount("held_client"), 0) << "the runtime still holds clients";
+    loop_->set_on_quit(nullptr);
     context_->Shutdown();
   }
   initialized_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,15 +18,23 @@
 // a run: tests pump messages themselves and check whether, and how often, the loop was told to quit.
 class RecordingUiMessageLoop : public CefUiMessageLoop {
  public:
-  void Quit() override { ++quit_count_; }
+  void Quit() override {
+    ++quit_count_;
+    if (on_quit_)
+      on_quit_();
+  }
   int quit_count() const { return quit_count_; }
+  // Called on the UI thread inside each Quit, e.g. to put the quit into a message sequence.
+  void set_on_quit(std::function<void()> on_quit) { on_quit_ = std::move(on_quit); }
 
  private:
   std::atomic<int> quit_count_{0};
+  std::function<void()> on_quit_;
 };
 
 // The browser process's objects as the entry makes them (application, context, loop, initialised
-// runtime with its window manager), torn down in the entry's order after each test.
+// runtime with its window manager), torn down in the entry's order after each test. A test that
+// leaves frames, dialogs, browsers or client references behind fails; they are cleaned up after.
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -37,6 +46,10 @@ class ShellFixture : public ::testing::Test {
 
   // Base URL of the local sample service, e.g. "http://127.0.0.1:8765".
   static std::string ServiceUrl();
+
+  // Closes every frame as a person does (WM_CLOSE) and waits until they and their browsers are
+  // gone: for fixtures that keep a frame open through each test.
+  void CloseEveryFrame();
 
   // Pumps UI messages (and with them the runtime's UI tasks) until the condition holds.
   static bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 15000) {

@@ -22,6 +22,8 @@ struct BrowserCreateParams {
   int opener_id = 0;
   int inspected_id = 0;  // developer tools: the browser they inspect
   std::wstring inspected_url;
+  // Test interface: the client allowed the popup but the page can no longer make it.
+  bool fail_after_allowed = false;
 };
 
 }  // namespace cef_standin

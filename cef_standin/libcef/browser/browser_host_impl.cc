@@ -8,6 +8,7 @@
 #include "libcef/browser/cookie_store_bridge.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/key_event_translator.h"
+#include "libcef/browser/life_span_hooks.h"
 #include "libcef/browser/page_commands.h"
 #include "libcef/process_message_impl.h"
 #include "libcef/records.h"
@@ -35,25 +36,26 @@ cef_color_t BackgroundColor(const CefBrowserSettings& settings) {
 CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& params) {
   if (!ThreadRegistry::Get().CurrentlyOn(TID_UI))
     return nullptr;
+  if (!CanStillBeMade(params)) {
+    // As the real runtime: nothing is made and nothing is reported; the client's reference
+    // goes with |params|.
+    ForgetDevToolsRequest(params);
+    return nullptr;
+  }
   BrowserCreateParams resolved = params;
   if (!resolved.request_context)
     resolved.request_context.Reset(RuntimeContext::Get().GlobalRequestContext().get());
   CefRefPtr<BrowserHostImpl> browser = new BrowserHostImpl(BrowserRegistry::Get().NextId(), resolved);
-  const HWND parent = resolved.window_info.parent_window;
-  const bool parent_gone = parent && !IsWindow(parent);
-  if (!browser->CreateWindowAndFrame(resolved) && !parent_gone) {
+  if (!browser->CreateWindowAndFrame(resolved)) {
     LOG(ERROR) << "CefBrowserHost::CreateBrowser: the browser window could not be created";
+    ForgetDevToolsRequest(params);
     browser->ReleaseReferences();
     return nullptr;
   }
   BrowserRegistry::Get().Add(browser);
-  if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler())
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler()) {
+    NotifyLifeSpanObserver("OnAfterCreated", browser->GetIdentifier());
     handler->OnAfterCreated(browser.get());
-  if (parent_gone) {
-    // The parent went before the browser came: the host still learns of the browser, and then
-    // of its end, as if its window had gone with the parent.
-    browser->OnPageWindowDestroyed();
-    return browser;
   }
   if (browser->close_state_ != CloseState::kNone)
     return browser;
@@ -64,8 +66,26 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
   return browser;
 }
 
+// A browser needs its parent window; a popup its opener and developer tools the browser they
+// inspect, both still open. When one of them went while the creation was on its way, the
+// browser is never made.
+bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
+  const HWND parent = params.window_info.parent_window;
+  if (parent && !IsWindow(parent))
+    return false;
+  for (int needed : {params.is_popup ? params.opener_id : 0, params.inspected_id}) {
+    if (needed == 0)
+      continue;
+    CefRefPtr<BrowserHostImpl> other = BrowserRegistry::Get().Find(needed);
+    if (!other || !other->window_handle())
+      return false;
+  }
+  return !params.fail_after_allowed;
+}
+
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), 0);
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }),
+                                    BrowserCreationDelayMs());
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -293,11 +313,19 @@ void BrowserHostImpl::NotifyMoveOrResizeStarted() {
   ++move_notifications_;
 }
 
-// Every call makes a developer-tools browser of its own from the window
-// info and client given: the caller may have prepared a frame for it that
-// waits for its browser.
+// As the real runtime: a browser has at most one developer-tools browser. While it has one (or
+// one is on its way) a further call brings that one to the front and makes nothing.
 void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
                                    const CefBrowserSettings& settings, const CefPoint& inspect_element_at) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (devtools_requested_) {
+      CefRefPtr<BrowserHostImpl> self = this;
+      RunOnUi([self] { self->BringDevToolsToFront(); });
+      return;
+    }
+    devtools_requested_ = true;
+  }
   BrowserCreateParams params;
   params.window_info = windowInfo;
   params.client.Reset(client);
@@ -306,7 +334,31 @@ void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<Ce
   params.inspected_id = id_;
   params.inspected_url = CefString(Info().url).ToWString();
   params.url = L"chrome-devtools://devtools/inspector.html";
-  CreateLater(params);
+  if (!CreateLater(params))
+    DevToolsGone();
+}
+
+void BrowserHostImpl::BringDevToolsToFront() {
+  for (const CefRefPtr<BrowserHostImpl>& browser : BrowserRegistry::Get().All()) {
+    HWND window = browser->inspected_id() == id_ ? browser->window_handle() : nullptr;
+    if (window) {
+      HWND top_level = GetAncestor(window, GA_ROOT);
+      SetForegroundWindow(top_level);
+      BringWindowToTop(top_level);
+    }
+  }
+}
+
+void BrowserHostImpl::DevToolsGone() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  devtools_requested_ = false;
+}
+
+void BrowserHostImpl::ForgetDevToolsRequest(const BrowserCreateParams& params) {
+  if (params.inspected_id == 0)
+    return;
+  if (CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(params.inspected_id))
+    inspected->DevToolsGone();
 }
 
 void BrowserHostImpl::CloseDevTools() {

@@ -40,6 +40,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   static CefRefPtr<BrowserHostImpl> Create(const BrowserCreateParams& params);
   // Any thread: Create() as a UI task; false when there is no UI thread.
   static bool CreateLater(const BrowserCreateParams& params);
+  // UI thread: false when what the browser needs (parent window, opener, inspected browser) went
+  // before it could be made.
+  static bool CanStillBeMade(const BrowserCreateParams& params);
 
   // Any thread.
   CefRefPtr<CefClient> client();
@@ -177,6 +180,10 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // Closes the developer-tools browsers inspecting this one.
   void CloseDevToolsBrowsers();
   void ShowDevToolsPage(const std::wstring& inspected_url);
+  void BringDevToolsToFront();
+  // This browser's developer tools closed or were never made: the next ShowDevTools makes new ones.
+  void DevToolsGone();
+  static void ForgetDevToolsRequest(const BrowserCreateParams& params);
 
   const int id_;
   const bool is_popup_;
@@ -198,6 +205,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool mouse_cursor_change_disabled_ = false;
   double zoom_level_ = 0;
   int move_notifications_ = 0;
+  bool devtools_requested_ = false;
 
   // UI thread only.
   std::unique_ptr<PageWindow> window_;

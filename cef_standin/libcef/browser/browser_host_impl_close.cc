@@ -4,6 +4,7 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/frame_impl.h"
+#include "libcef/browser/life_span_hooks.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
 
@@ -34,6 +35,8 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
   }
   CancelLoad();
   CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
+  if (handler)
+    NotifyLifeSpanObserver("DoClose", id_);
   const bool client_closes = handler && handler->DoClose(this);
   if (!window_)
     return;  // DoClose destroyed the window itself
@@ -82,8 +85,14 @@ void BrowserHostImpl::FinishClose() {
   }
   window_.reset();
   CloseDevToolsBrowsers();
-  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
+  if (inspected_id_ != 0) {
+    if (CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_))
+      inspected->DevToolsGone();
+  }
+  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
+    NotifyLifeSpanObserver("OnBeforeClose", id_);
     handler->OnBeforeClose(this);
+  }
   BrowserRegistry::Get().Remove(id_);
   ReleaseReferences();
 }

@@ -7,6 +7,7 @@
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
+#include "libcef/browser/life_span_hooks.h"
 #include "libcef/browser/page_events.h"
 #include "libcef/browser/permission_answers.h"
 #include "libcef/browser/page_commands.h"
@@ -84,6 +85,10 @@ bool Navigate(int id, const std::string& url) {
 
 bool OpenPopup(int opener_id, const PopupRequest& request) {
   return PopupOpener::Open(BrowserRegistry::Get().Find(opener_id), request);
+}
+
+void SetLifeSpanObserver(LifeSpanObserver observer) {
+  cef_standin::SetLifeSpanObserver(observer);
 }
 
 bool SetBeforeUnload(int id, BeforeUnload behaviour) {

@@ -42,7 +42,7 @@ bool PageCommands::Run(CefRefPtr<BrowserHostImpl> browser, const std::string& co
     browser->Reload();
   } else if (verb == "reload-nocache" && words.size() == 1) {
     browser->ReloadIgnoreCache();
-  } else if (verb == "popup") {
+  } else if (verb == "popup" || verb == "failing-popup") {
     return Popup(browser, words, reply);
   } else if (verb == "close" && words.size() == 1) {
     browser->RequestClose(BrowserHostImpl::CloseSource::kPage);
@@ -65,6 +65,7 @@ bool PageCommands::Run(CefRefPtr<BrowserHostImpl> browser, const std::string& co
 }
 
 // popup <url> [x y width height]
+// failing-popup <url> [x y width height]: allowed by the client, then never made.
 bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words,
                          std::string* reply) {
   browser_test::PopupRequest request;
@@ -72,10 +73,11 @@ bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser, const std::vector<s
   const bool has_rect = words.size() == 6 && ParseInt(words[2], &numbers[0]) && ParseInt(words[3], &numbers[1]) &&
                         ParseInt(words[4], &numbers[2]) && ParseInt(words[5], &numbers[3]);
   if (words.size() != 2 && !has_rect) {
-    *reply = "usage: popup <url> [x y width height]";
+    *reply = "usage: " + words[0] + " <url> [x y width height]";
     return false;
   }
   request.url = words[1];
+  request.fail_after_allowed = words[0] == "failing-popup";
   if (has_rect) {
     request.features.x = numbers[0];
     request.features.y = numbers[1];

@@ -35,6 +35,7 @@ void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_
   params.request_context.Reset(opener->request_context());
   params.is_popup = true;
   params.opener_id = opener->GetIdentifier();
+  params.fail_after_allowed = request.fail_after_allowed;
   CefRefPtr<CefClient> client = opener->client();
   if (!client)
     return;  // the opener has closed meanwhile

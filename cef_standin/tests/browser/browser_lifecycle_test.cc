@@ -83,17 +83,17 @@ TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
   EXPECT_EQ(std::vector<std::string>{"OnAfterCreated"}, client->Names());
 }
 
-TEST_F(BrowserLifecycleTest, ABrowserWhoseParentWentAwayMeanwhileIsReportedAndClosedWithoutAWindow) {
+TEST_F(BrowserLifecycleTest, ABrowserWhoseParentWentAwayMeanwhileIsNeverMade) {
   CefRefPtr<RecordingClient> client = new RecordingClient;
   {
     HostFrame frame;
     ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), "about:blank",
                                               CefBrowserSettings(), nullptr));
   }  // the frame goes before the creation task runs
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
-  EXPECT_EQ((std::vector<std::string>{"OnAfterCreated", "OnBeforeClose"}), client->Names());
-  EXPECT_EQ(nullptr, FindWindowW(api::kBrowserWindowClass, nullptr));  // no orphan window of its own
   DrainRuntimeTasks();
+  EXPECT_TRUE(client->Names().empty());  // nothing reported, not even a close
+  EXPECT_TRUE(api::Browsers().empty());
+  EXPECT_EQ(nullptr, FindWindowW(api::kBrowserWindowClass, nullptr));  // no orphan window of its own
   EXPECT_TRUE(client->HasOneRef());  // the runtime let go of the client
 }
 

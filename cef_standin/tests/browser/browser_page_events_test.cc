@@ -68,23 +68,38 @@ TEST_F(BrowserPageEventsTest, ExternalSchemesGoToTheSystemOnlyWhenAllowed) {
   }
 }
 
-TEST_F(BrowserPageEventsTest, EveryShowDevToolsMakesADeveloperToolsBrowserThatClosesWithItsPage) {
+TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   server().Route("/page", Reply::Html("<title>inspected</title>"));
   HostFrame frame;
   HostFrame tools_frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<RecordingClient> tools_client = new RecordingClient;
+  CefRefPtr<RecordingClient> second_client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
-  for (int i = 1; i <= 2; ++i)
-    browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(),
-                                     CefPoint());
-  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnTitleChange") == 2; }));
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(),
+                                   CefPoint());
+  // Asked again while the first tools are on their way, then once they are open: nothing new.
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
+                                   CefPoint());
+  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnTitleChange") == 1; }));
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
+                                   CefPoint());
+  DrainRuntimeTasks();
   EXPECT_EQ("Developer Tools - " + server().Url("/page"), Last(tools_client, "OnTitleChange"));
-  EXPECT_EQ(3u, api::Browsers().size());
+  EXPECT_EQ(2u, api::Browsers().size());
+  EXPECT_TRUE(second_client->Names().empty());
+  EXPECT_TRUE(second_client->HasOneRef());
+
+  // Once they closed, the next call makes new ones.
+  tools_client->browser()->GetHost()->CloseBrowser(true);
+  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnBeforeClose") == 1; }));
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
+                                   CefPoint());
+  ASSERT_TRUE(PumpUntil([&second_client] { return second_client->Count("OnAfterCreated") == 1; }));
 
   browser = nullptr;
   PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
-  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnBeforeClose") == 2; }));
+  ASSERT_TRUE(PumpUntil([&second_client] { return second_client->Count("OnBeforeClose") == 1; }));
 }
 
 // Closes the first message box that appears and reports its text.

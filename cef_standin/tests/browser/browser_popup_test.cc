@@ -2,6 +2,7 @@
 // and the popup browser made from what the client filled in.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "cef_standin/browser_test_api.h"
@@ -98,6 +99,48 @@ TEST_F(BrowserPopupTest, APopupTheClientCancelsIsNeverMade) {
   DrainRuntimeTasks();
   EXPECT_EQ(1u, api::Browsers().size());
   client->on_popup = nullptr;
+}
+
+// As the real runtime: a popup the client allowed but that can no longer be made (the page
+// failed it, or the opener's window went before the popup's turn) is never created, and its
+// client hears nothing.
+TEST_F(BrowserPopupTest, AnAllowedPopupThatCanNoLongerBeMadeIsNeverMade) {
+  for (bool opener_goes_first : {false, true}) {
+    SCOPED_TRACE(opener_goes_first ? "opener window destroyed meanwhile" : "page fails the popup");
+    auto frame = std::make_unique<HostFrame>();
+    HostFrame popup_parent;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    CefRefPtr<RecordingClient> popup_client = new RecordingClient;
+    CefRefPtr<CefBrowser> opener = CreateOpener(*frame, client);
+    HANDLE asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE go_on = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    client->on_popup = [&](CefWindowInfo& info, CefRefPtr<CefClient>& new_client, const CefPopupFeatures&) {
+      info = ChildInfo(popup_parent.hwnd());
+      new_client = popup_client.get();
+      SetEvent(asked);
+      WaitForSingleObject(go_on, 10000);  // the IO thread holds here while the opener goes
+      return false;
+    };
+    api::PopupRequest request;
+    request.url = "about:blank";
+    request.fail_after_allowed = !opener_goes_first;
+    ASSERT_TRUE(api::OpenPopup(opener->GetIdentifier(), request));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(asked, 10000));
+    if (opener_goes_first)
+      frame.reset();  // destroys the opener's window before the popup's creation is posted
+    SetEvent(go_on);
+    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnBeforePopup") == 1; }));
+    DrainRuntimeTasks();
+    EXPECT_TRUE(popup_client->Names().empty());
+    EXPECT_EQ(opener_goes_first ? 0u : 1u, api::Browsers().size());
+    client->on_popup = nullptr;
+    CloseHandle(asked);
+    CloseHandle(go_on);
+    opener = nullptr;
+    frame.reset();
+    ASSERT_TRUE(PumpUntil([] { return api::Browsers().empty(); }));
+    EXPECT_TRUE(popup_client->HasOneRef());  // the runtime let go of the popup's client
+  }
 }
 
 TEST_F(BrowserPopupTest, ManyPopupsFromSeveralThreadsAllOpen) {

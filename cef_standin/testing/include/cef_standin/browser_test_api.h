@@ -56,6 +56,9 @@ struct PopupRequest {
   CefPopupFeatures features;
   cef_window_open_disposition_t disposition = WOD_NEW_POPUP;
   bool user_gesture = true;
+  // The client is asked and allows the popup, but the page can no longer make it: nothing is
+  // created and nothing more is reported, as when the page went meanwhile.
+  bool fail_after_allowed = false;
 };
 
 struct RequestRecord {
@@ -216,6 +219,11 @@ CEF_STANDIN_BROWSER_TEST_API void ClearExternalLaunches();
 // application's objects); an empty kind gives the total.
 CEF_STANDIN_BROWSER_TEST_API int LiveCount(const std::string& kind);
 CEF_STANDIN_BROWSER_TEST_API std::map<std::string, int> LiveCounts();
+
+// Called on the UI thread just before the runtime calls OnAfterCreated, DoClose or OnBeforeClose
+// of a client, with that name and the browser's id; null stops it.
+typedef void (*LifeSpanObserver)(const char* callback, int browser_id);
+CEF_STANDIN_BROWSER_TEST_API void SetLifeSpanObserver(LifeSpanObserver observer);
 
 // How often NotifyMoveOrResizeStarted was called for the browser.
 CEF_STANDIN_BROWSER_TEST_API int MoveOrResizeNotifications(int id);

@@ -1,0 +1,38 @@
+#include "libcef/browser/life_span_hooks.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace cef_standin {
+
+namespace {
+
+std::atomic<browser_test::LifeSpanObserver> g_observer{nullptr};
+
+int ReadCreationDelay() {
+  wchar_t value[16] = {};
+  if (GetEnvironmentVariableW(L"CEF_STANDIN_BROWSER_CREATION_DELAY_MS", value, 16) == 0)
+    return 0;
+  const int delay = _wtoi(value);
+  return delay > 0 && delay <= 60000 ? delay : 0;
+}
+
+}  // namespace
+
+void SetLifeSpanObserver(browser_test::LifeSpanObserver observer) {
+  g_observer = observer;
+}
+
+void NotifyLifeSpanObserver(const char* callback, int browser_id) {
+  if (browser_test::LifeSpanObserver observer = g_observer.load())
+    observer(callback, browser_id);
+}
+
+int BrowserCreationDelayMs() {
+  static const int delay = ReadCreationDelay();
+  return delay;
+}
+
+}  // namespace cef_standin

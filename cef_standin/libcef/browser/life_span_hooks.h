@@ -1,0 +1,20 @@
+// What tests may watch and slow down in the life of browsers: an observer of the life-span
+// callbacks, and a delay of every browser creation (environment variable
+// CEF_STANDIN_BROWSER_CREATION_DELAY_MS, for tests of the program as a process).
+#ifndef CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
+#define CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
+#pragma once
+
+#include "cef_standin/browser_test_api.h"
+
+namespace cef_standin {
+
+void SetLifeSpanObserver(browser_test::LifeSpanObserver observer);
+// UI thread, just before the client's callback of that name.
+void NotifyLifeSpanObserver(const char* callback, int browser_id);
+// Milliseconds between a creation request and the browser's creation; 0 unless a test asked.
+int BrowserCreationDelayMs();
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
