@@ -25,7 +25,8 @@ WindowManager::WindowManager(bool quit_on_last_window)
 // members go in reverse order: the shared context, the hidden window, the frames.
 WindowManager::~WindowManager() {
   std::lock_guard<std::mutex> lock(g_gate_lock);
-  g_manager = nullptr;
+  if (g_manager == this)
+    g_manager = nullptr;
 }
 
 CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu,

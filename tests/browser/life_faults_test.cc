@@ -1,0 +1,175 @@
+// Objects that go while others still point at them, and doors that must close: a browser window
+// host deleted before its client, a frame object dropped while its window exists, a frame
+// destroyed inside its menu loop, the developer-tools frame's dropped menu, and popups asked for
+// while the window manager goes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cef_standin/browser_test_api.h"
+#include "cef_standin/test_api.h"
+#include "src/browser/browser_window.h"
+#include "src/browser/window_manager.h"
+#include "src/browser/windowed_browser_client.h"
+#include "tests/support/runtime_fixture.h"
+#include "tests/support/shell_fixture.h"
+
+namespace {
+
+namespace page = cef_standin::browser_test;
+
+// Records what reaches it, frame-side.
+class RecordingFrame : public BrowserWindowDelegate, public RootWindowDelegate {
+ public:
+  void BrowserCreated(CefRefPtr<CefBrowser>) override { events.push_back("created"); }
+  void BrowserWindowDestroyed() override { events.push_back("browser window destroyed"); }
+  void SetAddress(const std::string&) override { events.push_back("address"); }
+  void SetTitle(const std::string& title) override { events.push_back("title " + title); }
+  void SetFullscreen(bool) override { events.push_back("fullscreen"); }
+  void SetDraggableRegions(const std::vector<CefDraggableRegion>&) override { events.push_back("regions"); }
+  CefRefPtr<CefRequestContext> RequestContextFor(RootWindowWin*) override { return nullptr; }
+  void RootWindowDestroyed(RootWindowWin*) override { events.push_back("frame reported gone"); }
+
+  std::vector<std::string> events;
+};
+
+using LifeFaultsRuntimeTest = RuntimeFixture;
+
+TEST_F(LifeFaultsRuntimeTest, AClientOutlivingItsBrowserWindowReportsToNobody) {
+  RecordingFrame frame;
+  auto browser_window = std::make_unique<BrowserWindow>(&frame, std::string());
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client;
+  CefBrowserSettings settings;
+  browser_window->PreparePopup(nullptr, window_info, client, settings);
+  ASSERT_TRUE(client);
+  browser_window.reset();  // The runtime still holds the client.
+  client->GetDisplayHandler()->OnTitleChange(nullptr, "late");
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_TRUE(frame.events.empty());
+}
+
+TEST_F(LifeFaultsRuntimeTest, WithoutAWindowManagerAPopupIsCancelled) {
+  CefRefPtr<BrowserClient> client = new WindowedBrowserClient(nullptr, std::string());
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> popup_client;
+  CefBrowserSettings settings;
+  bool no_javascript_access = false;
+  EXPECT_TRUE(client->OnBeforePopup(nullptr, nullptr, "http://127.0.0.1/popup", "", WOD_NEW_POPUP, true,
+                                    CefPopupFeatures(), window_info, popup_client, settings, &no_javascript_access));
+  EXPECT_FALSE(popup_client);
+  EXPECT_EQ(window_info.parent_window, nullptr);
+}
+
+// The IO thread keeps asking for popup frames while the UI thread deletes the manager: every
+// answer is a whole frame or a refusal, and the hidden window's handle reads null once it went.
+TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly) {
+  auto manager = std::make_unique<WindowManager>(/*quit_on_last_window=*/false);
+  std::atomic<bool> stop{false};
+  std::atomic<int> made{0}, refused{0};
+  std::thread io_thread([&] {
+    while (!stop) {
+      CefWindowInfo window_info;
+      CefRefPtr<CefClient> client;
+      CefBrowserSettings settings;
+      CefRefPtr<RootWindowWin> frame =
+          WindowManager::OpenPopupRootWindow(true, false, 0, CefPopupFeatures(), window_info, client, settings);
+      (frame ? made : refused)++;
+      if (frame && (!client || !window_info.parent_window))
+        ADD_FAILURE() << "a frame without client or hidden parent";
+      // Keeps pace with the UI thread: the next request once this frame was tracked (or dropped).
+      const ULONGLONG deadline = GetTickCount64() + 5000;
+      while (frame && !frame->HasOneRef() && GetTickCount64() < deadline)
+        SwitchToThread();
+    }
+  });
+  EXPECT_TRUE(test_support::PumpUntil([&] { return made > 50; }));
+  manager.reset();
+  EXPECT_EQ(TempWindowWin::GetWindowHandle(), nullptr);
+  EXPECT_TRUE(test_support::PumpUntil([&] { return refused > 50; }));
+  stop = true;
+  io_thread.join();
+  ASSERT_TRUE(test_support::FlushUiTasks());  // Frames whose tracking came too late just go.
+}
+
+class LifeFaultsTest : public ShellFixture {
+ protected:
+  CefRefPtr<RootWindowWin> OpenWithBrowser() {
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=T");
+    EXPECT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
+    return root;
+  }
+};
+
+TEST_F(LifeFaultsTest, AFrameObjectDroppedBeforeItsWindowTakesTheWindowAlong) {
+  RecordingFrame delegate;
+  CefRefPtr<RootWindowWin> root = new RootWindowWin();
+  root->InitForUrl(&delegate, true, false, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
+  ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
+  const HWND frame = root->GetWindowHandle();
+  root = nullptr;  // The last reference: nobody tracks this frame.
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_TRUE(PumpUntil([] { return page::Browsers().empty(); }));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_TRUE(delegate.events.empty());  // Nothing reached the deleted frame or its delegate.
+  EXPECT_EQ(page::LiveCount("held_client"), 0);
+}
+
+TEST_F(LifeFaultsTest, AFrameDestroyedInsideItsMenuLoopEndsTheModalLoop) {
+  CefRefPtr<RootWindowWin> root = OpenWithBrowser();
+  SendMessageW(root->GetWindowHandle(), WM_ENTERMENULOOP, FALSE, 0);
+  ASSERT_TRUE(cef_standin::test::OSModalLoop());
+  root->GetBrowser()->GetHost()->CloseBrowser(true);  // The menu loop never reports its end.
+  ASSERT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  EXPECT_FALSE(cef_standin::test::OSModalLoop());
+}
+
+// Remembers the menu each new frame window of this thread starts with (its class menu).
+class ClassMenuWatch {
+ public:
+  ClassMenuWatch() { hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId()); }
+  ~ClassMenuWatch() { UnhookWindowsHookEx(hook_); }
+  static inline std::vector<std::pair<HWND, HMENU>> menus;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && message->message == WM_CREATE && test_support::ClassName(message->hwnd) == L"CEFCLIENT")
+      menus.emplace_back(message->hwnd, GetMenu(message->hwnd));
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook_;
+};
+
+TEST_F(LifeFaultsTest, TheDeveloperToolsFillTheirFrameWhoseDroppedMenuIsDestroyed) {
+  CefRefPtr<RootWindowWin> root = OpenWithBrowser();
+  const int inspected = root->GetBrowser()->GetIdentifier();
+  ClassMenuWatch watch;
+  SendMessageW(root->GetBrowser()->GetHost()->GetWindowHandle(), WM_KEYDOWN, VK_F11, 1);
+  page::BrowserInfo tools;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const page::BrowserInfo& browser : page::Browsers()) {
+      if (browser.id != inspected && IsWindowVisible(GetAncestor(browser.window, GA_ROOT)))
+        tools = browser;
+    }
+    return tools.id != 0;
+  }));
+  const HWND tools_frame = GetAncestor(tools.window, GA_ROOT);
+  RECT client = {}, browser = {};
+  GetClientRect(tools_frame, &client);
+  GetWindowRect(tools.window, &browser);
+  MapWindowPoints(nullptr, tools_frame, reinterpret_cast<POINT*>(&browser), 2);
+  EXPECT_TRUE(EqualRect(&client, &browser)) << "tools " << browser.right << "x" << browser.bottom << ", frame client "
+                                            << client.right << "x" << client.bottom;
+  EXPECT_FALSE(GetMenu(tools_frame));
+  ASSERT_EQ(ClassMenuWatch::menus.size(), 1u);
+  EXPECT_EQ(ClassMenuWatch::menus[0].first, tools_frame);
+  EXPECT_TRUE(ClassMenuWatch::menus[0].second);
+  EXPECT_FALSE(IsMenu(ClassMenuWatch::menus[0].second)) << "the menu the tools frame dropped still exists";
+  CloseEveryFrame();
+}
+
+}  // namespace
