@@ -19,6 +19,19 @@ using test_support::SequenceRow;
 
 constexpr bool kOptional = true;
 
+// The two-step close of the last frame with its browser, as a person starts it.
+const std::vector<SequenceRow> kPersonClosesTheLastFrame = {
+    {"WM_CLOSE frame"},     // the person asks
+    {"closing browser 1"},  // the page agreed
+    {"WM_CLOSE frame"},     // the runtime asks again
+    {"WM_SHOWWINDOW hide frame", kOptional},
+    {"WM_DESTROY frame"},  // now the frame goes
+    {"WM_NCDESTROY frame"},
+    {"closed browser 1"},  // then the browser
+    {"frame reported gone"},
+    {"quit"},
+};
+
 // Passes the frame's questions and reports on to the window manager, recording the report.
 class RecordingDelegate : public RootWindowDelegate {
  public:
@@ -92,17 +105,7 @@ TEST_F(CloseSequenceTest, APersonClosesAFrameWithItsBrowser) {
   const HWND frame = OpenFrameWithBrowser();
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitUntilAllGone();
-  EXPECT_TRUE(SequenceIs(sequence_->events(), {
-                                                  {"WM_CLOSE frame"},     // the person asks
-                                                  {"closing browser 1"},  // the page agreed
-                                                  {"WM_CLOSE frame"},     // the runtime asks again
-                                                  {"WM_SHOWWINDOW hide frame", kOptional},
-                                                  {"WM_DESTROY frame"},  // now the frame goes
-                                                  {"WM_NCDESTROY frame"},
-                                                  {"closed browser 1"},  // then the browser
-                                                  {"frame reported gone"},
-                                                  {"quit"},
-                                              }));
+  EXPECT_TRUE(SequenceIs(sequence_->events(), kPersonClosesTheLastFrame));
 }
 
 TEST_F(CloseSequenceTest, AFrameClosedBeforeItsBrowserCameHidesAndClosesItOnArrival) {
@@ -168,17 +171,8 @@ TEST_F(CloseSequenceTest, APopupThePageCouldNotMakeLeavesNoFrameWaiting) {
   EXPECT_EQ(page::Browsers().size(), 1u);
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitUntilAllGone();
-  EXPECT_TRUE(SequenceIs(sequence_->events(), {
-                                                  {"WM_CLOSE frame"},
-                                                  {"closing browser 1"},
-                                                  {"WM_CLOSE frame"},
-                                                  {"WM_SHOWWINDOW hide frame", kOptional},
-                                                  {"WM_DESTROY frame"},
-                                                  {"WM_NCDESTROY frame"},
-                                                  {"closed browser 1"},
-                                                  {"frame reported gone"},  // the popup's frame goes too
-                                                  {"quit"},
-                                              }));
+  // The popup's prepared frame goes with its opener, unseen: the quit comes as without it.
+  EXPECT_TRUE(SequenceIs(sequence_->events(), kPersonClosesTheLastFrame));
   EXPECT_EQ(loop().quit_count(), 1);
 }
 
