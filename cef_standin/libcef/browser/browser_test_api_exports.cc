@@ -4,6 +4,7 @@
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_objects.h"
 #include "libcef/browser/browser_registry.h"
+#include "libcef/browser/context_menu_runner.h"
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
@@ -156,6 +157,12 @@ bool SetFullscreen(int id, bool fullscreen) {
 bool NavigateSubFrame(int id, const std::string& frame_name, const std::string& url) {
   return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
     PageEvents::NavigateSubFrame(b, ToUtf16(frame_name), ToUtf16(url));
+  });
+}
+
+bool PrepareContextMenu(int id, int type_flags, std::vector<int>* command_ids) {
+  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
+    Answer(command_ids, ContextMenuRunner::Prepare(b, type_flags));
   });
 }
 
