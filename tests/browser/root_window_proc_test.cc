@@ -187,8 +187,11 @@ const Row kRows[] = {
      [](Scene& s, HWND) { return GetFocus() == s.browser || IsChild(s.browser, GetFocus()); }},
     {"WM_SETFOCUS without a browser does nothing", false, WM_SETFOCUS, 0, 0, 0, false, nullptr, nullptr},
     {"WM_PAINT validates the frame", true, WM_PAINT, 0, 0, 0, false,
-     [](Scene&, HWND target, WPARAM&, LPARAM&) { InvalidateRect(target, nullptr, FALSE); },
-     [](Scene&, HWND target) { return !GetUpdateRect(target, nullptr, FALSE); }},
+     [](Scene& s, HWND target, WPARAM&, LPARAM&) {
+       InvalidateRect(target, nullptr, FALSE);
+       s.before = GetUpdateRect(target, nullptr, FALSE);
+     },
+     [](Scene& s, HWND target) { return s.before && !GetUpdateRect(target, nullptr, FALSE); }},
     {"WM_ERASEBKGND with a browser paints nothing", true, WM_ERASEBKGND, 0, 0, 0, false,
      [](Scene& s, HWND, WPARAM& wparam, LPARAM&) { wparam = reinterpret_cast<WPARAM>(s.canvas); },
      [](Scene& s, HWND) { return CanvasPixel(s) == RGB(0, 0, 0); }},
