@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,16 @@ class RecordingOwner : public BrowserClientOwner {
       result.push_back(report.what);
     return result;
   }
-  // The reports that start with `prefix`.
-  std::vector<std::string> whats(const std::string& prefix) const {
+  // The reports that start with one of `prefixes`.
+  std::vector<std::string> whats(std::initializer_list<std::string> prefixes) const {
     std::vector<std::string> result;
     for (const Report& report : reports) {
-      if (report.what.compare(0, prefix.size(), prefix) == 0)
-        result.push_back(report.what);
+      for (const std::string& prefix : prefixes) {
+        if (report.what.compare(0, prefix.size(), prefix) == 0) {
+          result.push_back(report.what);
+          break;
+        }
+      }
     }
     return result;
   }
@@ -72,9 +77,20 @@ class BrowserClientTest : public RuntimeFixture {
     client_ = new WindowedBrowserClient(&owner_, "http://127.0.0.1/");
   }
   void TearDown() override {
-    owner_.browsers.clear();  // The runtime shuts down only when nothing holds a browser.
+    for (HWND host : hosts_) {
+      if (IsWindow(host))
+        DestroyHost(host);  // Left by a failed test: the runtime shuts down only without browsers.
+    }
+    owner_.browsers.clear();
     client_ = nullptr;
     RuntimeFixture::TearDown();
+  }
+
+  // A top-level window to host a browser of the client under test.
+  HWND MakeHost() {
+    hosts_.push_back(CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 320, 240,
+                                     nullptr, nullptr, nullptr, nullptr));
+    return hosts_.back();
   }
 
   // A real browser of the client under test inside `host`, as its owner heard of it.
@@ -111,6 +127,7 @@ class BrowserClientTest : public RuntimeFixture {
 
   RecordingOwner owner_;
   CefRefPtr<WindowedBrowserClient> client_;
+  std::vector<HWND> hosts_;
 };
 
 TEST_F(BrowserClientTest, NonNullHandlerQueriesAnswerTheClientItself) {
@@ -161,12 +178,6 @@ TEST_F(BrowserClientTest, ReportsAfterDetachOwnerAreDropped) {
   EXPECT_TRUE(owner_.reports.empty());
 }
 
-// A top-level window to host a browser of the client under test.
-HWND MakeHost() {
-  return CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 320, 240, nullptr, nullptr,
-                         nullptr, nullptr);
-}
-
 // A query as the page's side of the message router sends it: context 1, request 7, not persistent.
 CefRefPtr<CefProcessMessage> RouterQuery() {
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("cefQueryMsg");
@@ -193,7 +204,8 @@ TEST_F(BrowserClientTest, MessageRouterLivesFromFirstCreationToLastClose) {
   DestroyHost(second_host);
   EXPECT_FALSE(client_->OnProcessMessageReceived(second, PID_RENDERER, RouterQuery()))
       << "the router is gone with the last browser";
-  EXPECT_EQ(owner_.whats("c"), (std::vector<std::string>{"created", "created", "closed", "closed"}));
+  EXPECT_EQ(owner_.whats({"created", "closed", "fullscreen"}),
+            (std::vector<std::string>{"created", "fullscreen off", "created", "fullscreen off", "closed", "closed"}));
 }
 
 TEST_F(BrowserClientTest, OnlyTheMainFramesAddressReachesTheOwner) {
@@ -208,13 +220,13 @@ TEST_F(BrowserClientTest, OnlyTheMainFramesAddressReachesTheOwner) {
   ASSERT_TRUE(page::NavigateSubFrame(id, "inner", inner));
   ASSERT_TRUE(page::NavigateSubFrame(id, "", inner));  // An unnamed frame is no main frame either.
   ASSERT_TRUE(test_support::FlushUiTasks());
-  EXPECT_EQ(owner_.whats("address"), std::vector<std::string>{});
+  EXPECT_EQ(owner_.whats({"address"}), std::vector<std::string>{});
 
   const std::string next = test_support::ServiceUrl() + "/page?title=Next";
   ASSERT_TRUE(page::Navigate(id, next));
   ASSERT_TRUE(page::WaitForLoads(id, 2, 15000));
   ASSERT_TRUE(test_support::FlushUiTasks());
-  EXPECT_EQ(owner_.whats("address"), std::vector<std::string>{"address " + next});
+  EXPECT_EQ(owner_.whats({"address"}), std::vector<std::string>{"address " + next});
   DestroyHost(host);
 }
 

@@ -82,6 +82,9 @@ TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   ASSERT_EQ(received.size(), 1u);
   EXPECT_NE(received[0].Header("cache-control"), "no-cache");
   EXPECT_TRUE(test_support::ServiceRequestsAfter(seq, kPage).empty()) << "nor does it reach another frame";
+  const HWND bare_frame = bare->GetWindowHandle();
+  PostMessageW(bare_frame, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bare_frame); }));
 }
 
 TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {
