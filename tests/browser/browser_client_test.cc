@@ -194,12 +194,16 @@ TEST_F(BrowserClientTest, MessageRouterLivesFromFirstCreationToLastClose) {
   CefRefPtr<CefBrowser> first = CreateBrowser(first_host);
   CefRefPtr<CefBrowser> second = CreateBrowser(second_host);  // A second browser on the same client.
   ASSERT_TRUE(first && second);
-  EXPECT_TRUE(client_->OnProcessMessageReceived(first, PID_RENDERER, RouterQuery())) << "answered by the router";
+  // The shell's router has no handler of its own: a query is answered as not handled.
+  const std::vector<std::string> answer = {"cefQueryMsg 1 7 false -1 The query was not handled"};
+  EXPECT_TRUE(client_->OnProcessMessageReceived(first, PID_RENDERER, RouterQuery()));
+  EXPECT_EQ(page::SentProcessMessages(first->GetIdentifier()), answer);
   EXPECT_FALSE(client_->OnProcessMessageReceived(first, PID_RENDERER, CefProcessMessage::Create("otherMsg")));
 
   DestroyHost(first_host);
   EXPECT_TRUE(client_->OnProcessMessageReceived(second, PID_RENDERER, RouterQuery()))
       << "the router outlives the first close";
+  EXPECT_EQ(page::SentProcessMessages(second->GetIdentifier()), answer);
 
   DestroyHost(second_host);
   EXPECT_FALSE(client_->OnProcessMessageReceived(second, PID_RENDERER, RouterQuery()))

@@ -280,5 +280,10 @@ int MoveOrResizeNotifications(int id) {
   return browser ? browser->move_notifications() : 0;
 }
 
+std::vector<std::string> SentProcessMessages(int id) {
+  CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id);
+  return browser ? browser->sent_process_messages() : std::vector<std::string>();
+}
+
 }  // namespace browser_test
 }  // namespace cef_standin

@@ -225,6 +225,11 @@ CEF_STANDIN_BROWSER_TEST_API std::map<std::string, int> LiveCounts();
 // How often NotifyMoveOrResizeStarted was called for the browser.
 CEF_STANDIN_BROWSER_TEST_API int MoveOrResizeNotifications(int id);
 
+// Process messages the browser sent to its renderer (CefBrowser::
+// SendProcessMessage), in order, each as its name and arguments joined by
+// spaces (booleans as true/false); empty once the browser is gone.
+CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> SentProcessMessages(int id);
+
 }  // namespace browser_test
 }  // namespace cef_standin
 
