@@ -83,6 +83,19 @@ std::vector<bool> Records::OSModalLoopHistory() const {
   return os_modal_loop_history_;
 }
 
+void Records::SetWindowsAtShutdown(const std::vector<std::string>& class_names) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shutdown_recorded_ = true;
+  windows_at_shutdown_ = class_names;
+}
+
+bool Records::WindowsAtShutdown(std::vector<std::string>* class_names) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (class_names)
+    *class_names = windows_at_shutdown_;
+  return shutdown_recorded_;
+}
+
 void Records::RequestInitializeFailure() {
   std::lock_guard<std::mutex> lock(mutex_);
   fail_next_initialize_ = true;
@@ -107,6 +120,8 @@ void Records::Clear() {
   cookie_managers_.clear();
   os_modal_loop_history_.clear();
   fail_next_initialize_ = false;
+  shutdown_recorded_ = false;
+  windows_at_shutdown_.clear();
 }
 
 }  // namespace cef_standin

@@ -36,6 +36,9 @@ class Records {
   bool OSModalLoop() const;
   std::vector<bool> OSModalLoopHistory() const;
 
+  void SetWindowsAtShutdown(const std::vector<std::string>& class_names);
+  bool WindowsAtShutdown(std::vector<std::string>* class_names) const;
+
   void RequestInitializeFailure();
   // True once after RequestInitializeFailure().
   bool TakeInitializeFailure();
@@ -54,6 +57,8 @@ class Records {
   bool os_modal_loop_ = false;
   std::vector<bool> os_modal_loop_history_;
   bool fail_next_initialize_ = false;
+  bool shutdown_recorded_ = false;
+  std::vector<std::string> windows_at_shutdown_;
 };
 
 }  // namespace cef_standin

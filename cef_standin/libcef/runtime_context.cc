@@ -1,6 +1,11 @@
 #include "libcef/browser/browser_runtime.h"
 #include "libcef/runtime_context.h"
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 #include "include/base/cef_logging.h"
 #include "libcef/live_objects.h"
 #include "libcef/log_sink.h"
@@ -10,6 +15,26 @@
 #include "libcef/thread_registry.h"
 
 namespace cef_standin {
+
+namespace {
+
+BOOL CALLBACK AddClassNameOfThisProcess(HWND hwnd, LPARAM classes) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  char name[256] = {};
+  if (process == GetCurrentProcessId() && GetClassNameA(hwnd, name, sizeof(name)) > 0)
+    reinterpret_cast<std::vector<std::string>*>(classes)->push_back(name);
+  return TRUE;
+}
+
+// Class names of this process's top-level windows, of every thread, visible or not.
+std::vector<std::string> TopLevelWindowClasses() {
+  std::vector<std::string> classes;
+  EnumWindows(AddClassNameOfThisProcess, reinterpret_cast<LPARAM>(&classes));
+  return classes;
+}
+
+}  // namespace
 
 RuntimeContext& RuntimeContext::Get() {
   static RuntimeContext* context = new RuntimeContext();  // lives as long as the process
@@ -111,6 +136,7 @@ void RuntimeContext::Shutdown() {
     return;
   }
   STANDIN_CHECK(ui_->IsCurrent(), "CefShutdown must be called on the UI thread");
+  Records::Get().SetWindowsAtShutdown(TopLevelWindowClasses());
   STANDIN_CHECK(LiveObjects::Count(ObjectKind::kBrowser) == 0,
                 "CefShutdown called while browsers exist");
   CefRefPtr<CefApp> app;

@@ -43,6 +43,10 @@ int LiveObjectCount(const std::string& kind) {
 
 std::map<std::string, int> LiveObjectCounts() { return LiveObjects::Snapshot(); }
 
+bool WindowsAtShutdown(std::vector<std::string>* class_names) {
+  return Records::Get().WindowsAtShutdown(class_names);
+}
+
 void FailNextInitialize() { Records::Get().RequestInitializeFailure(); }
 
 void ClearRecords() { Records::Get().Clear(); }

@@ -2,6 +2,7 @@
 // message loop, cookies and request contexts.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -335,6 +336,22 @@ TEST(RuntimeInitTest, SeveralInitializeShutdownCyclesLeaveNothingBehind) {
     EXPECT_FALSE(CefRequestContext::GetGlobalContext());
   }
   EXPECT_EQ(live_before, LiveObjectCount(""));
+}
+
+TEST(RuntimeInitTest, ShutdownRecordsTheTopLevelWindowsThatStillExist) {
+  cef_standin::test::ClearRecords();
+  EXPECT_FALSE(cef_standin::test::WindowsAtShutdown(nullptr));
+  CefRefPtr<TestApp> app = new TestApp();
+  ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), TestSettings(), app, nullptr));
+  HWND hidden = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);  // Never shown: still recorded.
+  CefShutdown();
+  DestroyWindow(hidden);
+  std::vector<std::string> classes;
+  ASSERT_TRUE(cef_standin::test::WindowsAtShutdown(&classes));
+  EXPECT_NE(std::find_if(classes.begin(), classes.end(),
+                         [](const std::string& name) { return _stricmp(name.c_str(), "Static") == 0; }),
+            classes.end());
 }
 
 TEST(RuntimeInitTest, SandboxLibraryMakesTheExecutableExportItsFunctions) {

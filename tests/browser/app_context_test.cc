@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "cef_standin/test_api.h"
 #include "src/browser/download_file_name.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -106,6 +111,34 @@ TEST(AppContextTest, DownloadPathForUsesTheUsersRealDocumentsFolder) {
 TEST(AppContextTest, SafeDownloadFileNameKeepsLongNamesWhole) {
   const std::string long_name = std::string(1000, 'a') + ".txt";
   EXPECT_EQ(SafeDownloadFileName(long_name), long_name);
+}
+
+// The entry's tear-down (AppContextImpl::Shutdown) after a frame has lived and closed; the runtime
+// records which windows still existed when CefShutdown began.
+class AppContextShutdownTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    cef_standin::test::ClearRecords();
+    ShellFixture::SetUp();
+  }
+  void TearDown() override {
+    ShellFixture::TearDown();
+    std::vector<std::string> classes;
+    ASSERT_TRUE(cef_standin::test::WindowsAtShutdown(&classes)) << "the runtime was not shut down";
+    for (const std::string& name : classes) {
+      EXPECT_NE(name, "Client_TempWindow") << "the hidden window outlived the window manager";
+      EXPECT_NE(name, "CEFCLIENT") << "a frame outlived the window manager";
+    }
+  }
+};
+
+TEST_F(AppContextShutdownTest, TheWindowManagerAndItsWindowsGoBeforeTheRuntime) {
+  ASSERT_TRUE(FindWindowW(L"Client_TempWindow", nullptr));
+  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Last");
+  ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));  // The shared context is in use.
+  PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  EXPECT_TRUE(FindWindowW(L"Client_TempWindow", nullptr)) << "kept until the manager goes";
 }
 
 }  // namespace

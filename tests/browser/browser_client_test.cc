@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "cef_standin/browser_test_api.h"
+#include "include/cef_browser.h"
 #include "include/cef_process_message.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
+
+namespace page = cef_standin::browser_test;
 
 // Records every report with the thread it arrived on.
 class RecordingOwner : public BrowserClientOwner {
@@ -19,7 +24,10 @@ class RecordingOwner : public BrowserClientOwner {
     DWORD thread;
   };
 
-  void BrowserCreated(CefRefPtr<CefBrowser>) override { Add("created"); }
+  void BrowserCreated(CefRefPtr<CefBrowser> browser) override {
+    browsers.push_back(browser);
+    Add("created");
+  }
   void BrowserClosing(CefRefPtr<CefBrowser>) override { Add("closing"); }
   void BrowserClosed(CefRefPtr<CefBrowser>) override { Add("closed"); }
   void SetAddress(const std::string& url) override { Add("address " + url); }
@@ -35,8 +43,28 @@ class RecordingOwner : public BrowserClientOwner {
       result.push_back(report.what);
     return result;
   }
+  // The reports that start with one of `prefixes`.
+  std::vector<std::string> whats(std::initializer_list<std::string> prefixes) const {
+    std::vector<std::string> result;
+    for (const Report& report : reports) {
+      for (const std::string& prefix : prefixes) {
+        if (report.what.compare(0, prefix.size(), prefix) == 0) {
+          result.push_back(report.what);
+          break;
+        }
+      }
+    }
+    return result;
+  }
+  int count(const std::string& what) const {
+    int found = 0;
+    for (const Report& report : reports)
+      found += report.what == what ? 1 : 0;
+    return found;
+  }
 
   std::vector<Report> reports;
+  std::vector<CefRefPtr<CefBrowser>> browsers;  // As reported created.
 
  private:
   void Add(const std::string& what) { reports.push_back({what, GetCurrentThreadId()}); }
@@ -49,8 +77,39 @@ class BrowserClientTest : public RuntimeFixture {
     client_ = new WindowedBrowserClient(&owner_, "http://127.0.0.1/");
   }
   void TearDown() override {
+    for (HWND host : hosts_) {
+      if (IsWindow(host))
+        DestroyHost(host);  // Left by a failed test: the runtime shuts down only without browsers.
+    }
+    owner_.browsers.clear();
     client_ = nullptr;
     RuntimeFixture::TearDown();
+  }
+
+  // A top-level window to host a browser of the client under test.
+  HWND MakeHost() {
+    hosts_.push_back(CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 320, 240,
+                                     nullptr, nullptr, nullptr, nullptr));
+    return hosts_.back();
+  }
+
+  // A real browser of the client under test inside `host`, as its owner heard of it.
+  CefRefPtr<CefBrowser> CreateBrowser(HWND host) {
+    CefWindowInfo window_info;
+    window_info.SetAsChild(host, RECT{0, 0, 300, 200});
+    const size_t before = owner_.browsers.size();
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(
+        window_info, client_.get(), test_support::ServiceUrl() + "/page?title=Client", CefBrowserSettings(), nullptr));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return owner_.browsers.size() > before; }));
+    return owner_.browsers.size() > before ? owner_.browsers.back() : nullptr;
+  }
+
+  // Destroys a browser's host window, as a closing frame does, and waits until the owner hears
+  // the browser closed.
+  void DestroyHost(HWND host) {
+    const int closed = owner_.count("closed");
+    DestroyWindow(host);
+    EXPECT_TRUE(test_support::PumpUntil([&] { return owner_.count("closed") > closed; }));
   }
 
   // Runs `report` on the IO thread and waits until it has been made there.
@@ -68,6 +127,7 @@ class BrowserClientTest : public RuntimeFixture {
 
   RecordingOwner owner_;
   CefRefPtr<WindowedBrowserClient> client_;
+  std::vector<HWND> hosts_;
 };
 
 TEST_F(BrowserClientTest, NonNullHandlerQueriesAnswerTheClientItself) {
@@ -118,17 +178,60 @@ TEST_F(BrowserClientTest, ReportsAfterDetachOwnerAreDropped) {
   EXPECT_TRUE(owner_.reports.empty());
 }
 
-TEST_F(BrowserClientTest, MessageRouterLivesFromFirstCreationToLastClose) {
+// A query as the page's side of the message router sends it: context 1, request 7, not persistent.
+CefRefPtr<CefProcessMessage> RouterQuery() {
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("cefQueryMsg");
-  EXPECT_FALSE(client_->OnProcessMessageReceived(nullptr, PID_RENDERER, message));  // No browser yet.
+  CefRefPtr<CefListValue> arguments = message->GetArgumentList();
+  arguments->SetInt(0, 1);
+  arguments->SetInt(1, 7);
+  arguments->SetString(2, "orders?page=1");
+  arguments->SetBool(3, false);
+  return message;
+}
 
-  client_->OnAfterCreated(nullptr);
-  client_->OnAfterCreated(nullptr);  // A second browser on the same client.
-  client_->OnBeforeClose(nullptr);
-  client_->OnBeforeClose(nullptr);
-  EXPECT_FALSE(client_->OnProcessMessageReceived(nullptr, PID_RENDERER, message));  // Router dropped.
-  EXPECT_EQ(owner_.whats(),
+TEST_F(BrowserClientTest, MessageRouterLivesFromFirstCreationToLastClose) {
+  const HWND first_host = MakeHost(), second_host = MakeHost();
+  CefRefPtr<CefBrowser> first = CreateBrowser(first_host);
+  CefRefPtr<CefBrowser> second = CreateBrowser(second_host);  // A second browser on the same client.
+  ASSERT_TRUE(first && second);
+  // The shell's router has no handler of its own: a query is answered as not handled.
+  const std::vector<std::string> answer = {"cefQueryMsg 1 7 false -1 The query was not handled"};
+  EXPECT_TRUE(client_->OnProcessMessageReceived(first, PID_RENDERER, RouterQuery()));
+  EXPECT_EQ(page::SentProcessMessages(first->GetIdentifier()), answer);
+  EXPECT_FALSE(client_->OnProcessMessageReceived(first, PID_RENDERER, CefProcessMessage::Create("otherMsg")));
+
+  DestroyHost(first_host);
+  EXPECT_TRUE(client_->OnProcessMessageReceived(second, PID_RENDERER, RouterQuery()))
+      << "the router outlives the first close";
+  EXPECT_EQ(page::SentProcessMessages(second->GetIdentifier()), answer);
+
+  DestroyHost(second_host);
+  EXPECT_FALSE(client_->OnProcessMessageReceived(second, PID_RENDERER, RouterQuery()))
+      << "the router is gone with the last browser";
+  EXPECT_EQ(owner_.whats({"created", "closed", "fullscreen"}),
             (std::vector<std::string>{"created", "fullscreen off", "created", "fullscreen off", "closed", "closed"}));
+}
+
+TEST_F(BrowserClientTest, OnlyTheMainFramesAddressReachesTheOwner) {
+  const HWND host = MakeHost();
+  CefRefPtr<CefBrowser> browser = CreateBrowser(host);
+  ASSERT_TRUE(browser);
+  const int id = browser->GetIdentifier();
+  ASSERT_TRUE(page::WaitForLoads(id, 1, 15000));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  owner_.reports.clear();
+  const std::string inner = test_support::ServiceUrl() + "/page?title=Inner";
+  ASSERT_TRUE(page::NavigateSubFrame(id, "inner", inner));
+  ASSERT_TRUE(page::NavigateSubFrame(id, "", inner));  // An unnamed frame is no main frame either.
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(owner_.whats({"address"}), std::vector<std::string>{});
+
+  const std::string next = test_support::ServiceUrl() + "/page?title=Next";
+  ASSERT_TRUE(page::Navigate(id, next));
+  ASSERT_TRUE(page::WaitForLoads(id, 2, 15000));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(owner_.whats({"address"}), std::vector<std::string>{"address " + next});
+  DestroyHost(host);
 }
 
 TEST_F(BrowserClientTest, DoCloseReportsClosingAndLetsTheRuntimeGoOn) {

@@ -8,6 +8,7 @@
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
 #include "resource.h"
+#include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -24,7 +25,7 @@ class MenuCommandsTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Menu");
+    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     ASSERT_TRUE(page::WaitForLoads(root_->GetBrowser()->GetIdentifier(), 1, 15000));
     frame_ = root_->GetWindowHandle();
@@ -35,6 +36,7 @@ class MenuCommandsTest : public ShellFixture {
     ShellFixture::TearDown();
   }
 
+  static constexpr const char* kPage = "/page?title=Menu";
   CefRefPtr<RootWindowWin> root_;
   HWND frame_ = nullptr;
 };
@@ -51,22 +53,39 @@ TEST_F(MenuCommandsTest, MenuBarHoldsRefreshAndAbout) {
 }
 
 TEST_F(MenuCommandsTest, RefreshReloadsBypassingTheCache) {
-  page::ClearRequests();
+  const int seq = test_support::LastServiceSeq();
   const int id = root_->GetBrowser()->GetIdentifier();
   EXPECT_EQ(SendMessageW(frame_, WM_COMMAND, IDM_REFRESH, 0), 0);
   ASSERT_TRUE(page::WaitForLoads(id, 2, 15000));
-  const std::vector<page::RequestRecord> requests = page::Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
-  EXPECT_EQ(requests.front().Header("Pragma"), "no-cache");
+  const std::vector<test_support::ServiceLogEntry> received = test_support::ServiceRequestsAfter(seq, kPage);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].Header("cache-control"), "no-cache");
+  EXPECT_EQ(received[0].Header("pragma"), "no-cache");
 }
 
 TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
-  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
-  ASSERT_FALSE(bare->GetBrowser());  // Requested, not yet made.
-  page::ClearRequests();
+  const std::string bare_page = "/page?title=Bare";
+  const int seq = test_support::LastServiceSeq();
+  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + bare_page);
+  ASSERT_FALSE(bare->GetBrowser());                                                 // Requested, not yet made.
   EXPECT_EQ(SendMessageW(bare->GetWindowHandle(), WM_COMMAND, IDM_REFRESH, 0), 0);  // Handled all the same.
   EXPECT_TRUE(IsWindow(bare->GetWindowHandle()));
+  // The browser that comes later loads its page once, as asked, and the refresh is not kept for it.
+  ASSERT_TRUE(PumpUntil([&] { return bare->GetBrowser() != nullptr; }));
+  const int id = bare->GetBrowser()->GetIdentifier();
+  ASSERT_TRUE(page::WaitForLoads(id, 1, 15000));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  page::BrowserInfo info;
+  ASSERT_TRUE(page::FindBrowser(id, &info));
+  EXPECT_EQ(info.loads_finished, 1);
+  EXPECT_FALSE(info.is_loading);
+  const std::vector<test_support::ServiceLogEntry> received = test_support::ServiceRequestsAfter(seq, bare_page);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_NE(received[0].Header("cache-control"), "no-cache");
+  EXPECT_TRUE(test_support::ServiceRequestsAfter(seq, kPage).empty()) << "nor does it reach another frame";
+  const HWND bare_frame = bare->GetWindowHandle();
+  PostMessageW(bare_frame, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bare_frame); }));
 }
 
 TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {

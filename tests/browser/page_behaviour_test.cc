@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -21,7 +23,7 @@ class PageBehaviourTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Page");
+    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     id_ = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));
@@ -40,6 +42,25 @@ class PageBehaviourTest : public ShellFixture {
     return info.loads_finished;
   }
 
+  // The developer-tools frame, once it is visible; null at the deadline.
+  HWND WaitForToolsFrame() const {
+    HWND tools = nullptr;
+    PumpUntil([&] {
+      for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+        if (hwnd != frame_ && test_support::ClassName(hwnd) == L"CEFCLIENT" && IsWindowVisible(hwnd))
+          tools = hwnd;
+      }
+      return tools != nullptr;
+    });
+    return tools;
+  }
+
+  // The page's own requests the service received after `seq`.
+  static std::vector<test_support::ServiceLogEntry> PageRequestsAfter(int seq) {
+    return test_support::ServiceRequestsAfter(seq, kPage);
+  }
+
+  static constexpr const char* kPage = "/page?title=Page";
   CefRefPtr<RootWindowWin> root_;
   int id_ = 0;
   HWND frame_ = nullptr;
@@ -54,24 +75,54 @@ TEST_F(PageBehaviourTest, F5ReloadsBypassingTheCacheAndOtherKeyEventsPassThrough
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_TRUE(page::Requests().empty());
 
+  const int seq = test_support::LastServiceSeq();
   SendMessageW(browser_, WM_KEYDOWN, VK_F5, 1);
   ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000));
-  const std::vector<page::RequestRecord> requests = page::Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
-  EXPECT_EQ(requests.front().Header("Pragma"), "no-cache");
+  const std::vector<test_support::ServiceLogEntry> received = PageRequestsAfter(seq);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].Header("cache-control"), "no-cache");
+  EXPECT_EQ(received[0].Header("pragma"), "no-cache");
+}
+
+TEST_F(PageBehaviourTest, F5AndF11ActTheSameWithCtrlOrShiftHeld) {
+  const struct {
+    const char* held;
+    std::vector<int> keys;
+  } cases[] = {{"Ctrl", {VK_CONTROL}}, {"Shift", {VK_SHIFT}}, {"Ctrl+Shift", {VK_CONTROL, VK_SHIFT}}};
+  BYTE released[256] = {};
+  ASSERT_TRUE(GetKeyboardState(released));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    BYTE held[256] = {};
+    memcpy(held, released, sizeof(held));
+    for (int key : c.keys)
+      held[key] = 0x80;  // Down, as the runtime reads it with GetKeyState on this thread.
+    SetKeyboardState(held);
+
+    const int seq = test_support::LastServiceSeq();
+    const int loads = Loads();
+    SendMessageW(browser_, WM_KEYDOWN, VK_F5, 1);
+    EXPECT_TRUE(page::WaitForLoads(id_, loads + 1, 15000)) << c.held << "+F5 reloads";
+    const std::vector<test_support::ServiceLogEntry> received = PageRequestsAfter(seq);
+    ASSERT_EQ(received.size(), 1u) << c.held << "+F5";
+    EXPECT_EQ(received[0].Header("cache-control"), "no-cache") << c.held << "+F5";
+
+    SendMessageW(browser_, WM_KEYDOWN, VK_F11, 1);
+    const HWND tools = WaitForToolsFrame();
+    SetKeyboardState(released);
+    ASSERT_TRUE(tools) << c.held << "+F11 opens the developer tools";
+    EXPECT_FALSE(GetMenu(tools));
+    PostMessageW(tools, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools); }));
+  }
+  SetKeyboardState(released);
+  EXPECT_EQ(loop().quit_count(), 0);
 }
 
 TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   SendMessageW(browser_, WM_KEYDOWN, VK_F11, 1);
-  HWND tools_frame = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (hwnd != frame_ && test_support::ClassName(hwnd) == L"CEFCLIENT" && IsWindowVisible(hwnd))
-        tools_frame = hwnd;
-    }
-    return tools_frame != nullptr;
-  }));
+  const HWND tools_frame = WaitForToolsFrame();
+  ASSERT_TRUE(tools_frame);
   EXPECT_FALSE(GetMenu(tools_frame));
   EXPECT_TRUE(GetMenu(frame_));
   PostMessageW(tools_frame, WM_CLOSE, 0, 0);
@@ -143,6 +194,31 @@ TEST_F(PageBehaviourTest, LocationDragAndPluginDecisions) {
   EXPECT_EQ(policy, PLUGIN_POLICY_ALLOW);
   ASSERT_TRUE(page::LoadPlugin(id_, "APPLICATION/PDF", "", &policy));
   EXPECT_NE(policy, PLUGIN_POLICY_ALLOW);
+}
+
+TEST_F(PageBehaviourTest, OnlyMenusOfAPageOrFrameAreTrimmed) {
+  const std::vector<int> untouched = {MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_PRINT, MENU_ID_VIEW_SOURCE};
+  const std::vector<int> trimmed = {MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_RELOAD_NOCACHE};
+  const struct {
+    const char* context;
+    int type_flags;
+    bool trimmed;
+  } cases[] = {
+      {"page", CM_TYPEFLAG_PAGE, true},
+      {"frame", CM_TYPEFLAG_FRAME, true},
+      {"link in a page", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK, true},
+      {"selection in a frame", CM_TYPEFLAG_FRAME | CM_TYPEFLAG_SELECTION, true},
+      {"link", CM_TYPEFLAG_LINK, false},
+      {"media", CM_TYPEFLAG_MEDIA, false},
+      {"selection", CM_TYPEFLAG_SELECTION, false},
+      {"editable field", CM_TYPEFLAG_EDITABLE, false},
+      {"nothing", CM_TYPEFLAG_NONE, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> ids;
+    ASSERT_TRUE(page::PrepareContextMenu(id_, c.type_flags, &ids)) << c.context;
+    EXPECT_EQ(ids, c.trimmed ? trimmed : untouched) << c.context;
+  }
 }
 
 // The bytes the sample service serves for /download/<name>?size=<size>.
@@ -246,7 +322,7 @@ TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
     PostMessageW(menu_window, WM_KEYDOWN, VK_RETURN, 0);
     chosen = true;
   });
-  page::ClearRequests();
+  const int seq = test_support::LastServiceSeq();
   PostMessageW(browser_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(browser_), MAKELPARAM(-1, -1));
   EXPECT_TRUE(PumpUntil([&] { return chosen.load(); }));
   hand.join();
@@ -258,9 +334,9 @@ TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
   EXPECT_EQ(ids.back(), static_cast<UINT>(MENU_ID_RELOAD_NOCACHE));
   EXPECT_EQ(labels.back(), L"刷新");
   ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000)) << "choosing it reloads the page";
-  const std::vector<page::RequestRecord> requests = page::Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.front().Header("Cache-Control"), "no-cache");
+  const std::vector<test_support::ServiceLogEntry> received = PageRequestsAfter(seq);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].Header("cache-control"), "no-cache");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -212,12 +213,12 @@ TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {
   CefRefPtr<RootWindowWin> main = OpenMain("/account/Logout");
   const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), CefPopupFeatures(), "/account/Login?auto=1");
   ASSERT_TRUE(page::WaitForLoads(popup.id, 1, 15000));
-  page::ClearRequests();
+  const int seq = test_support::LastServiceSeq();
   ASSERT_TRUE(page::Navigate(BrowserIdOf(main), ServiceUrl() + "/orders"));
   ASSERT_TRUE(page::WaitForLoads(BrowserIdOf(main), 2, 15000));
-  const std::vector<page::RequestRecord> requests = page::Requests();
-  ASSERT_FALSE(requests.empty());
-  EXPECT_NE(requests.front().Header("Cookie").find("MornixSession="), std::string::npos);
+  const std::vector<test_support::ServiceLogEntry> received = test_support::ServiceRequestsAfter(seq, "/orders");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_NE(received[0].Header("cookie").find("MornixSession="), std::string::npos);
   page::BrowserInfo info;
   ASSERT_TRUE(page::FindBrowser(BrowserIdOf(main), &info));
   EXPECT_EQ(info.title, "订单 - Mornix");

@@ -15,19 +15,22 @@
 
 namespace test_support {
 
+// The condition is looked at after every message, and the deadline holds even when messages never
+// stop coming (a flood of posts, a window that never validates its paint).
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   while (!condition()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline)
       return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                              QS_ALLINPUT);
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
+                                QS_ALLINPUT);
+      continue;
     }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
   return true;
 }

@@ -258,8 +258,38 @@ void BrowserHostImpl::GetFrameNames(std::vector<CefString>& names) {
 
 bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) {
   // The page side is simulated in this process: a message to the renderer
-  // is accepted and goes no further.
-  return target_process == PID_RENDERER && message && message->IsValid();
+  // is accepted, recorded for the test interface and goes no further.
+  if (target_process != PID_RENDERER || !message || !message->IsValid())
+    return false;
+  std::string text = message->GetName().ToString();
+  CefRefPtr<CefListValue> arguments = message->GetArgumentList();
+  for (size_t i = 0; arguments && i < arguments->GetSize(); ++i) {
+    switch (arguments->GetType(i)) {
+      case VTYPE_BOOL:
+        text += arguments->GetBool(i) ? " true" : " false";
+        break;
+      case VTYPE_INT:
+        text += " " + std::to_string(arguments->GetInt(i));
+        break;
+      case VTYPE_DOUBLE:
+        text += " " + std::to_string(arguments->GetDouble(i));
+        break;
+      case VTYPE_STRING:
+        text += " " + arguments->GetString(i).ToString();
+        break;
+      default:
+        text += " ?";
+        break;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  sent_process_messages_.push_back(text);
+  return true;
+}
+
+std::vector<std::string> BrowserHostImpl::sent_process_messages() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sent_process_messages_;
 }
 
 void BrowserHostImpl::SetFocus(bool focus) {

@@ -66,6 +66,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void SetPageTitle(const std::wstring& title);
   bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
   int move_notifications();
+  // Messages this browser sent to its renderer, each as its name and
+  // arguments joined by spaces (UTF-8).
+  std::vector<std::string> sent_process_messages();
   int inspected_id() const { return inspected_id_; }
   CefRefPtr<FrameImpl> main_frame();
 
@@ -206,6 +209,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   double zoom_level_ = 0;
   int move_notifications_ = 0;
   bool devtools_requested_ = false;
+  std::vector<std::string> sent_process_messages_;
 
   // UI thread only.
   std::unique_ptr<PageWindow> window_;

@@ -4,6 +4,7 @@
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_objects.h"
 #include "libcef/browser/browser_registry.h"
+#include "libcef/browser/context_menu_runner.h"
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
@@ -164,6 +165,12 @@ bool NavigateSubFrame(int id, const std::string& frame_name, const std::string& 
   });
 }
 
+bool PrepareContextMenu(int id, int type_flags, std::vector<int>* command_ids) {
+  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
+    Answer(command_ids, ContextMenuRunner::Prepare(b, type_flags));
+  });
+}
+
 bool ShowTooltip(int id, const std::string& text, bool* handled) {
   return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
     Answer(handled, PageEvents::ShowTooltip(b, ToUtf16(text)));
@@ -276,6 +283,11 @@ int LiveCount(const std::string& kind) {
 int MoveOrResizeNotifications(int id) {
   CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id);
   return browser ? browser->move_notifications() : 0;
+}
+
+std::vector<std::string> SentProcessMessages(int id) {
+  CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id);
+  return browser ? browser->sent_process_messages() : std::vector<std::string>();
 }
 
 }  // namespace browser_test

@@ -1,5 +1,6 @@
 // What was clicked for a context menu. The stand-in's page has no links,
-// images, selections or editable fields, so every menu is a page menu.
+// images, selections or editable fields, so every menu a click opens is a
+// page menu; the test interface may ask for other type flags.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_PARAMS_IMPL_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_PARAMS_IMPL_H_
 #pragma once
@@ -14,12 +15,12 @@ namespace cef_standin {
 
 class ContextMenuParamsImpl : public CefContextMenuParams {
  public:
-  ContextMenuParamsImpl(int x, int y, const std::wstring& page_url)
-      : x_(x), y_(y), page_url_(page_url) {}
+  ContextMenuParamsImpl(int x, int y, const std::wstring& page_url, TypeFlags type_flags = CM_TYPEFLAG_PAGE)
+      : x_(x), y_(y), page_url_(page_url), type_flags_(type_flags) {}
 
   int GetXCoord() override { return x_; }
   int GetYCoord() override { return y_; }
-  TypeFlags GetTypeFlags() override { return CM_TYPEFLAG_PAGE; }
+  TypeFlags GetTypeFlags() override { return type_flags_; }
   CefString GetLinkUrl() override { return CefString(); }
   CefString GetUnfilteredLinkUrl() override { return CefString(); }
   CefString GetSourceUrl() override { return CefString(); }
@@ -43,6 +44,7 @@ class ContextMenuParamsImpl : public CefContextMenuParams {
   const int x_;
   const int y_;
   const std::wstring page_url_;
+  const TypeFlags type_flags_;
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
 
   IMPLEMENT_REFCOUNTING(ContextMenuParamsImpl);

@@ -54,6 +54,18 @@ void ContextMenuRunner::Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_poi
   Dismissed(browser);
 }
 
+std::vector<int> ContextMenuRunner::Prepare(CefRefPtr<BrowserHostImpl> browser, int type_flags) {
+  CefRefPtr<CefContextMenuParams> params = new ContextMenuParamsImpl(
+      0, 0, CefString(browser->Info().url).ToWString(), static_cast<CefContextMenuParams::TypeFlags>(type_flags));
+  CefRefPtr<MenuModelImpl> model = PageMenu(browser);
+  if (CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser))
+    handler->OnBeforeContextMenu(browser.get(), browser->GetMainFrame(), params, model.get());
+  std::vector<int> command_ids;
+  for (int i = 0; i < model->GetCount(); ++i)
+    command_ids.push_back(model->GetTypeAt(i) == MENUITEMTYPE_SEPARATOR ? -1 : model->GetCommandIdAt(i));
+  return command_ids;
+}
+
 int ContextMenuRunner::ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<MenuModelImpl> model,
                                      POINT screen_point) {
   HWND hwnd = browser->window_handle();

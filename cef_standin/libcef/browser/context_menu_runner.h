@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "include/cef_context_menu_handler.h"
 
 namespace cef_standin {
@@ -20,6 +22,10 @@ class ContextMenuRunner {
  public:
   // |screen_point|: where the menu opens.
   static void Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_point);
+  // The menu a click whose context has |type_flags| would open, after the
+  // client's OnBeforeContextMenu, as command ids (-1 for a separator);
+  // nothing is shown (for the test interface).
+  static std::vector<int> Prepare(CefRefPtr<BrowserHostImpl> browser, int type_flags);
 
   // The chosen command (from the popup menu or the client's callback).
   static void ExecuteCommand(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<CefContextMenuParams> params,

@@ -167,5 +167,21 @@ TEST_F(BrowserInputTest, AnEmptiedMenuIsNotShown) {
   client->edit_menu = nullptr;
 }
 
+TEST_F(BrowserInputTest, APreparedMenuCarriesTheAskedTypeFlagsAndTheClientsChanges) {
+  server().Route("/page", Reply::Html("<title>p</title>"));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
+  client->edit_menu = [](CefRefPtr<CefMenuModel> model) { model->Remove(MENU_ID_PRINT); };
+  std::vector<int> ids;
+  ASSERT_TRUE(api::PrepareContextMenu(browser->GetIdentifier(), CM_TYPEFLAG_LINK | CM_TYPEFLAG_SELECTION, &ids));
+  EXPECT_EQ((std::vector<int>{MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_VIEW_SOURCE}), ids);
+  EXPECT_EQ("100 101 -1 131 132 flags=" + std::to_string(CM_TYPEFLAG_LINK | CM_TYPEFLAG_SELECTION),
+            client->Events().back().detail);
+  EXPECT_FALSE(FindWindowW(L"#32768", nullptr));  // Nothing was shown.
+  EXPECT_FALSE(api::PrepareContextMenu(-1, CM_TYPEFLAG_PAGE, &ids));
+  client->edit_menu = nullptr;
+}
+
 }  // namespace
 }  // namespace browser_tests

@@ -185,6 +185,15 @@ TEST_F(BrowserPopupTest, AProcessMessageReachesTheClientOnTheUiThread) {
   EXPECT_EQ("OnProcessMessageReceived", last.name);
   EXPECT_EQ("cefQueryMsg 1 two", last.detail);
   EXPECT_EQ(cef_standin::test::UiThreadId(), last.thread_id);
+
+  // The other way: what the browser sends to its renderer is recorded.
+  CefRefPtr<CefProcessMessage> reply = CefProcessMessage::Create("cefQueryMsg");
+  reply->GetArgumentList()->SetInt(0, 4);
+  reply->GetArgumentList()->SetBool(1, true);
+  reply->GetArgumentList()->SetString(2, "done");
+  EXPECT_TRUE(browser->SendProcessMessage(PID_RENDERER, reply));
+  EXPECT_FALSE(browser->SendProcessMessage(PID_BROWSER, reply));
+  EXPECT_EQ(std::vector<std::string>{"cefQueryMsg 4 true done"}, api::SentProcessMessages(browser->GetIdentifier()));
 }
 
 TEST_F(BrowserPopupTest, PageCommandsArriveThroughWmCopyData) {

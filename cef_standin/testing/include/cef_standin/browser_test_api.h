@@ -190,6 +190,11 @@ CEF_STANDIN_BROWSER_TEST_API bool SetStatusMessage(int id, const std::string& te
 CEF_STANDIN_BROWSER_TEST_API bool LogConsoleMessage(int id, const std::string& message, const std::string& source,
                                                     int line, bool* handled);
 CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> ConsoleOutput();
+// The context menu a click whose context has |type_flags|
+// (cef_context_menu_type_flags_t) would open: the runtime's menu after the
+// client's OnBeforeContextMenu, as command ids in order (-1 for a
+// separator). Nothing is shown. UI thread only.
+CEF_STANDIN_BROWSER_TEST_API bool PrepareContextMenu(int id, int type_flags, std::vector<int>* command_ids);
 CEF_STANDIN_BROWSER_TEST_API bool SetDraggableRegions(int id, const std::vector<CefDraggableRegion>& regions);
 // |cancelled|: OnDragEnter's answer.
 CEF_STANDIN_BROWSER_TEST_API bool DragEnter(int id, const ExternalDrag& drag, bool* cancelled);
@@ -227,6 +232,11 @@ CEF_STANDIN_BROWSER_TEST_API void SetLifeSpanObserver(LifeSpanObserver observer)
 
 // How often NotifyMoveOrResizeStarted was called for the browser.
 CEF_STANDIN_BROWSER_TEST_API int MoveOrResizeNotifications(int id);
+
+// Process messages the browser sent to its renderer (CefBrowser::
+// SendProcessMessage), in order, each as its name and arguments joined by
+// spaces (booleans as true/false); empty once the browser is gone.
+CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> SentProcessMessages(int id);
 
 }  // namespace browser_test
 }  // namespace cef_standin

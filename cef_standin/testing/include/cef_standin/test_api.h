@@ -90,6 +90,11 @@ CEF_STANDIN_TEST_API unsigned long IoThreadId();
 CEF_STANDIN_TEST_API int LiveObjectCount(const std::string& kind);
 CEF_STANDIN_TEST_API std::map<std::string, int> LiveObjectCounts();
 
+// Class names of this process's top-level windows (every thread's, visible
+// or not) when the last CefShutdown began, in z-order; false when no
+// CefShutdown has begun since the records were last cleared.
+CEF_STANDIN_TEST_API bool WindowsAtShutdown(std::vector<std::string>* class_names);
+
 // Makes the next CefInitialize fail (once).
 CEF_STANDIN_TEST_API void FailNextInitialize();
 
