@@ -2,6 +2,7 @@
 // its IO thread, and the popup gets a frame of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,19 +71,23 @@ class PopupTest : public ShellFixture {
   }
 
   // Opens a popup from `opener_id` and returns the new popup's browser once its frame is shown.
+  // Identifiers only grow, so the popup is the browser newer than any before it (a browser still
+  // closing may be counted among those).
   page::BrowserInfo OpenPopup(int opener_id, const CefPopupFeatures& features, const std::string& path) {
-    const size_t before = page::Browsers().size();
+    int newest = 0;
+    for (const page::BrowserInfo& browser : page::Browsers())
+      newest = std::max(newest, browser.id);
     page::PopupRequest request;
     request.url = ServiceUrl() + path;
     request.features = features;
     EXPECT_TRUE(page::OpenPopup(opener_id, request));
     page::BrowserInfo popup;
     EXPECT_TRUE(PumpUntil([&] {
-      std::vector<page::BrowserInfo> browsers = page::Browsers();
-      if (browsers.size() <= before)
-        return false;
-      popup = browsers.back();
-      return IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
+      for (const page::BrowserInfo& browser : page::Browsers()) {
+        if (browser.id > newest)
+          popup = browser;
+      }
+      return popup.id != 0 && IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
     }));
     return popup;
   }
