@@ -81,6 +81,7 @@ void BrowserHostImpl::FinishClose() {
     is_loading_ = false;
   }
   window_.reset();
+  CloseEnginePage();
   CloseDevToolsBrowsers();
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler())
     handler->OnBeforeClose(this);
