@@ -91,6 +91,17 @@ start_keepalive() {
   KEEPALIVE_PID=$!
 }
 
+# A helper program from scripts/tools/NAME.cc, built once into build/tools/NAME.exe; prints its path.
+build_tool() {
+  local exe="$BUILD_DIR/tools/$1.exe"
+  if [ ! -f "$exe" ] || [ "$ROOT_DIR/scripts/tools/$1.cc" -nt "$exe" ]; then
+    mkdir -p "$BUILD_DIR/tools"
+    x86_64-w64-mingw32-g++-posix -O2 -municode -static -o "$exe" "$ROOT_DIR/scripts/tools/$1.cc" \
+      -lwindowscodecs -lole32 -lgdi32 -luser32 >&2
+  fi
+  echo "$exe"
+}
+
 start_environment() {
   trap stop_environment EXIT
   trap 'exit 130' INT TERM
