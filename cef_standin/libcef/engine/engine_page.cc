@@ -74,6 +74,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                           });
                     });
   Command("Inspector.enable", Json::object());
+  Command("Runtime.enable", Json::object());  // bindings report only while it is on
   Command("Runtime.addBinding", Json{{"name", kTitleBinding}});
   Command("Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}});
   // Documents are the runtime's to load; the favicon the engine asks for on its own is not wanted
