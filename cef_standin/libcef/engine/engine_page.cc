@@ -1,5 +1,7 @@
 #include "libcef/engine/engine_page.h"
 
+#include <atomic>
+
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
 
@@ -73,25 +75,29 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                               same->OnAttached(target, attached.value("/result/sessionId"_json_pointer, std::string()));
                           });
                     });
-  Command("Inspector.enable", Json::object());
-  Command("Runtime.enable", Json::object());  // bindings report only while it is on
-  Command("Runtime.addBinding", Json{{"name", kTitleBinding}});
-  Command("Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}});
-  // Documents are the runtime's to load; the favicon the engine asks for on its own is not wanted
-  // (the page never asked for it, and the server would see a request the program never made).
-  Command("Fetch.enable",
-          Json{{"patterns",
-                Json::array({Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
-                             Json{{"urlPattern", "*/favicon.ico"}, {"requestStage", "Request"}}})}});
-  Command("Emulation.setFocusEmulationEnabled", Json{{"enabled", true}});
-  Command("Emulation.setDefaultBackgroundColorOverride", Json{{"color",
-                                                               {{"r", (background >> 16) & 0xFF},
-                                                                {"g", (background >> 8) & 0xFF},
-                                                                {"b", background & 0xFF},
-                                                                {"a", ((background >> 24) & 0xFF) / 255.0}}}});
+  // The page's set-up goes first, and is answered, before anything asked of the page: a binding
+  // or script added while a document loads may miss that document.
+  setup_ = {
+      {"Inspector.enable", Json::object()},
+      {"Runtime.enable", Json::object()},  // bindings report only while it is on
+      {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
+      // Documents are the runtime's to load; the favicon the engine asks for on its own is not
+      // wanted (the page never asked for it, and the server would see a request the program never made).
+      {"Fetch.enable",
+       Json{{"patterns",
+             Json::array({Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
+                          Json{{"urlPattern", "*/favicon.ico"}, {"requestStage", "Request"}}})}}},
+      {"Emulation.setFocusEmulationEnabled", Json{{"enabled", true}}},
+      {"Emulation.setDefaultBackgroundColorOverride", Json{{"color",
+                                                            {{"r", (background >> 16) & 0xFF},
+                                                             {"g", (background >> 8) & 0xFF},
+                                                             {"b", background & 0xFF},
+                                                             {"a", ((background >> 24) & 0xFF) / 255.0}}}}},
+      {"Page.startScreencast",
+       Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}}},
+  };
   Resize(width, height);
-  Command("Page.startScreencast",
-          Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}});
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
@@ -119,17 +125,33 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
 }
 
 void EnginePage::OnReady(const std::string& session) {
-  std::vector<std::pair<std::string, Json> > waiting;
+  std::vector<std::pair<std::string, Json> > setup;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_)
       return;
-    session_ = session;
-    waiting.swap(waiting_);
-    // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
-    for (auto& command : waiting)
-      connection_->Send(command.first, std::move(command.second), session);
+    setup.swap(setup_);
   }
+  auto unanswered = std::make_shared<std::atomic<size_t> >(setup.size());
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  for (auto& command : setup) {
+    connection_->Send(command.first, std::move(command.second), session, [weak, session, unanswered](const Json&) {
+      std::shared_ptr<EnginePage> page = weak.lock();
+      if (page && --*unanswered == 0)
+        page->OnSetUp(session);
+    });
+  }
+}
+
+void EnginePage::OnSetUp(const std::string& session) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_)
+    return;
+  session_ = session;
+  // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
+  for (auto& command : waiting_)
+    connection_->Send(command.first, std::move(command.second), session);
+  waiting_.clear();
 }
 
 void EnginePage::Command(const std::string& method, Json params) {

@@ -79,8 +79,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   void Attach(const std::string& browser_context, int width, int height, unsigned background);
   void OnAttached(const std::string& target_id, const std::string& session);
-  // The page's domain answered: the commands made so far go, in order.
+  // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
+  // The set-up is answered: the commands made so far go, in order.
+  void OnSetUp(const std::string& session);
   void Command(const std::string& method, Json params);
   void OnEvent(const std::string& method, const Json& params);
   void OnScreencastFrame(const Json& params);
@@ -95,7 +97,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string target_id_;
   std::string attached_session_;
   std::string session_;                                 // once ready; commands wait until then
-  std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the session
+  std::vector<std::pair<std::string, Json> > setup_;    // sent once attached
+  std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
   std::map<std::string, ServedDocument> documents_;     // by URL without fragment
   std::pair<int, int> size_;
   bool closed_ = false;

@@ -131,7 +131,7 @@ TEST_F(BrowserEngineTest, ThePageFollowsAStormOfResizes) {
 
 TEST_F(BrowserEngineTest, AFormTypedIntoIsSubmittedThroughTheRuntime) {
   server().Route("/form", Reply::Html("<title>form</title><form method=post action=/submit>"
-                                      "<input name=q autofocus><script>document.title='armed'</script></form>"));
+                                      "<input name=q autofocus onfocus=\"document.title='armed'\"></form>"));
   server().Route("/submit", Reply::Html("<title>sent</title>"));
   Open("/form");
   ASSERT_TRUE(WaitForTitle("armed"));
