@@ -149,7 +149,7 @@ start_shared_engine() {
 
 stop_environment() {
   if [ -n "${ENGINE_PID:-}" ]; then
-    kill "$ENGINE_PID" 2>/dev/null && wait "$ENGINE_PID" 2>/dev/null
+    kill "$ENGINE_PID" 2>/dev/null && { wait "$ENGINE_PID" 2>/dev/null || true; }  # ended by a signal
     rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log"
   fi
   ENGINE_PID=
