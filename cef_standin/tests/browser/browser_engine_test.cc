@@ -160,3 +160,136 @@ TEST_F(BrowserEngineTest, AFormTypedIntoIsSubmittedThroughTheRuntime) {
 
 }  // namespace
 }  // namespace browser_tests
+
+namespace browser_tests {
+namespace {
+
+// This process's engine folders (%TEMP%\cef_standin_engine_<pid>_<n>); the launcher removes
+// each once its engine has ended.
+std::vector<std::wstring> EngineFolders() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring pattern =
+      std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(GetCurrentProcessId()) + L"_*";
+  std::vector<std::wstring> folders;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return folders;
+  do {
+    folders.push_back(std::wstring(temp) + found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return folders;
+}
+
+// Runs with an engine of its own (not the test run's shared one) named by |engine|.
+class OwnEngine {
+ public:
+  explicit OwnEngine(const wchar_t* engine) {
+    wchar_t shared[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared, MAX_PATH);
+    shared_ = std::wstring(shared, length < MAX_PATH ? length : 0);
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", nullptr);
+    SetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", engine);
+  }
+  ~OwnEngine() {
+    SetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", nullptr);
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared_.empty() ? nullptr : shared_.c_str());
+  }
+
+ private:
+  std::wstring shared_;
+};
+
+std::string ReadText(const std::wstring& path) {
+  std::string text;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
+TEST(EngineStartTest, AnEngineThatCannotStartFailsInitializeClearlyAndLeavesNothing) {
+  const struct {
+    const wchar_t* engine;
+    const char* message;
+  } cases[] = {
+      {L"/nonexistent/chromium", "the browser engine /nonexistent/chromium ended at start (exit status 127"},
+      {L"/bin/false", "the browser engine /bin/false ended at start (exit status 1)"},
+  };
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring log = std::wstring(temp) + L"engine_start_test.log";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    OwnEngine own(c.engine);
+    DeleteFileW(log.c_str());
+    CefSettings settings;
+    settings.no_sandbox = true;
+    CefString(&settings.log_file) = log;
+    EXPECT_FALSE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+    EXPECT_NE(std::string::npos, ReadText(log).find(c.message)) << ReadText(log);
+    EXPECT_TRUE(PumpUntil([] { return EngineFolders().empty(); }));
+  }
+  DeleteFileW(log.c_str());
+}
+
+class OwnEngineTest : public BrowserTestFixture {
+ protected:
+  OwnEngine own_{L"/usr/bin/chromium"};
+};
+
+TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
+  server().Route("/page", Reply::Html("<title>page</title>"));
+  std::vector<std::unique_ptr<HostFrame> > frames;
+  std::vector<CefRefPtr<RecordingClient> > clients;
+  for (int i = 0; i < 2; ++i) {
+    frames.emplace_back(new HostFrame);
+    clients.push_back(new RecordingClient);
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frames.back()->hwnd()), clients.back().get(),
+                                              server().Url("/page"), CefBrowserSettings(), nullptr));
+  }
+  auto terminated = [&clients] {
+    int count = 0;
+    for (const auto& client : clients) {
+      for (const Event& event : client->Events())
+        count += event.name == "OnRenderProcessTerminated" ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return clients[0]->browser() && clients[1]->browser(); }));
+  const std::vector<std::wstring> folders = EngineFolders();
+  ASSERT_EQ(1u, folders.size());
+  std::string pid;
+  ASSERT_TRUE(PumpUntil([&] { return !(pid = ReadText(folders[0] + L"\\engine.pid")).empty(); }));
+  pid.erase(pid.find_last_not_of("\r\n") + 1);
+
+  // kill -9, as a person or the system would; Wine starts Linux programs by their path.
+  std::wstring command = L"/bin/kill -9 " + std::wstring(pid.begin(), pid.end());
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+
+  EXPECT_TRUE(PumpUntil([&] { return terminated() == 2; }, 15000));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->set_browser(clients[i]->browser());
+    PostMessageW(frames[i]->hwnd(), WM_CLOSE, 0, 0);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return !frames[0]->alive() && !frames[1]->alive(); }));
+  EXPECT_EQ(2, terminated());  // once each
+  frames.clear();
+  clients.clear();
+}
+
+}  // namespace
+}  // namespace browser_tests
