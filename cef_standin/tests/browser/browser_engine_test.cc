@@ -158,6 +158,22 @@ TEST_F(BrowserEngineTest, AFormTypedIntoIsSubmittedThroughTheRuntime) {
   EXPECT_EQ(server().Url("/submit"), address);
 }
 
+TEST_F(BrowserEngineTest, AClickedLinkOfAnotherSchemeGoesToProtocolExecutionAsThePageGaveIt) {
+  server().Route("/links", Reply::Html("<title>links</title><a href='tencent://message/?uin=1&Site=Mornix'"
+                                       " style='display:block;height:100vh'>talk</a>"
+                                       "<script>document.title='armed'</script>"));
+  Open("/links");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  SendMessageW(BrowserWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  SendMessageW(BrowserWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  ASSERT_TRUE(PumpUntil([this] { return client_->Count("OnProtocolExecution") == 1; }, 15000));
+  for (const Event& event : client_->Events()) {
+    if (event.name == "OnProtocolExecution") {
+      EXPECT_EQ("tencent://message/?uin=1&Site=Mornix", event.detail);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace browser_tests
 
