@@ -8,4 +8,5 @@ build_preset win32
 build_preset win64
 start_environment
 start_service "$SERVICE_PORT"
+start_shared_engine
 ctest --preset win64 "$@"

@@ -1,10 +1,12 @@
-#include "libcef/browser/browser_runtime.h"
 #include "libcef/runtime_context.h"
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "libcef/browser/browser_runtime.h"
+#include "libcef/engine/engine_host.h"
 
 #include "include/base/cef_logging.h"
 #include "libcef/live_objects.h"
@@ -84,21 +86,50 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
   browser_hooks_done_ = false;  // the next initialisation runs the hooks again
 
   LogSink::Get().Configure(settings.log_severity, CefString(&settings.log_file).ToWString());
-  if (!StartThreads()) {
-    LOG(ERROR) << "CefInitialize: could not create the UI message window";
+  // The engine comes up while the threads start; only then is it waited for.
+  std::string engine_error;
+  if (!engine::EngineHost::Start(EngineOptionsFor(settings), &engine_error)) {
+    LOG(ERROR) << "CefInitialize: " << engine_error;
     LogSink::Get().Reset();
     return false;
   }
+  if (!StartThreads()) {
+    LOG(ERROR) << "CefInitialize: could not create the UI message window";
+    engine::EngineHost::Stop();
+    LogSink::Get().Reset();
+    return false;
+  }
+  if (!engine::EngineHost::Connect(&engine_error)) {
+    LOG(ERROR) << "CefInitialize: " << engine_error;
+    engine::EngineHost::Stop();
+    StopThreads();
+    LogSink::Get().Reset();
+    return false;
+  }
+  BrowserRuntime::WatchEngine();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    scoped_refptr<RequestContextStorage> storage = new RequestContextStorage(
-        CefString(&settings.cache_path).ToWString(), settings.persist_session_cookies != 0);
+    scoped_refptr<RequestContextStorage> storage =
+        new RequestContextStorage(CefString(&settings.cache_path).ToWString(), settings.persist_session_cookies != 0);
     global_request_context_ = new RequestContextImpl(storage, nullptr, true);
     app_ = app;
     initialized_ = true;
   }
   ScheduleContextInitialized(app);
   return true;
+}
+
+// The engine's switches from the processed command line and the settings.
+engine::EngineOptions RuntimeContext::EngineOptionsFor(const cef_settings_t& settings) {
+  engine::EngineOptions options;
+  options.executable = engine::EngineProcess::DefaultExecutable();
+  CefRefPtr<CefCommandLine> command_line = GlobalCommandLine();
+  if (command_line->HasSwitch("no-proxy-server"))
+    options.switches.push_back("--no-proxy-server");
+  const std::string locale = CefString(&settings.locale).ToString();
+  if (!locale.empty())
+    options.switches.push_back("--lang=" + locale);
+  return options;
 }
 
 bool RuntimeContext::StartThreads() {
@@ -147,6 +178,7 @@ void RuntimeContext::Shutdown() {
     app.swap(app_);
     global_context.swap(global_request_context_);
   }
+  engine::EngineHost::Stop();
   StopThreads();
   BrowserRuntime::Shutdown();  // Nothing of the application may still be held.
   LogSink::Get().Reset();
@@ -170,9 +202,7 @@ void RuntimeContext::QuitMessageLoop() {
     ui_->QuitMessageLoop();
     return;
   }
-  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([]() {
-    RuntimeContext::Get().QuitMessageLoop();
-  }), 0);
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([]() { RuntimeContext::Get().QuitMessageLoop(); }), 0);
 }
 
 void RuntimeContext::DoMessageLoopWork() {

@@ -10,6 +10,7 @@
 #include "include/cef_app.h"
 #include "libcef/command_line_impl.h"
 #include "libcef/cookie_manager_impl.h"
+#include "libcef/engine/engine_process.h"
 #include "libcef/process_startup.h"
 #include "libcef/request_context_impl.h"
 #include "libcef/ui_thread.h"
@@ -39,6 +40,7 @@ class RuntimeContext {
  private:
   RuntimeContext() = default;
 
+  engine::EngineOptions EngineOptionsFor(const cef_settings_t& settings);
   bool StartThreads();
   void StopThreads();
   void ScheduleContextInitialized(CefRefPtr<CefApp> app);

@@ -15,7 +15,9 @@ export WINEARCH=win64
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
 REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                   wine64 xvfb fonts-wqy-microhei googletest python3)
+                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev)
+# The browser engine behind the runtime (Debian's chromium, driven headless).
+ENGINE=/usr/bin/chromium
 
 log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 
@@ -89,6 +91,17 @@ start_keepalive() {
   KEEPALIVE_PID=$!
 }
 
+# A helper program from scripts/tools/NAME.cc, built once into build/tools/NAME.exe; prints its path.
+build_tool() {
+  local exe="$BUILD_DIR/tools/$1.exe"
+  if [ ! -f "$exe" ] || [ "$ROOT_DIR/scripts/tools/$1.cc" -nt "$exe" ]; then
+    mkdir -p "$BUILD_DIR/tools"
+    x86_64-w64-mingw32-g++-posix -O2 -municode -static -o "$exe" "$ROOT_DIR/scripts/tools/$1.cc" \
+      -lwindowscodecs -lole32 -lgdi32 -luser32 >&2
+  fi
+  echo "$exe"
+}
+
 start_environment() {
   trap stop_environment EXIT
   trap 'exit 130' INT TERM
@@ -111,7 +124,35 @@ start_service() {
   log "the sample service did not start on port $port:"; cat "$log" >&2; return 1
 }
 
+# One warm engine for a whole test run: every test program opens its own browser context in it
+# (CEF_STANDIN_SHARED_ENGINE names its DevToolsActivePort file), instead of a cold start each.
+# Tests of the engine's own start, watchdog and faults take it away from the programs they start.
+start_shared_engine() {
+  ENGINE_PROFILE=$(mktemp -d "$BUILD_DIR/shared-engine.XXXXXX")
+  local sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+  "$ENGINE" --headless=new --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" --no-first-run \
+    --no-default-browser-check --disable-background-networking --disable-component-update --disable-sync \
+    --disable-quic --disable-breakpad --mute-audio --no-proxy-server "${sandbox[@]}" about:blank \
+    > "$ENGINE_PROFILE.log" 2>&1 &
+  ENGINE_PID=$!
+  for _ in $(seq 600); do
+    if [ -n "$(sed -n 2p "$ENGINE_PROFILE/DevToolsActivePort" 2>/dev/null)" ]; then
+      export CEF_STANDIN_SHARED_ENGINE="Z:${ENGINE_PROFILE//\//\\}\\DevToolsActivePort"
+      return 0
+    fi
+    kill -0 "$ENGINE_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  log "the shared engine did not start:"; cat "$ENGINE_PROFILE.log" >&2; return 1
+}
+
 stop_environment() {
+  if [ -n "${ENGINE_PID:-}" ]; then
+    kill "$ENGINE_PID" 2>/dev/null && { wait "$ENGINE_PID" 2>/dev/null || true; }  # ended by a signal
+    rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log"
+  fi
+  ENGINE_PID=
   [ -n "${KEEPALIVE_PID:-}" ] && kill "$KEEPALIVE_PID" 2>/dev/null
   "$WINE_DIR/wineserver" -k 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null

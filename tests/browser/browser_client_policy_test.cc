@@ -105,12 +105,16 @@ TEST_F(BrowserClientPolicyTest, DragsOfferingALinkAreCancelled) {
 TEST_F(BrowserClientPolicyTest, LocationAccessOnlyForTheServicesOrigin) {
   const std::string service = std::string("http://") + SERVICE_HOST;
   const std::string service_orders = service + "/orders", service_root = service + "/";
+  // The same host on a port that is not the service's, whichever port the service was built for.
+  const std::string host = SERVICE_HOST;
+  const std::string other_port =
+      "http://127.0.0.1:" + std::to_string(std::stoi(host.substr(host.rfind(':') + 1)) + 1) + "/orders";
   const SchemeCase cases[] = {
       {service_orders.c_str(), true},
       {service_root.c_str(), true},
       {"http://evil.example/", false},
       {"https://127.0.0.1:8765/orders", false},
-      {"http://127.0.0.1:8766/orders", false},
+      {other_port.c_str(), false},
       {"http://127.0.0.1.evil.example:8765/", false},
       {"http://127.0.0.1:8765@evil.example/", false},
       {"http://evil.example/?http://127.0.0.1:8765/", false},

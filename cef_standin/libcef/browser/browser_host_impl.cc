@@ -19,20 +19,6 @@
 
 namespace cef_standin {
 
-namespace {
-
-// The browser's own colour, else the one of CefInitialize, else white.
-cef_color_t BackgroundColor(const CefBrowserSettings& settings) {
-  if (CefColorGetA(settings.background_color) != 0)
-    return settings.background_color;
-  CefSettings global;
-  if (Records::Get().LastSettings(&global) && CefColorGetA(global.background_color) != 0)
-    return global.background_color;
-  return 0xFFFFFFFF;
-}
-
-}  // namespace
-
 CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& params) {
   if (!ThreadRegistry::Get().CurrentlyOn(TID_UI))
     return nullptr;
@@ -104,21 +90,24 @@ bool BrowserHostImpl::CreateWindowAndFrame(const BrowserCreateParams& params) {
   cookie_store_ = CookieStoreBridge::ForContext(request_context());
   main_frame_ = new FrameImpl(this, FrameImpl::NextIdentifier());
   window_.reset(new PageWindow(this));
-  if (!window_->Create(params.window_info, ContentFor(std::wstring(), std::wstring(), std::wstring())))
+  if (!window_->Create(params.window_info, BackgroundColor()))
     return false;
-  std::lock_guard<std::mutex> lock(mutex_);
-  hwnd_ = window_->hwnd();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hwnd_ = window_->hwnd();
+  }
+  OpenEnginePage();
   return true;
 }
 
-PageContent BrowserHostImpl::ContentFor(const std::wstring& title, const std::wstring& url,
-                                        const std::wstring& text) const {
-  PageContent content;
-  content.title = title;
-  content.address = url;
-  content.text = text;
-  content.background = BackgroundColor(settings_);
-  return content;
+// The browser's own colour, else the one of CefInitialize, else white.
+cef_color_t BrowserHostImpl::BackgroundColor() const {
+  if (CefColorGetA(settings_.background_color) != 0)
+    return settings_.background_color;
+  CefSettings global;
+  if (Records::Get().LastSettings(&global) && CefColorGetA(global.background_color) != 0)
+    return global.background_color;
+  return 0xFFFFFFFF;
 }
 
 CefRefPtr<CefClient> BrowserHostImpl::client() {
@@ -194,11 +183,6 @@ void BrowserHostImpl::SetPageTitle(const std::wstring& title) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     title_ = title;
-  }
-  if (window_) {
-    PageContent content = window_->content();
-    content.title = title;
-    window_->SetContent(content);
   }
   if (CefRefPtr<CefDisplayHandler> handler = DisplayHandler())
     handler->OnTitleChange(this, title);
@@ -311,8 +295,11 @@ void BrowserHostImpl::SetZoomLevel(double zoomLevel) {
   zoom_level_ = zoomLevel;
 }
 
-void BrowserHostImpl::RunFileDialog(FileDialogMode mode, const CefString& title, const CefString& default_file_path,
-                                    const std::vector<CefString>& accept_filters, int selected_accept_filter,
+void BrowserHostImpl::RunFileDialog(FileDialogMode mode,
+                                    const CefString& title,
+                                    const CefString& default_file_path,
+                                    const std::vector<CefString>& accept_filters,
+                                    int selected_accept_filter,
                                     CefRefPtr<CefRunFileDialogCallback> callback) {
   if (callback)  // no dialog in the stand-in: dismissed at once
     RunOnUi([callback] { callback->OnFileDialogDismissed(0, std::vector<CefString>()); });
@@ -405,8 +392,10 @@ void BrowserHostImpl::CloseDevToolsBrowsers() {
 
 void BrowserHostImpl::ShowDevToolsPage(const std::wstring& inspected_url) {
   const std::wstring title = L"Developer Tools - " + inspected_url;
-  const std::wstring html = L"<html><head><title>" + title + L"</title></head><body>Elements Console Sources Network"
-                            L"<p>" + inspected_url + L"</p></body></html>";
+  const std::wstring html = L"<html><head><title>" + title +
+                            L"</title></head><body>Elements Console Sources Network"
+                            L"<p>" +
+                            inspected_url + L"</p></body></html>";
   ShowMarkup(html, L"chrome-devtools://devtools/inspector.html");
 }
 
@@ -418,14 +407,18 @@ bool BrowserHostImpl::OnKeyMessage(const MSG& message) {
   CefKeyEvent event;
   CefRefPtr<CefClient> owner = client();
   CefRefPtr<CefKeyboardHandler> handler = owner ? owner->GetKeyboardHandler() : nullptr;
-  if (!handler || !KeyEventTranslator::Translate(message, &event))
+  if (!handler || !KeyEventTranslator::Translate(message, &event)) {
+    ForwardKeyToPage(message);
     return false;
+  }
   MSG os_event = message;
   bool is_keyboard_shortcut = false;
   if (handler->OnPreKeyEvent(this, event, &os_event, &is_keyboard_shortcut))
     return true;  // consumed: the page never sees it
-  // The page has no key handling of its own, so the key comes back unhandled.
-  return handler->OnKeyEvent(this, event, &os_event);
+  if (handler->OnKeyEvent(this, event, &os_event))
+    return true;
+  ForwardKeyToPage(message);
+  return false;
 }
 
 void BrowserHostImpl::OnContextMenuRequested(POINT screen_point) {

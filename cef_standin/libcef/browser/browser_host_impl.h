@@ -22,6 +22,7 @@
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/load_result.h"
 #include "libcef/browser/page_window.h"
+#include "libcef/engine/engine_page.h"
 #include "libcef/live_objects.h"
 #include "libcef/net/cookie_store.h"
 #include "libcef/net/http_fetcher.h"
@@ -70,6 +71,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // arguments joined by spaces (UTF-8).
   std::vector<std::string> sent_process_messages();
   int inspected_id() const { return inspected_id_; }
+  // The page's process is gone (also with the whole engine): the handler
+  // hears of it once; the browser stays closable.
+  void ReportTerminated();
   CefRefPtr<FrameImpl> main_frame();
 
   // CefBrowser.
@@ -106,15 +110,20 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   CefRefPtr<CefRequestContext> GetRequestContext() override { return request_context(); }
   double GetZoomLevel() override;
   void SetZoomLevel(double zoomLevel) override;
-  void RunFileDialog(FileDialogMode mode, const CefString& title, const CefString& default_file_path,
-                     const std::vector<CefString>& accept_filters, int selected_accept_filter,
+  void RunFileDialog(FileDialogMode mode,
+                     const CefString& title,
+                     const CefString& default_file_path,
+                     const std::vector<CefString>& accept_filters,
+                     int selected_accept_filter,
                      CefRefPtr<CefRunFileDialogCallback> callback) override;
   void StartDownload(const CefString& url) override;
   void Print() override {}
   void Find(int identifier, const CefString& searchText, bool forward, bool matchCase, bool findNext) override {}
   void StopFinding(bool clearSelection) override {}
-  void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                    const CefBrowserSettings& settings, const CefPoint& inspect_element_at) override;
+  void ShowDevTools(const CefWindowInfo& windowInfo,
+                    CefRefPtr<CefClient> client,
+                    const CefBrowserSettings& settings,
+                    const CefPoint& inspect_element_at) override;
   void CloseDevTools() override;
   void GetNavigationEntries(CefRefPtr<CefNavigationEntryVisitor> visitor, bool current_only) override {}
   void SetMouseCursorChangeDisabled(bool disabled) override;
@@ -127,8 +136,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void NotifyScreenInfoChanged() override {}
   void Invalidate(PaintElementType type) override;
   void SendKeyEvent(const CefKeyEvent& event) override {}
-  void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouseUp,
-                           int clickCount) override {}
+  void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouseUp, int clickCount) override {}
   void SendMouseMoveEvent(const CefMouseEvent& event, bool mouseLeave) override {}
   void SendMouseWheelEvent(const CefMouseEvent& event, int deltaX, int deltaY) override {}
   void SendFocusEvent(bool setFocus) override {}
@@ -142,6 +150,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool OnPageCommand(const std::string& command, std::string* reply) override;
   bool OnKeyMessage(const MSG& message) override;
   void OnContextMenuRequested(POINT screen_point) override;
+  void OnMouseMessage(UINT message, WPARAM wparam, POINT point) override;
+  void OnPageWindowResized(int width, int height) override;
 
  private:
   enum class CloseState { kNone, kClientCloses, kWindowCloseSent, kClosed };
@@ -156,11 +166,28 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   CefRefPtr<CefRequestHandler> RequestHandler();
 
   bool CreateWindowAndFrame(const BrowserCreateParams& params);
-  PageContent ContentFor(const std::wstring& title, const std::wstring& url, const std::wstring& text) const;
+  cef_color_t BackgroundColor() const;
+
+  // The page in the engine (browser_host_impl_engine.cc).
+  void OpenEnginePage();
+  void CloseEnginePage();
+  void OnEngineEvent(const engine::PageEvent& event);
+  // Hands a committed load to the engine to show.
+  void ShowInEngine(const LoadResult& result);
+  void ShowMarkupInEngine(const std::string& html);
+  void ForwardKeyToPage(const MSG& message);
 
   // Loading (browser_host_impl_load.cc).
-  void StartLoad(const std::wstring& url, LoadKind kind, const net::HeaderList& extra_headers);
-  void StartHttpLoad(const std::wstring& url, const net::HeaderList& headers, int serial);
+  void StartLoad(const std::wstring& url,
+                 LoadKind kind,
+                 const net::HeaderList& extra_headers,
+                 const std::string& method = "GET",
+                 const std::string& body = std::string());
+  void StartHttpLoad(const std::wstring& url,
+                     const net::HeaderList& headers,
+                     const std::string& method,
+                     const std::string& body,
+                     int serial);
   void FinishLoadLater(int serial, const LoadResult& result);
   void OnLoadFinished(int serial, const LoadResult& result);
   void CommitPage(const LoadResult& result);
@@ -213,6 +240,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
   // UI thread only.
   std::unique_ptr<PageWindow> window_;
+  std::shared_ptr<engine::EnginePage> page_;
+  bool terminated_ = false;
   CefRefPtr<FrameImpl> main_frame_;
   std::shared_ptr<net::CookieStore> cookie_store_;
   std::unique_ptr<net::HttpFetcher> fetcher_;
@@ -221,6 +250,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   LoadResult pending_auth_result_;
   std::wstring last_request_url_;
   net::HeaderList last_request_headers_;
+  std::string last_request_method_;
+  std::string last_request_body_;
   std::vector<std::wstring> history_;
   int history_index_ = -1;
   browser_test::BeforeUnload before_unload_ = browser_test::BeforeUnload::kNone;

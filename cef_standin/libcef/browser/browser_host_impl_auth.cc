@@ -60,14 +60,16 @@ bool BrowserHostImpl::AskForCredentials(int serial, const LoadResult& result) {
   const std::wstring host = url.host();
   const int port = url.EffectivePort();
   const std::wstring wide_realm = ToUtf16(realm);
-  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([self, serial, host, port, wide_realm] {
-    CefRefPtr<CefClient> client = self->client();
-    CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
-    CefRefPtr<AuthCallbackImpl> callback = new AuthCallbackImpl(self, serial);
-    if (!handler || !handler->GetAuthCredentials(self.get(), self->GetMainFrame(), false, host, port, wide_realm,
-                                                 L"basic", callback.get()))
-      callback->Cancel();
-  }), 0);
+  return ThreadRegistry::Get().Post(
+      TID_IO, new FunctionTask([self, serial, host, port, wide_realm] {
+        CefRefPtr<CefClient> client = self->client();
+        CefRefPtr<CefRequestHandler> handler = client ? client->GetRequestHandler() : nullptr;
+        CefRefPtr<AuthCallbackImpl> callback = new AuthCallbackImpl(self, serial);
+        if (!handler || !handler->GetAuthCredentials(self.get(), self->GetMainFrame(), false, host, port, wide_realm,
+                                                     L"basic", callback.get()))
+          callback->Cancel();
+      }),
+      0);
 }
 
 void BrowserHostImpl::RetryWithCredentials(int serial, const std::wstring& username, const std::wstring& password) {
@@ -75,7 +77,7 @@ void BrowserHostImpl::RetryWithCredentials(int serial, const std::wstring& usern
     return;
   net::HeaderList headers = last_request_headers_;
   headers.emplace_back("Authorization", "Basic " + Base64(ToUtf8(username + L":" + password)));
-  StartHttpLoad(last_request_url_, headers, serial);
+  StartHttpLoad(last_request_url_, headers, last_request_method_, last_request_body_, serial);
 }
 
 void BrowserHostImpl::FinishWithoutCredentials(int serial) {

@@ -84,6 +84,7 @@ void BrowserHostImpl::FinishClose() {
     is_loading_ = false;
   }
   window_.reset();
+  CloseEnginePage();
   CloseDevToolsBrowsers();
   if (inspected_id_ != 0) {
     if (CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_))

@@ -53,13 +53,17 @@ void BrowserHostImpl::Navigate(const std::wstring& url, LoadKind kind) {
   StartLoad(url, kind, headers);
 }
 
-void BrowserHostImpl::StartLoad(const std::wstring& url_text, LoadKind kind, const net::HeaderList& headers) {
+void BrowserHostImpl::StartLoad(const std::wstring& url_text,
+                                LoadKind kind,
+                                const net::HeaderList& headers,
+                                const std::string& method,
+                                const std::string& body) {
   if (close_state_ != CloseState::kNone || !window_ || url_text.empty())
     return;
   const net::Url url = net::Url::Parse(url_text);
   const std::wstring canonical = url.is_valid() ? url.CanonicalWithFragment() : url_text;
   CefRefPtr<RequestImpl> request = new RequestImpl();
-  request->Set(canonical, L"GET", nullptr, ToHeaderMap(headers));
+  request->Set(canonical, ToUtf16(method), nullptr, ToHeaderMap(headers));
   request->SetTransitionType(kind == LoadKind::kNormal ? TT_EXPLICIT : TT_RELOAD);
   request->SetReadOnly(true);
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler()) {
@@ -77,7 +81,7 @@ void BrowserHostImpl::StartLoad(const std::wstring& url_text, LoadKind kind, con
   LoadResult result;
   result.url = canonical;
   if (url.is_valid() && url.IsHttp()) {
-    StartHttpLoad(canonical, headers, serial);
+    StartHttpLoad(canonical, headers, method, body, serial);
     return;
   }
   if (url.is_valid() && IsAboutBlank(url)) {
@@ -100,20 +104,30 @@ void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& u
   LoadResult result;
   result.url = url;
   result.document = net::HtmlReader::Read(ToUtf8(html), "utf-8");
+  result.response.body = ToUtf8(html);
+  result.response.headers = {{"Content-Type", "text/html; charset=utf-8"}};
   FinishLoadLater(serial, result);
 }
 
-void BrowserHostImpl::StartHttpLoad(const std::wstring& url, const net::HeaderList& headers, int serial) {
+void BrowserHostImpl::StartHttpLoad(const std::wstring& url,
+                                    const net::HeaderList& headers,
+                                    const std::string& method,
+                                    const std::string& body,
+                                    int serial) {
   last_request_url_ = url;
   last_request_headers_ = headers;
+  last_request_method_ = method;
+  last_request_body_ = body;
   net::HttpRequest request;
   request.url = url;
+  request.method = method;
   request.headers = headers;
+  request.body = body;
   fetcher_.reset(new net::HttpFetcher(cookie_store_));
   CefRefPtr<BrowserHostImpl> self = this;
   const int browser_id = id_;
   fetcher_->Start(request, [self, browser_id, serial, request](const net::HttpResponse& response,
-                                                      const std::vector<net::SentRequest>& sent) {
+                                                               const std::vector<net::SentRequest>& sent) {
     LogSentRequests(browser_id, sent);
     LoadResult result;
     result.requested_url = request.url;
@@ -129,9 +143,8 @@ void BrowserHostImpl::StartHttpLoad(const std::wstring& url, const net::HeaderLi
 
 void BrowserHostImpl::FinishLoadLater(int serial, const LoadResult& result) {
   CefRefPtr<BrowserHostImpl> self = this;
-  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, serial, result] {
-    self->OnLoadFinished(serial, result);
-  }), 0);
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, serial, result] { self->OnLoadFinished(serial, result); }),
+                             0);
 }
 
 void BrowserHostImpl::OnLoadFinished(int serial, const LoadResult& result) {
@@ -172,7 +185,7 @@ void BrowserHostImpl::CommitPage(const LoadResult& result) {
     history_.push_back(result.url);
     history_index_ = static_cast<int>(history_.size()) - 1;
   }
-  window_->SetContent(ContentFor(title, result.url, result.document.text));
+  ShowInEngine(result);
   CefRefPtr<CefLoadHandler> load = LoadHandler();
   CefRefPtr<CefDisplayHandler> display = DisplayHandler();
   if (load)
@@ -200,7 +213,6 @@ void BrowserHostImpl::ReportLoadError(const LoadResult& result) {
     title_ = result.url;
     text_ = error_name;
   }
-  window_->SetContent(ContentFor(result.url, result.url, error_name));
   if (CefRefPtr<CefDisplayHandler> display = DisplayHandler()) {
     display->OnAddressChange(this, main_frame_.get(), result.url);
     display->OnTitleChange(this, result.url);

@@ -2,12 +2,31 @@
 
 #include <string>
 
+#include "include/base/cef_logging.h"
+#include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/cookie_store_bridge.h"
 #include "libcef/browser/held_references.h"
+#include "libcef/engine/engine_host.h"
 #include "libcef/log_sink.h"
+#include "libcef/task_queue.h"
+#include "libcef/thread_registry.h"
 
 namespace cef_standin {
+
+void BrowserRuntime::WatchEngine() {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (!host)
+    return;
+  host->SetLostHandler([] {
+    LOG(ERROR) << "the browser engine is gone: every page ends";
+    ThreadRegistry::Get().Post(TID_UI, new FunctionTask([] {
+                                 for (const CefRefPtr<BrowserHostImpl>& browser : BrowserRegistry::Get().All())
+                                   browser->ReportTerminated();
+                               }),
+                               0);
+  });
+}
 
 void BrowserRuntime::Shutdown() {
   STANDIN_CHECK(BrowserRegistry::Get().size() == 0, "CefShutdown called while browsers exist");

@@ -9,10 +9,6 @@ namespace cef_standin {
 
 namespace {
 
-// A face with CJK glyphs (font substitution maps it where it is missing).
-const wchar_t kFontFace[] = L"Microsoft YaHei UI";
-constexpr int kMargin = 12;
-
 HINSTANCE ModuleHandle() {
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -22,15 +18,6 @@ HINSTANCE ModuleHandle() {
 
 COLORREF ToColorRef(cef_color_t argb) {
   return RGB(CefColorGetR(argb), CefColorGetG(argb), CefColorGetB(argb));
-}
-
-// Dark text on light backgrounds, light text on dark ones.
-COLORREF TextColorOn(cef_color_t background, bool dimmed) {
-  const int luminance =
-      (299 * CefColorGetR(background) + 587 * CefColorGetG(background) + 114 * CefColorGetB(background)) / 1000;
-  if (luminance > 128)
-    return dimmed ? RGB(0x60, 0x60, 0x60) : RGB(0, 0, 0);
-  return dimmed ? RGB(0xC0, 0xC0, 0xC0) : RGB(0xFF, 0xFF, 0xFF);
 }
 
 }  // namespace
@@ -59,9 +46,9 @@ void PageWindow::RegisterClassOnce() {
   RegisterClassExW(&window_class);  // a failure shows as a failed CreateWindowExW
 }
 
-bool PageWindow::Create(const cef_window_info_t& info, const PageContent& content) {
+bool PageWindow::Create(const cef_window_info_t& info, cef_color_t background) {
   RegisterClassOnce();
-  content_ = content;
+  background_ = background;
   DWORD style = info.style;
   HWND parent = info.parent_window;
   if (parent && !IsWindow(parent))
@@ -76,10 +63,10 @@ bool PageWindow::Create(const cef_window_info_t& info, const PageContent& conten
   return hwnd_ != nullptr;
 }
 
-void PageWindow::SetContent(const PageContent& content) {
-  content_ = content;
+void PageWindow::SetFrame(std::shared_ptr<const engine::PageFrame> frame) {
+  frame_ = std::move(frame);
   if (hwnd_)
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK PageWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -115,9 +102,20 @@ bool PageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESU
       MSG key = {hwnd_, message, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};
       return delegate_->OnKeyMessage(key);
     }
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd_);
+    case WM_SIZE:
+      delegate_->OnPageWindowResized(LOWORD(lparam), HIWORD(lparam));
       return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      return OnMouse(message, wparam, lparam);
     case WM_CONTEXTMENU: {
       POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       if (point.x == -1 && point.y == -1) {  // the menu key: at the window's corner
@@ -149,9 +147,19 @@ LRESULT PageWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   return known ? 1 : 0;
 }
 
-HFONT PageWindow::Font(int height, int weight) {
-  return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontFace);
+bool PageWindow::OnMouse(UINT message, WPARAM wparam, LPARAM lparam) {
+  POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL)
+    ScreenToClient(hwnd_, &point);  // the wheel's point is on the screen
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+    SetFocus(hwnd_);
+    SetCapture(hwnd_);  // a drag that leaves the window still ends in the page
+  } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
+    ReleaseCapture();
+  }
+  delegate_->OnMouseMessage(message, wparam, point);
+  // Right button up goes on to DefWindowProcW, which asks for the context menu.
+  return message != WM_RBUTTONUP;
 }
 
 void PageWindow::Paint() {
@@ -159,39 +167,28 @@ void PageWindow::Paint() {
   HDC dc = BeginPaint(hwnd_, &paint);
   RECT client;
   GetClientRect(hwnd_, &client);
-  HBRUSH background = CreateSolidBrush(ToColorRef(content_.background));
-  FillRect(dc, &client, background);
-  DeleteObject(background);
-  SetBkMode(dc, TRANSPARENT);
-
-  RECT area = {client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
-  struct Block {
-    const std::wstring* text;
-    int height;
-    int weight;
-    bool dimmed;
-    UINT format;
-  };
-  const Block blocks[] = {
-      {&content_.title, 22, FW_BOLD, false, DT_SINGLELINE | DT_END_ELLIPSIS},
-      {&content_.address, 13, FW_NORMAL, true, DT_SINGLELINE | DT_PATH_ELLIPSIS},
-      {&content_.text, 15, FW_NORMAL, false, DT_WORDBREAK | DT_EDITCONTROL},
-  };
-  for (const Block& block : blocks) {
-    if (block.text->empty() || area.top >= area.bottom)
-      continue;
-    HFONT font = Font(block.height, block.weight);
-    HGDIOBJ previous = SelectObject(dc, font);
-    SetTextColor(dc, TextColorOn(content_.background, block.dimmed));
-    RECT measured = area;
-    DrawTextW(dc, block.text->c_str(), static_cast<int>(block.text->size()), &measured,
-              block.format | DT_NOPREFIX | DT_CALCRECT);
-    RECT target = area;
-    DrawTextW(dc, block.text->c_str(), static_cast<int>(block.text->size()), &target, block.format | DT_NOPREFIX);
-    area.top += (measured.bottom - measured.top) + kMargin / 2;
-    SelectObject(dc, previous);
-    DeleteObject(font);
+  int covered_width = 0, covered_height = 0;
+  if (frame_) {
+    BITMAPINFO bitmap = {};
+    bitmap.bmiHeader.biSize = sizeof(bitmap.bmiHeader);
+    bitmap.bmiHeader.biWidth = frame_->width;
+    bitmap.bmiHeader.biHeight = -frame_->height;  // top-down rows
+    bitmap.bmiHeader.biPlanes = 1;
+    bitmap.bmiHeader.biBitCount = 32;
+    bitmap.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, frame_->width, frame_->height, 0, 0, 0, frame_->height, frame_->bgra.data(), &bitmap,
+                      DIB_RGB_COLORS);
+    covered_width = frame_->width;
+    covered_height = frame_->height;
+    ++frames_painted_;
   }
+  // Where the frame does not reach (no frame yet, or a resize the engine has not caught up with).
+  HBRUSH background = CreateSolidBrush(ToColorRef(background_));
+  const RECT right = {covered_width, 0, client.right, client.bottom};
+  const RECT below = {0, covered_height, covered_width, client.bottom};
+  FillRect(dc, &right, background);
+  FillRect(dc, &below, background);
+  DeleteObject(background);
   EndPaint(hwnd_, &paint);
 }
 

@@ -1,26 +1,21 @@
-// The native window of a browser (class "CefBrowserWindow"): paints, on
-// the browser's background colour, the page's title, address and text, so
-// a screenshot shows which page is open; passes window events to its
-// delegate. UI thread only.
+// The native window of a browser (class "CefBrowserWindow"): paints the
+// page's latest frame from the engine (the browser's background colour
+// where no frame is yet), and passes size, mouse, key and other window
+// events to its delegate. UI thread only.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_WINDOW_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_PAGE_WINDOW_H_
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "include/internal/cef_types.h"
 #include "libcef/browser/page_window_delegate.h"
+#include "libcef/engine/page_frame.h"
 
 namespace cef_standin {
-
-struct PageContent {
-  std::wstring title;
-  std::wstring address;
-  std::wstring text;
-  cef_color_t background = 0xFFFFFFFF;
-};
 
 class PageWindow {
  public:
@@ -34,11 +29,12 @@ class PageWindow {
   // name, menu id). A child style without a parent becomes a popup
   // window. False when the window could not be made, also when the parent
   // named no longer exists.
-  bool Create(const cef_window_info_t& info, const PageContent& content);
+  bool Create(const cef_window_info_t& info, cef_color_t background);
 
   HWND hwnd() const { return hwnd_; }
-  void SetContent(const PageContent& content);
-  const PageContent& content() const { return content_; }
+  // Paints |frame| from now on.
+  void SetFrame(std::shared_ptr<const engine::PageFrame> frame);
+  int frames_painted() const { return frames_painted_; }
 
  private:
   static void RegisterClassOnce();
@@ -46,12 +42,14 @@ class PageWindow {
   bool HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
   void Paint();
   LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+  bool OnMouse(UINT message, WPARAM wparam, LPARAM lparam);
   void OnNcDestroy();
-  HFONT Font(int height, int weight);
 
   PageWindowDelegate* delegate_;
   HWND hwnd_ = nullptr;
-  PageContent content_;
+  cef_color_t background_ = 0xFFFFFFFF;
+  std::shared_ptr<const engine::PageFrame> frame_;
+  int frames_painted_ = 0;
 
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;

@@ -18,6 +18,11 @@ class PageWindowDelegate {
   // A key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP, WM_CHAR);
   // true when it was consumed.
   virtual bool OnKeyMessage(const MSG& message) = 0;
+  // A mouse message (moves, buttons, wheel) in client coordinates; the
+  // wheel's point too.
+  virtual void OnMouseMessage(UINT message, WPARAM wparam, POINT point) = 0;
+  // The client area is now |width| x |height|.
+  virtual void OnPageWindowResized(int width, int height) = 0;
   // A context menu was asked for at |screen_point| (right click or menu key).
   virtual void OnContextMenuRequested(POINT screen_point) = 0;
 

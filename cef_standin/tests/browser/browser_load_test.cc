@@ -19,7 +19,9 @@ using test_server::Reply;
 class BrowserLoadTest : public BrowserTestFixture {
  protected:
   // A browser in a frame of its own, after its first load.
-  CefRefPtr<CefBrowser> Load(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url,
+  CefRefPtr<CefBrowser> Load(HostFrame& frame,
+                             CefRefPtr<RecordingClient> client,
+                             const std::string& url,
                              CefRefPtr<CefRequestContext> context = nullptr,
                              const CefBrowserSettings& settings = CefBrowserSettings()) {
     EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, settings, context));
@@ -195,21 +197,25 @@ TEST_F(BrowserLoadTest, TheWindowShowsThePageOnItsBackgroundColour) {
   ASSERT_TRUE(api::FindBrowser(browser->GetIdentifier(), &info));
   EXPECT_EQ("Some visible text of the page", info.text);
 
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  RECT client_rect;
-  GetClientRect(hwnd, &client_rect);
-  HDC window_dc = GetDC(hwnd);
+  // The engine paints the page some frames later: sample the window until it shows text on the colour.
   int background = 0;
   int other = 0;
-  for (int y = 0; y < 120; y += 2) {
-    for (int x = 0; x < client_rect.right; x += 2) {
-      const COLORREF pixel = GetPixel(window_dc, x, y);
-      (pixel == RGB(0x20, 0x40, 0xC0) ? background : other)++;
+  EXPECT_TRUE(PumpUntil([&] {
+    RECT client_rect;
+    GetClientRect(hwnd, &client_rect);
+    HDC window_dc = GetDC(hwnd);
+    background = other = 0;
+    for (int y = 0; y < 120; y += 2) {
+      for (int x = 0; x < client_rect.right; x += 2) {
+        const COLORREF pixel = GetPixel(window_dc, x, y);
+        (pixel == RGB(0x20, 0x40, 0xC0) ? background : other)++;
+      }
     }
-  }
-  ReleaseDC(hwnd, window_dc);
-  EXPECT_GT(background, other);  // mostly background
-  EXPECT_GT(other, 50);           // and text drawn on it
+    ReleaseDC(hwnd, window_dc);
+    return background > other && other > 50;  // mostly background, and text drawn on it
+  }));
+  EXPECT_GT(background, other);
+  EXPECT_GT(other, 50);
 }
 
 }  // namespace

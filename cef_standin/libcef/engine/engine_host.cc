@@ -1,0 +1,110 @@
+#include "libcef/engine/engine_host.h"
+
+#include <mutex>
+
+namespace cef_standin {
+namespace engine {
+
+namespace {
+
+// Bounded waits: a cold engine start on a loaded two-core machine takes a few seconds.
+constexpr unsigned kStartTimeoutMs = 30000;
+constexpr unsigned kCommandTimeoutMs = 10000;
+constexpr unsigned kCloseTimeoutMs = 5000;
+
+std::mutex g_mutex;
+std::unique_ptr<EngineHost> g_starting;  // launched, not yet connected
+std::unique_ptr<EngineHost> g_running;   // connected: Current()
+
+std::wstring SharedEndpointFile() {
+  wchar_t value[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", value, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
+}
+
+}  // namespace
+
+EngineHost* EngineHost::Current() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_running.get();
+}
+
+bool EngineHost::Start(const EngineOptions& options, std::string* error) {
+  std::unique_ptr<EngineHost> host(new EngineHost());
+  host->shared_endpoint_file_ = SharedEndpointFile();
+  if (host->shared_endpoint_file_.empty()) {
+    host->process_.reset(new EngineProcess());
+    if (!host->process_->Launch(options, error))
+      return false;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_starting = std::move(host);
+  return true;
+}
+
+bool EngineHost::Connect(std::string* error) {
+  std::unique_ptr<EngineHost> host;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    host = std::move(g_starting);
+  }
+  if (!host) {
+    *error = "the engine was not started";
+    return false;
+  }
+  if (!host->OpenConnection(error))
+    return false;  // |host| goes, and with it the watchdog's connection: nothing is left running
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_running = std::move(host);
+  return true;
+}
+
+bool EngineHost::OpenConnection(std::string* error) {
+  EngineEndpoint endpoint;
+  if (process_ && !process_->WaitForEndpoint(kStartTimeoutMs, &endpoint, error))
+    return false;
+  if (!process_ && !ReadEndpointFile(shared_endpoint_file_, &endpoint)) {
+    *error = "the shared engine named by CEF_STANDIN_SHARED_ENGINE is not running";
+    return false;
+  }
+  if (!connection_.Open(endpoint.port, endpoint.browser_path, error))
+    return false;
+  const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
+                                             std::string(), kCommandTimeoutMs);
+  browser_context_ = reply.value("/result/browserContextId"_json_pointer, std::string());
+  if (browser_context_.empty()) {
+    *error = "the engine gave no browser context: " + ReplyError(reply);
+    return false;
+  }
+  return true;
+}
+
+void EngineHost::Stop() {
+  std::unique_ptr<EngineHost> host;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    host = g_running ? std::move(g_running) : std::move(g_starting);
+  }
+  if (!host)
+    return;
+  if (host->connection_.connected()) {
+    host->connection_.SetLostHandler(nullptr);
+    // Browser.close ends an own engine and all its processes; the watchdog is for what it leaves.
+    // A shared engine only loses this runtime's context (and with it every page left in it).
+    if (host->process_)
+      host->connection_.SendAndWait("Browser.close", Json::object(), std::string(), kCloseTimeoutMs);
+    else
+      host->connection_.SendAndWait("Target.disposeBrowserContext", Json{{"browserContextId", host->browser_context_}},
+                                    std::string(), kCloseTimeoutMs);
+  }
+  host->connection_.Close();
+  if (host->process_)
+    host->process_->Release();
+}
+
+void EngineHost::SetLostHandler(std::function<void()> handler) {
+  connection_.SetLostHandler(std::move(handler));
+}
+
+}  // namespace engine
+}  // namespace cef_standin

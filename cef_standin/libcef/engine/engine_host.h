@@ -1,0 +1,55 @@
+// The engine of this process, from CefInitialize to CefShutdown: its
+// process, its protocol connection and this runtime's browser context in
+// it. Start() launches the engine and returns at once, so the rest of
+// start-up runs while it comes up; Connect() waits for it (bounded). Stop()
+// asks it to close and lets the watchdog go.
+//
+// With CEF_STANDIN_SHARED_ENGINE naming the DevToolsActivePort file of an
+// engine that is already running, the runtime uses that engine instead of
+// starting one (a test run shares one warm engine); its browser context
+// keeps it apart from other programs, and Stop() leaves the engine running.
+#ifndef CEF_STANDIN_LIBCEF_ENGINE_ENGINE_HOST_H_
+#define CEF_STANDIN_LIBCEF_ENGINE_ENGINE_HOST_H_
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "libcef/engine/devtools_connection.h"
+#include "libcef/engine/engine_process.h"
+
+namespace cef_standin {
+namespace engine {
+
+class EngineHost {
+ public:
+  // Between a successful Connect() and Stop(); null otherwise.
+  static EngineHost* Current();
+
+  static bool Start(const EngineOptions& options, std::string* error);
+  static bool Connect(std::string* error);
+  static void Stop();
+
+  DevToolsConnection& connection() { return connection_; }
+  // The browser context every page of this runtime opens in.
+  const std::string& browser_context() const { return browser_context_; }
+  // Runs |handler| (on the connection's thread) when the engine is lost
+  // while in use: every page is gone with it.
+  void SetLostHandler(std::function<void()> handler);
+
+ private:
+  EngineHost() = default;
+
+  bool OpenConnection(std::string* error);
+
+  std::unique_ptr<EngineProcess> process_;  // null for a shared engine
+  std::wstring shared_endpoint_file_;
+  DevToolsConnection connection_;
+  std::string browser_context_;
+};
+
+}  // namespace engine
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_ENGINE_ENGINE_HOST_H_

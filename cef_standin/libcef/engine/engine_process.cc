@@ -1,0 +1,251 @@
+#include "libcef/engine/engine_process.h"
+
+#include <ws2tcpip.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "libcef/utf_conversion.h"
+
+namespace cef_standin {
+namespace engine {
+
+namespace {
+
+const char kDefaultEngine[] = "/usr/bin/chromium";
+
+// Run by bash as: launcher PROFILE WATCHDOG_PORT ENGINE SWITCHES... It
+// connects back to this process on the watchdog port, runs the engine in
+// the background and reads the connection; the connection ends when this
+// process ends in any way, and then the engine is ended and its profile
+// removed. The engine's exit status goes to PROFILE/exited, so a start that
+// failed is seen at once.
+const char kLauncherScript[] =
+    "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; "
+    "exec 3<>/dev/tcp/127.0.0.1/$w || { echo 126 >\"$d/exited\"; exit 1; }; "
+    "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
+    "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
+    "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
+    "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; rm -rf \"$d\"";
+
+// Switches of every start: headless, a port of the engine's choosing, and
+// no traffic of its own (updates, sync, metrics, first-run pages).
+const char* const kBaseSwitches[] = {"--headless=new",
+                                     "--remote-debugging-port=0",
+                                     "--no-first-run",
+                                     "--no-default-browser-check",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--disable-quic",
+                                     "--disable-breakpad",
+                                     "--metrics-recording-only",
+                                     "--mute-audio",
+                                     "--password-store=basic",
+                                     "--use-mock-keychain"};
+
+// Quotes one argument by the rules Wine uses to split a command line.
+std::wstring Quote(const std::string& argument) {
+  const std::wstring text = ToUtf16(argument);
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : text) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+// Wine's own answer to "which Linux path is this"; empty outside Wine.
+std::string UnixPath(const std::wstring& windows_path) {
+  using Convert = char*(CDECL*)(const wchar_t*);
+  auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!convert)
+    return std::string();
+  char* path = convert(windows_path.c_str());
+  if (!path)
+    return std::string();
+  std::string result(path);
+  HeapFree(GetProcessHeap(), 0, path);
+  return result;
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string EngineProcess::DefaultExecutable() {
+  wchar_t value[1024];
+  const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", value, 1024);
+  if (length > 0 && length < 1024)
+    return ToUtf8(std::wstring(value, length));
+  return kDefaultEngine;
+}
+
+EngineProcess::~EngineProcess() {
+  Release();
+}
+
+bool EngineProcess::MakeProfileFolder(std::string* unix_path, std::string* error) {
+  static std::atomic<int> serial{0};
+  wchar_t temp[MAX_PATH];
+  const DWORD length = GetTempPathW(MAX_PATH, temp);
+  if (length == 0 || length >= MAX_PATH) {
+    *error = "no temporary folder";
+    return false;
+  }
+  profile_ = std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+             std::to_wstring(++serial);
+  if (!CreateDirectoryW(profile_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    *error = "the profile folder " + ToUtf8(profile_) + " could not be made";
+    return false;
+  }
+  *unix_path = UnixPath(profile_);
+  if (unix_path->empty()) {
+    *error = "the engine runs only under Wine (no Linux path for " + ToUtf8(profile_) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
+  std::string unix_profile;
+  if (!MakeProfileFolder(&unix_profile, error))
+    return false;
+  executable_ = options.executable;
+  if (!ListenForWatchdog(error))
+    return false;
+  std::wstring command = L"/bin/bash -c " + Quote(kLauncherScript) + L" launcher " + Quote(unix_profile) + L" " +
+                         std::to_wstring(watchdog_port_) + L" " + Quote(options.executable);
+  for (const char* base : kBaseSwitches)
+    command += L" " + Quote(base);
+  for (const std::string& extra : options.switches)
+    command += L" " + Quote(extra);
+  command += L" about:blank";
+
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  const BOOL started =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  if (!started) {
+    *error = "the engine's launcher /bin/bash could not be started (error " + std::to_string(GetLastError()) + ")";
+    Release();
+    return false;
+  }
+  // Neither handle can be waited on for a Linux process: the watchdog connection stands for it.
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool ReadEndpointFile(const std::wstring& path, EngineEndpoint* endpoint) {
+  std::istringstream lines(ReadFile(path));
+  std::string port_line, path_line;
+  if (!std::getline(lines, port_line) || !std::getline(lines, path_line))
+    return false;  // not (fully) written yet
+  const int port = std::atoi(port_line.c_str());
+  if (port <= 0 || port > 65535 || path_line.compare(0, 1, "/") != 0)
+    return false;
+  endpoint->port = static_cast<unsigned short>(port);
+  endpoint->browser_path = path_line;
+  return true;
+}
+
+std::string EngineProcess::ExitReport() {
+  std::string status = ReadFile(profile_ + L"\\exited");
+  while (!status.empty() && (status.back() == '\n' || status.back() == '\r'))
+    status.pop_back();
+  std::string log = ReadFile(profile_ + L"\\engine.log");
+  while (!log.empty() && (log.back() == '\n' || log.back() == '\r'))
+    log.pop_back();
+  const size_t last_line = log.rfind('\n');
+  if (last_line != std::string::npos)
+    log = log.substr(last_line + 1);
+  std::string report = "exit status " + status;
+  if (status == "127")
+    report += ", no such program";
+  if (!log.empty())
+    report += ": " + log;
+  return report;
+}
+
+bool EngineProcess::WaitForEndpoint(unsigned timeout_ms, EngineEndpoint* endpoint, std::string* error) {
+  // Start-up only: the engine announces itself through files, so they are looked at briefly until then.
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (watchdog_ == INVALID_SOCKET)
+      AcceptWatchdog();
+    if (watchdog_ != INVALID_SOCKET && ReadEndpointFile(profile_ + L"\\DevToolsActivePort", endpoint))
+      return true;
+    if (GetFileAttributesW((profile_ + L"\\exited").c_str()) != INVALID_FILE_ATTRIBUTES) {
+      *error = "the browser engine " + executable_ + " ended at start (" + ExitReport() + ")";
+      return false;
+    }
+    if (GetTickCount64() >= deadline) {
+      *error =
+          "the browser engine " + executable_ + " did not start within " + std::to_string(timeout_ms / 1000) + " s";
+      return false;
+    }
+    if (watchdog_ != INVALID_SOCKET)
+      Sleep(10);
+  }
+}
+
+bool EngineProcess::ListenForWatchdog(std::string* error) {
+  WSADATA data;
+  winsock_started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof(address);
+  if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    *error = "no loopback port for the engine's watchdog";
+    return false;
+  }
+  watchdog_port_ = ntohs(address.sin_port);
+  return true;
+}
+
+void EngineProcess::AcceptWatchdog() {
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(listener_, &readable);
+  timeval wait = {0, 10000};
+  if (select(0, &readable, nullptr, nullptr, &wait) != 1)
+    return;
+  watchdog_ = accept(listener_, nullptr, nullptr);
+  if (watchdog_ != INVALID_SOCKET) {
+    closesocket(listener_);  // one launcher, one connection
+    listener_ = INVALID_SOCKET;
+  }
+}
+
+void EngineProcess::Release() {
+  if (listener_ != INVALID_SOCKET)
+    closesocket(listener_);
+  if (watchdog_ != INVALID_SOCKET)
+    closesocket(watchdog_);  // the launcher ends the engine if it still runs
+  listener_ = watchdog_ = INVALID_SOCKET;
+  if (winsock_started_)
+    WSACleanup();
+  winsock_started_ = false;
+}
+
+}  // namespace engine
+}  // namespace cef_standin

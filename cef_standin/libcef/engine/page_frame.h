@@ -1,0 +1,32 @@
+// One painted frame of a page: top-down 32-bit BGRA pixels, decoded from
+// the image the engine sends (PNG or JPEG, base64) with WIC. Immutable once
+// made, so the decoding thread and the UI thread share it.
+#ifndef CEF_STANDIN_LIBCEF_ENGINE_PAGE_FRAME_H_
+#define CEF_STANDIN_LIBCEF_ENGINE_PAGE_FRAME_H_
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cef_standin {
+namespace engine {
+
+struct PageFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> bgra;  // width * height * 4 bytes
+
+  // Null when |base64_image| is not a decodable image. The calling thread
+  // must have COM initialised.
+  static std::shared_ptr<const PageFrame> Decode(const std::string& base64_image);
+};
+
+// Standard base64 (padding optional); false on any other character.
+bool DecodeBase64(const std::string& text, std::string* bytes);
+std::string EncodeBase64(const std::string& bytes);
+
+}  // namespace engine
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_ENGINE_PAGE_FRAME_H_

@@ -1,0 +1,177 @@
+#include "libcef/engine/web_socket.h"
+
+#include <ws2tcpip.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace cef_standin {
+namespace engine {
+
+namespace {
+
+enum Opcode { kContinuation = 0, kText = 1, kBinary = 2, kClose = 8, kPing = 9, kPong = 10 };
+// Screencast frames of a large window are a few MB; anything far beyond is a broken peer.
+constexpr uint64_t kMaxMessage = 256u << 20;
+
+}  // namespace
+
+WebSocket::WebSocket() : mask_seed_(GetTickCount() ^ GetCurrentProcessId()) {
+  WSADATA data;
+  winsock_started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
+
+WebSocket::~WebSocket() {
+  if (socket_ != INVALID_SOCKET)
+    closesocket(socket_);
+  if (winsock_started_)
+    WSACleanup();
+}
+
+bool WebSocket::Connect(unsigned short port, const std::string& path, std::string* error) {
+  socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket_ == INVALID_SOCKET) {
+    *error = "no socket";
+    return false;
+  }
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    *error = "cannot connect to 127.0.0.1:" + std::to_string(port);
+    return false;
+  }
+  BOOL no_delay = TRUE;  // commands are small and answered one by one
+  setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
+  // The key only proves the peer speaks WebSocket; a fixed one is enough on the loopback.
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                              "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Key: c3RhbmRpbi1ydW50aW1lLWtleQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  if (send(socket_, request.data(), static_cast<int>(request.size()), 0) != static_cast<int>(request.size())) {
+    *error = "the upgrade request could not be sent";
+    return false;
+  }
+  return ReadHandshakeReply(error);
+}
+
+bool WebSocket::ReadHandshakeReply(std::string* error) {
+  // Byte by byte up to the blank line, so no frame byte is read ahead.
+  std::string reply;
+  char c;
+  while (reply.size() < 8192 && reply.find("\r\n\r\n") == std::string::npos) {
+    if (!ReadExactly(&c, 1)) {
+      *error = "the connection closed during the upgrade";
+      return false;
+    }
+    reply.push_back(c);
+  }
+  if (reply.compare(0, 12, "HTTP/1.1 101") != 0) {
+    *error = "the upgrade was refused: " + reply.substr(0, reply.find("\r\n"));
+    return false;
+  }
+  return true;
+}
+
+bool WebSocket::SendText(const std::string& text) {
+  return SendFrame(kText, text);
+}
+
+bool WebSocket::SendFrame(int opcode, const std::string& payload) {
+  std::vector<unsigned char> frame;
+  frame.reserve(payload.size() + 14);
+  frame.push_back(static_cast<unsigned char>(0x80 | opcode));
+  const uint64_t size = payload.size();
+  if (size < 126) {
+    frame.push_back(static_cast<unsigned char>(0x80 | size));
+  } else if (size <= 0xFFFF) {
+    frame.push_back(0x80 | 126);
+    frame.push_back(static_cast<unsigned char>(size >> 8));
+    frame.push_back(static_cast<unsigned char>(size));
+  } else {
+    frame.push_back(0x80 | 127);
+    for (int shift = 56; shift >= 0; shift -= 8)
+      frame.push_back(static_cast<unsigned char>(size >> shift));
+  }
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  if (socket_ == INVALID_SOCKET)
+    return false;
+  mask_seed_ = mask_seed_ * 1103515245u + 12345u;  // a client must mask; the mask need not be secret here
+  const unsigned char mask[4] = {static_cast<unsigned char>(mask_seed_ >> 24),
+                                 static_cast<unsigned char>(mask_seed_ >> 16),
+                                 static_cast<unsigned char>(mask_seed_ >> 8), static_cast<unsigned char>(mask_seed_)};
+  frame.insert(frame.end(), mask, mask + 4);
+  for (size_t i = 0; i < payload.size(); ++i)
+    frame.push_back(static_cast<unsigned char>(payload[i]) ^ mask[i % 4]);
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    const int n =
+        send(socket_, reinterpret_cast<const char*>(frame.data()) + sent, static_cast<int>(frame.size() - sent), 0);
+    if (n <= 0)
+      return false;
+    sent += n;
+  }
+  return true;
+}
+
+bool WebSocket::ReadExactly(char* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const int n = recv(socket_, buffer + done, static_cast<int>(size - done), 0);
+    if (n <= 0)
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+bool WebSocket::Receive(std::string* message) {
+  message->clear();
+  for (;;) {
+    unsigned char head[2];
+    if (!ReadExactly(reinterpret_cast<char*>(head), 2))
+      return false;
+    const bool final = (head[0] & 0x80) != 0;
+    const int opcode = head[0] & 0x0F;
+    uint64_t size = head[1] & 0x7F;
+    if (size >= 126) {
+      unsigned char extended[8];
+      const int bytes = size == 126 ? 2 : 8;
+      if (!ReadExactly(reinterpret_cast<char*>(extended), bytes))
+        return false;
+      size = 0;
+      for (int i = 0; i < bytes; ++i)
+        size = (size << 8) | extended[i];
+    }
+    unsigned char mask[4] = {0, 0, 0, 0};
+    const bool masked = (head[1] & 0x80) != 0;
+    if (size > kMaxMessage || message->size() + size > kMaxMessage ||
+        (masked && !ReadExactly(reinterpret_cast<char*>(mask), 4)))
+      return false;
+    std::string payload(static_cast<size_t>(size), '\0');
+    if (size > 0 && !ReadExactly(&payload[0], payload.size()))
+      return false;
+    for (size_t i = 0; masked && i < payload.size(); ++i)
+      payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+    if (opcode == kClose)
+      return false;
+    if (opcode == kPing) {
+      SendFrame(kPong, payload);  // a lost connection shows on the next read
+      continue;
+    }
+    if (opcode == kPong)
+      continue;
+    message->append(payload);
+    if (final && (opcode == kText || opcode == kBinary || opcode == kContinuation))
+      return true;
+  }
+}
+
+void WebSocket::Shutdown() {
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  if (socket_ != INVALID_SOCKET)
+    shutdown(socket_, SD_BOTH);  // wakes a blocked recv; the socket closes with the object
+}
+
+}  // namespace engine
+}  // namespace cef_standin

@@ -1,0 +1,311 @@
+// Real pages in the engine: what their scripts do reaches the handlers, and
+// real window messages (keys, characters, mouse, size) reach the page. Each
+// page records what it sees into its title, which comes back through
+// OnTitleChange.
+#include <gtest/gtest.h>
+#include <windowsx.h>
+
+#include <memory>
+
+#include "include/cef_browser.h"
+#include "support/browser_host_frame.h"
+#include "support/browser_recording_client.h"
+#include "support/browser_test_fixture.h"
+
+namespace browser_tests {
+namespace {
+
+using test_server::Reply;
+
+// Records events into the title; "armed" once its listeners are in place.
+const char kRecorderPage[] = R"(<!DOCTYPE html><title>loading</title>
+<body style="margin:0"><div style="width:100vw;height:100vh"></div>
+<script>
+const log = [];
+const put = (s) => { log.push(s); document.title = log.join(' '); };
+addEventListener('keydown', (e) => put('down:' + e.key));
+addEventListener('keypress', (e) => put('char:' + e.key));
+addEventListener('mousedown', (e) => put('press:' + e.button + '@' + e.clientX + ',' + e.clientY));
+addEventListener('click', () => put('click'));
+addEventListener('wheel', (e) => put('wheel:' + (e.deltaY > 0 ? 'down' : 'up')));
+addEventListener('resize', () => { document.title = 'size:' + innerWidth + 'x' + innerHeight; });
+document.title = 'armed';
+</script>)";
+
+class BrowserEngineTest : public BrowserTestFixture {
+ protected:
+  void TearDown() override {
+    frame_.reset();  // closes the browser with its frame
+    client_ = nullptr;
+    BrowserTestFixture::TearDown();
+  }
+
+  // A browser of |width| x |height| in a frame of its own, showing |path|.
+  CefRefPtr<CefBrowser> Open(const std::string& path, int width = 400, int height = 300) {
+    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_->hwnd(), width, height), client_.get(),
+                                              server().Url(path), CefBrowserSettings(), nullptr));
+    EXPECT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
+    frame_->set_browser(client_->browser());
+    return client_->browser();
+  }
+
+  // The newest title the handler heard.
+  std::string Title() {
+    std::string title;
+    for (const Event& event : client_->Events()) {
+      if (event.name == "OnTitleChange")
+        title = event.detail;
+    }
+    return title;
+  }
+
+  bool WaitForTitle(const std::string& title) {
+    const bool seen = PumpUntil([&] { return Title() == title; }, 15000);
+    EXPECT_EQ(title, Title());
+    return seen;
+  }
+
+  HWND BrowserWindow() { return client_->browser()->GetHost()->GetWindowHandle(); }
+
+  std::unique_ptr<HostFrame> frame_{new HostFrame};
+  CefRefPtr<RecordingClient> client_ = new RecordingClient;
+};
+
+TEST_F(BrowserEngineTest, TitlesSetByScriptsReachTheHandler) {
+  server().Route("/titles", Reply::Html("<title>first</title><script>document.title = 'set at load';"
+                                        "setTimeout(() => { document.title = 'set later'; }, 50);</script>"));
+  Open("/titles");
+  WaitForTitle("set later");
+  std::vector<std::string> titles;
+  for (const Event& event : client_->Events()) {
+    if (event.name == "OnTitleChange")
+      titles.push_back(event.detail);
+  }
+  // Each change once, in order: no echo of a title the handler already has.
+  EXPECT_EQ((std::vector<std::string>{"first", "set at load", "set later"}), titles);
+}
+
+TEST_F(BrowserEngineTest, KeysReachThePageUnlessTheHandlerTakesThem) {
+  server().Route("/recorder", Reply::Html(kRecorderPage));
+  Open("/recorder");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  const struct {
+    bool consumed_by_handler;
+    UINT vk;
+    wchar_t character;
+  } presses[] = {{false, 'A', L'a'}, {true, 'B', L'b'}, {false, 'C', L'c'}};
+  for (const auto& press : presses) {
+    client_->consume_pre_key = press.consumed_by_handler;
+    SendMessageW(BrowserWindow(), WM_KEYDOWN, press.vk, 1);
+    SendMessageW(BrowserWindow(), WM_CHAR, press.character, 1);
+    SendMessageW(BrowserWindow(), WM_KEYUP, press.vk, 0xC0000001);
+  }
+  client_->consume_pre_key = false;
+  WaitForTitle("down:a char:a down:c char:c");
+}
+
+TEST_F(BrowserEngineTest, MouseButtonsAndTheWheelReachThePageWhereTheyHappen) {
+  server().Route("/recorder", Reply::Html(kRecorderPage));
+  Open("/recorder");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  SendMessageW(BrowserWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
+  SendMessageW(BrowserWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+  SendMessageW(BrowserWindow(), WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+  POINT screen = {60, 70};
+  ClientToScreen(BrowserWindow(), &screen);
+  SendMessageW(BrowserWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+               MAKELPARAM(screen.x, screen.y));
+  WaitForTitle("press:0@30,40 click wheel:down");
+}
+
+TEST_F(BrowserEngineTest, ThePageFollowsAStormOfResizes) {
+  server().Route("/recorder", Reply::Html(kRecorderPage));
+  Open("/recorder");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  // As a person dragging the frame's edge: many sizes in a row, the page ends at the last.
+  for (int step = 0; step < 200; ++step)
+    SetWindowPos(BrowserWindow(), nullptr, 0, 0, 200 + step * 3, 150 + step, SWP_NOZORDER | SWP_NOMOVE);
+  SetWindowPos(BrowserWindow(), nullptr, 0, 0, 321, 234, SWP_NOZORDER | SWP_NOMOVE);
+  WaitForTitle("size:321x234");
+}
+
+TEST_F(BrowserEngineTest, AFormTypedIntoIsSubmittedThroughTheRuntime) {
+  server().Route("/form", Reply::Html("<title>form</title><form method=post action=/submit>"
+                                      "<input name=q autofocus onfocus=\"document.title='armed'\"></form>"));
+  server().Route("/submit", Reply::Html("<title>sent</title>"));
+  Open("/form");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  for (wchar_t c : std::wstring(L"a b")) {
+    SendMessageW(BrowserWindow(), WM_CHAR, c, 1);
+  }
+  SendMessageW(BrowserWindow(), WM_KEYDOWN, VK_RETURN, 1);
+  SendMessageW(BrowserWindow(), WM_CHAR, L'\r', 1);
+  SendMessageW(BrowserWindow(), WM_KEYUP, VK_RETURN, 0xC0000001);
+  ASSERT_TRUE(WaitForTitle("sent"));
+  bool posted = false;
+  for (const auto& request : server().Requests()) {
+    if (request.method == "POST" && request.path == "/submit") {
+      posted = true;
+      EXPECT_EQ("q=a+b", request.body);
+    }
+  }
+  EXPECT_TRUE(posted);
+  std::string address;
+  for (const Event& event : client_->Events()) {
+    if (event.name == "OnAddressChange")
+      address = event.detail;
+  }
+  EXPECT_EQ(server().Url("/submit"), address);
+}
+
+TEST_F(BrowserEngineTest, AClickedLinkOfAnotherSchemeGoesToProtocolExecutionAsThePageGaveIt) {
+  server().Route("/links", Reply::Html("<title>links</title><a href='tencent://message/?uin=1&Site=Mornix'"
+                                       " style='display:block;height:100vh'>talk</a>"
+                                       "<script>document.title='armed'</script>"));
+  Open("/links");
+  ASSERT_TRUE(WaitForTitle("armed"));
+  SendMessageW(BrowserWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  SendMessageW(BrowserWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  ASSERT_TRUE(PumpUntil([this] { return client_->Count("OnProtocolExecution") == 1; }, 15000));
+  for (const Event& event : client_->Events()) {
+    if (event.name == "OnProtocolExecution") {
+      EXPECT_EQ("tencent://message/?uin=1&Site=Mornix", event.detail);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace browser_tests
+
+namespace browser_tests {
+namespace {
+
+// This process's engine folders (%TEMP%\cef_standin_engine_<pid>_<n>); the launcher removes
+// each once its engine has ended.
+std::vector<std::wstring> EngineFolders() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring pattern =
+      std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(GetCurrentProcessId()) + L"_*";
+  std::vector<std::wstring> folders;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return folders;
+  do {
+    folders.push_back(std::wstring(temp) + found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return folders;
+}
+
+// Runs with an engine of its own (not the test run's shared one) named by |engine|.
+class OwnEngine {
+ public:
+  explicit OwnEngine(const wchar_t* engine) {
+    wchar_t shared[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared, MAX_PATH);
+    shared_ = std::wstring(shared, length < MAX_PATH ? length : 0);
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", nullptr);
+    SetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", engine);
+  }
+  ~OwnEngine() {
+    SetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", nullptr);
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared_.empty() ? nullptr : shared_.c_str());
+  }
+
+ private:
+  std::wstring shared_;
+};
+
+std::string ReadText(const std::wstring& path) {
+  std::string text;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  CloseHandle(file);
+  return text;
+}
+
+TEST(EngineStartTest, AnEngineThatCannotStartFailsInitializeClearlyAndLeavesNothing) {
+  const struct {
+    const wchar_t* engine;
+    const char* message;
+  } cases[] = {
+      {L"/nonexistent/chromium", "the browser engine /nonexistent/chromium ended at start (exit status 127"},
+      {L"/bin/false", "the browser engine /bin/false ended at start (exit status 1)"},
+  };
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring log = std::wstring(temp) + L"engine_start_test.log";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    OwnEngine own(c.engine);
+    DeleteFileW(log.c_str());
+    CefSettings settings;
+    settings.no_sandbox = true;
+    CefString(&settings.log_file) = log;
+    EXPECT_FALSE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
+    EXPECT_NE(std::string::npos, ReadText(log).find(c.message)) << ReadText(log);
+    EXPECT_TRUE(PumpUntil([] { return EngineFolders().empty(); }));
+  }
+  DeleteFileW(log.c_str());
+}
+
+class OwnEngineTest : public BrowserTestFixture {
+ protected:
+  OwnEngine own_{L"/usr/bin/chromium"};
+};
+
+TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
+  server().Route("/page", Reply::Html("<title>page</title>"));
+  std::vector<std::unique_ptr<HostFrame> > frames;
+  std::vector<CefRefPtr<RecordingClient> > clients;
+  for (int i = 0; i < 2; ++i) {
+    frames.emplace_back(new HostFrame);
+    clients.push_back(new RecordingClient);
+    ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frames.back()->hwnd()), clients.back().get(),
+                                              server().Url("/page"), CefBrowserSettings(), nullptr));
+  }
+  auto terminated = [&clients] {
+    int count = 0;
+    for (const auto& client : clients) {
+      for (const Event& event : client->Events())
+        count += event.name == "OnRenderProcessTerminated" ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return clients[0]->browser() && clients[1]->browser(); }));
+  const std::vector<std::wstring> folders = EngineFolders();
+  ASSERT_EQ(1u, folders.size());
+  std::string pid;
+  ASSERT_TRUE(PumpUntil([&] { return !(pid = ReadText(folders[0] + L"\\engine.pid")).empty(); }));
+  pid.erase(pid.find_last_not_of("\r\n") + 1);
+
+  // kill -9, as a person or the system would; Wine starts Linux programs by their path.
+  std::wstring command = L"/bin/kill -9 " + std::wstring(pid.begin(), pid.end());
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+
+  EXPECT_TRUE(PumpUntil([&] { return terminated() == 2; }, 15000));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->set_browser(clients[i]->browser());
+    PostMessageW(frames[i]->hwnd(), WM_CLOSE, 0, 0);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return !frames[0]->alive() && !frames[1]->alive(); }));
+  EXPECT_EQ(2, terminated());  // once each
+  frames.clear();
+  clients.clear();
+}
+
+}  // namespace
+}  // namespace browser_tests
