@@ -5,7 +5,6 @@
 #include <string>
 
 #include <shlobj.h>
-#include <winhttp.h>
 
 #include <atomic>
 #include <thread>
@@ -13,39 +12,13 @@
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/service_log.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 namespace page = cef_standin::browser_test;
 using test_support::ChildProcess;
-
-// The sample service's answer to `method` `path` (UTF-8 body), or empty.
-std::string ServiceRequest(const wchar_t* method, const wchar_t* path) {
-  std::string body;
-  HINTERNET session = WinHttpOpen(L"client-tests", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
-  HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", test_support::ServicePort(), 0) : nullptr;
-  HINTERNET request = connection ? WinHttpOpenRequest(connection, method, path, nullptr, nullptr, nullptr, 0) : nullptr;
-  if (request && WinHttpSendRequest(request, nullptr, 0, nullptr, 0, 0, 0) &&
-      WinHttpReceiveResponse(request, nullptr)) {
-    char buffer[4096];
-    DWORD read = 0;
-    while (WinHttpReadData(request, buffer, sizeof(buffer), &read) && read > 0)
-      body.append(buffer, read);
-  }
-  for (HINTERNET handle : {request, connection, session}) {
-    if (handle)
-      WinHttpCloseHandle(handle);
-  }
-  return body;
-}
-
-// The service's log entry of the newest request for `path`, as JSON text.
-std::string NewestRequestFor(const std::string& path) {
-  const std::string log = ServiceRequest(L"GET", L"/__requests");
-  const size_t at = log.rfind("\"path\": \"" + path + "\"");
-  return at == std::string::npos ? std::string() : log.substr(at, log.find('}', log.find("headers", at)) - at);
-}
 
 // A visible dialog of `process` owned by `owner` that holds the control `control_id`.
 HWND FindDialog(DWORD process, HWND owner, int control_id) {
@@ -135,7 +108,8 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
     Start(client);
     ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
     std::string reply;
-    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
+    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
+                                      "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
         << reply;
     ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
     CloseAndExpectCleanExit(client);
@@ -167,12 +141,14 @@ TEST_F(ClientProcessTest, F5AndTheRefreshCommandReloadWithoutCache) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
-    ServiceRequest(L"POST", L"/__requests/clear");
+    const int before = test_support::LastServiceSeq();
     way.press(frame_, BrowserWindow());
-    std::string entry;
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !(entry = NewestRequestFor("/account/Login")).empty(); }));
-    EXPECT_NE(entry.find("\"cache-control\": \"no-cache\""), std::string::npos) << entry;
-    EXPECT_NE(entry.find("\"pragma\": \"no-cache\""), std::string::npos) << entry;
+    std::vector<test_support::ServiceLogEntry> reloads;
+    EXPECT_TRUE(test_support::PumpUntil(
+        [&] { return !(reloads = test_support::ServiceRequestsAfter(before, "/account/Login")).empty(); }));
+    ASSERT_EQ(reloads.size(), 1u);
+    EXPECT_EQ(reloads[0].Header("cache-control"), "no-cache");
+    EXPECT_EQ(reloads[0].Header("pragma"), "no-cache");
   }
   CloseAndExpectCleanExit(client);
 }
@@ -276,8 +252,8 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   Start(client);
   ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
   const std::wstring target = folder_ + L"\\report.xlsx";
-  ASSERT_TRUE(
-      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/report.xlsx?size=3000", nullptr));
+  ASSERT_TRUE(page::SendPageCommand(
+      BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/report.xlsx?size=3000", nullptr));
   HWND save_as = FindDialog(client.id(), frame_, kFileNameBox);
   ASSERT_TRUE(save_as);
   EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), L"report.xlsx");
@@ -289,11 +265,12 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   PostMessageW(notice, WM_COMMAND, IDOK, 0);
   const std::string saved = test_support::ReadFileBytes(target);
   EXPECT_EQ(saved.size(), 3000u);
-  EXPECT_EQ(test_support::Sha256Hex(saved) + "\n", ServiceRequest(L"GET", L"/download-sha256/report.xlsx?size=3000"));
+  EXPECT_EQ(test_support::Sha256Hex(saved) + "\n",
+            test_support::ServiceRequest(L"GET", L"/download-sha256/report.xlsx?size=3000"));
 
   // Cancelled: nothing written, no notice.
-  ASSERT_TRUE(
-      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/other.bin?size=10", nullptr));
+  ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
+                                    "navigate " + test_support::ServiceUrl() + "/download/other.bin?size=10", nullptr));
   save_as = FindDialog(client.id(), frame_, kFileNameBox);
   ASSERT_TRUE(save_as);
   PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);

@@ -18,6 +18,9 @@ struct ServiceLogEntry {
   std::string Header(const std::string& name) const;
 };
 
+// The sample service's answer (body) to `method` `path`; empty when it cannot be reached.
+std::string ServiceRequest(const wchar_t* method, const wchar_t* path);
+
 // The sample service's request log (GET /__requests), oldest first; empty when the service cannot
 // be reached or its answer cannot be read.
 std::vector<ServiceLogEntry> ServiceLog();
