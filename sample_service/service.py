@@ -296,6 +296,10 @@ class Handler(BaseHTTPRequestHandler):
             title = None if query.get("notitle") == "1" else query.get("title", "页面 - Mornix")
             text = query.get("text", "")
             return self._reply(200, page(title, f"<p>{html.escape(text)}</p>"))
+        elif path == "/stall":
+            return self._stall()
+        elif path == "/titles":
+            return self._titles(query)
         elif path.startswith("/download/") or path.startswith("/download-sha256/"):
             return self._download(path, query)
         elif path == "/auth":
@@ -312,6 +316,28 @@ class Handler(BaseHTTPRequestHandler):
             return self._reply(405, page("405 - Mornix", "<p>不支持的方法</p>"),
                                headers=[("Allow", "GET, HEAD")])
         return self._reply(404, page("404 - Mornix", "<p>页面不存在</p>"))
+
+    def _stall(self):
+        """Headers and the start of a page, then nothing more until the client goes."""
+        start = page("停滞 - Mornix", "<p>").encode("utf-8")[:120]
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(start) * 1000))
+        self.end_headers()
+        self.wfile.write(start)
+        self.wfile.flush()
+        self.close_connection = True
+        time.sleep(600)
+
+    def _titles(self, query):
+        """A script that sets the title `count` times, ending at "title <count>"."""
+        try:
+            count = max(1, min(int(query.get("count", "1000")), 100000))
+        except ValueError:
+            return self._reply(400, page("400 - Mornix", "<p>count 须为整数</p>"))
+        script = (f"<script>for (let i = 1; i <= {count}; ++i) "
+                  "document.title = 'title ' + i;</script>")
+        return self._reply(200, page("titles", script))
 
     def _login_endpoint(self, method, query, body):
         if method == "POST":

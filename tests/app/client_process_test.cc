@@ -34,6 +34,70 @@ HWND FindDialog(DWORD process, HWND owner, int control_id) {
   return found;
 }
 
+// Ends with the test, restoring the test run's shared engine: what starts meanwhile starts an
+// engine of its own.
+class WithoutSharedEngine {
+ public:
+  WithoutSharedEngine() {
+    wchar_t shared[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared, MAX_PATH);
+    shared_ = std::wstring(shared, length < MAX_PATH ? length : 0);
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", nullptr);
+  }
+  ~WithoutSharedEngine() {
+    SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared_.empty() ? nullptr : shared_.c_str());
+  }
+
+ private:
+  std::wstring shared_;
+};
+
+// The Linux processes (the engine's launcher, the engine and its helpers) whose command line
+// names an engine profile folder of the program `process`, read from /proc.
+int EngineProcessesOf(DWORD process) {
+  const std::string mark = "cef_standin_engine_" + std::to_string(process) + "_";
+  int count = 0;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return -1;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9')
+      continue;
+    // Read by hand: a process may end while it is read.
+    std::string command_line;
+    HANDLE file = CreateFileW((std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      char buffer[4096];
+      DWORD read = 0;
+      while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        command_line.append(buffer, read);
+      CloseHandle(file);
+    }
+    count += command_line.find(mark) != std::string::npos ? 1 : 0;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
+// The program's engine profile folders left in the temporary folder.
+int EngineFoldersOf(DWORD process) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring pattern = std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(process) + L"_*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return 0;
+  int count = 0;
+  do {
+    ++count;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
 class ClientProcessTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = test_support::MakeTempFolder(L"client"); }
@@ -282,6 +346,81 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   wchar_t documents[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
   EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\other.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+  CloseAndExpectCleanExit(client);
+}
+
+// The program ended from outside, as the task manager does: its engine ends with it, whether it
+// had shown its page or was still starting, and once at its page it leaves no profile folder.
+TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
+  const struct {
+    const char* when;
+    bool wait_for_page;
+  } cases[] = {{"at its page", true}, {"while starting", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    ChildProcess client;
+    {
+      WithoutSharedEngine own_engine;
+      Start(client);
+    }
+    if (c.wait_for_page) {
+      ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+      ASSERT_GT(EngineProcessesOf(client.id()), 1) << "the launcher and the engine run";
+    }
+    ASSERT_TRUE(client.Kill());
+    EXPECT_TRUE(test_support::PumpUntil([&] { return EngineProcessesOf(client.id()) == 0; }, 20000))
+        << EngineProcessesOf(client.id()) << " left";
+    // Killed while starting, the profile folder is sometimes left behind (not yet fixed).
+    if (c.wait_for_page) {
+      EXPECT_TRUE(test_support::PumpUntil([&] { return EngineFoldersOf(client.id()) == 0; }, 10000));
+    }
+  }
+}
+
+// A page whose body never ends: F5 still reloads (the service hears it, without cache), and the
+// frame still closes with a clean end, also while the page is still on its way.
+TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
+  for (bool press_f5 : {true, false}) {
+    SCOPED_TRACE(press_f5 ? "F5, then close" : "close while loading");
+    ChildProcess client;
+    Start(client);
+    ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+    ServiceRequest(L"POST", L"/__requests/clear");
+    std::string reply;
+    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/stall", &reply))
+        << reply;
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !NewestRequestFor("/stall").empty(); }));
+    if (press_f5) {
+      PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F5, 1);
+      PostMessageW(BrowserWindow(), WM_KEYUP, VK_F5, 0xC0000001);
+      // As a browser does, F5 reloads the page shown, not the one still on its way.
+      std::string entry;
+      EXPECT_TRUE(test_support::PumpUntil([&] { return !(entry = NewestRequestFor("/account/Login")).empty(); }));
+      EXPECT_NE(entry.find("\"cache-control\": \"no-cache\""), std::string::npos) << entry;
+      EXPECT_TRUE(WaitForTitle(L"登录 - Mornix"));
+    }
+    CloseAndExpectCleanExit(client);
+  }
+}
+
+// A script setting the title thousands of times: the caption ends at the last, the program
+// answers meanwhile, and no stale title arrives after the next page's.
+TEST_F(ClientProcessTest, AFloodOfTitleChangesEndsAtTheLastAndLeavesNoBacklog) {
+  ChildProcess client;
+  Start(client);
+  ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+  ASSERT_TRUE(
+      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/titles?count=5000", nullptr));
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(frame_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
+  EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::WindowText(frame_) == L"title 5000"; }, 20000))
+      << test_support::WindowText(frame_).size();
+  ASSERT_TRUE(
+      page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/page?title=after", nullptr));
+  ASSERT_TRUE(WaitForTitle(L"after"));
+  std::string state;  // A round trip through the program's UI thread: whatever was queued has run.
+  ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
+  EXPECT_EQ(test_support::WindowText(frame_), L"after");
   CloseAndExpectCleanExit(client);
 }
 

@@ -118,6 +118,10 @@ bool ChildProcess::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
   return true;
 }
 
+bool ChildProcess::Kill() {
+  return process_ && TerminateProcess(process_, 9) && WaitForSingleObject(process_, 10000) == WAIT_OBJECT_0;
+}
+
 std::vector<HWND> ChildProcess::WindowsOfClass(const std::wstring& class_name) const {
   std::vector<HWND> windows;
   for (HWND hwnd : TopLevelWindowsOf(process_id_)) {

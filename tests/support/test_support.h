@@ -50,6 +50,8 @@ class ChildProcess {
   // True when the process ended within the timeout; its exit code goes to `exit_code`.
   bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
   DWORD id() const { return process_id_; }
+  // Ends the process at once, as the task manager does, and waits for it to be gone.
+  bool Kill();
   // Waits for a top-level window of the process with this class name (and visibility).
   HWND WaitForWindow(const std::wstring& class_name, DWORD timeout_ms = 20000) const;
   // Top-level windows of the process with this class name, visible or not.

@@ -174,6 +174,35 @@ TEST_F(BrowserEngineTest, AClickedLinkOfAnotherSchemeGoesToProtocolExecutionAsTh
   }
 }
 
+TEST_F(BrowserEngineTest, ATenMegabytePageLoadsPaintsAndCloses) {
+  std::string big =
+      "<!DOCTYPE html><title>big</title><body style='margin:0;background:rgb(16,160,48)'>"
+      "<div style='display:none'>";
+  while (big.size() < 10 * 1024 * 1024)
+    big += "<p>0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789</p>\n";
+  big += "</div><script>document.title = 'parsed'</script>";
+  server().Route("/big", Reply::Html(big));
+  Open("/big");
+  // Generous deadlines: fetching, handing over and parsing ten megabytes takes seconds here.
+  ASSERT_TRUE(PumpUntil([this] { return Title() == "parsed"; }, 60000)) << Title();
+  // The page's own colour reaches the window (not the browser's background, which is white).
+  EXPECT_TRUE(PumpUntil(
+      [this] {
+        HDC window_dc = GetDC(BrowserWindow());
+        const COLORREF pixel = GetPixel(window_dc, 200, 150);
+        ReleaseDC(BrowserWindow(), window_dc);
+        return pixel == RGB(16, 160, 48);
+      },
+      30000));
+  int fetched = 0;
+  for (const auto& request : server().Requests())
+    fetched += request.path == "/big" ? 1 : 0;
+  EXPECT_EQ(1, fetched) << "the page is fetched once, by the runtime";
+  PostMessageW(frame_->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([this] { return !frame_->alive(); }, 15000));
+  EXPECT_EQ(1, client_->Count("OnBeforeClose"));
+}
+
 }  // namespace
 }  // namespace browser_tests
 
