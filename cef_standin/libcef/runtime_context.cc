@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "libcef/browser/browser_registry.h"
 #include "libcef/browser/browser_runtime.h"
 #include "libcef/engine/engine_host.h"
 
@@ -168,8 +169,7 @@ void RuntimeContext::Shutdown() {
   }
   STANDIN_CHECK(ui_->IsCurrent(), "CefShutdown must be called on the UI thread");
   Records::Get().SetWindowsAtShutdown(TopLevelWindowClasses());
-  STANDIN_CHECK(LiveObjects::Count(ObjectKind::kBrowser) == 0,
-                "CefShutdown called while browsers exist");
+  STANDIN_CHECK(BrowserRegistry::Get().size() == 0, "CefShutdown called while browsers exist");
   CefRefPtr<CefApp> app;
   CefRefPtr<RequestContextImpl> global_context;
   {
@@ -180,6 +180,9 @@ void RuntimeContext::Shutdown() {
   }
   engine::EngineHost::Stop();
   StopThreads();
+  // Tasks still queued when the threads stopped (a popup asked for by a page that closed
+  // meanwhile) let go of their browsers as they are dropped; after that none may be left.
+  STANDIN_CHECK(LiveObjects::Count(ObjectKind::kBrowser) == 0, "a browser outlived CefShutdown");
   BrowserRuntime::Shutdown();  // Nothing of the application may still be held.
   LogSink::Get().Reset();
   // |app| and |global_context| are released here, after the threads.

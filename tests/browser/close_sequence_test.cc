@@ -3,10 +3,15 @@
 // not make, and a second F11.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
+#include "include/base/cef_bind.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "tests/support/message_sequence.h"
 #include "tests/support/shell_fixture.h"
 
@@ -48,6 +53,15 @@ class RecordingDelegate : public RootWindowDelegate {
   WindowManager& manager_;
   MessageSequence& sequence_;
 };
+
+// Waits until a task posted now to the runtime's IO thread has run there, so everything posted
+// before it (a popup request) has run too.
+bool FlushIoTasks() {
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  CefPostTask(TID_IO, base::Bind(
+                          +[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
+  return test_support::PumpUntil([&] { return ran->load(); });
+}
 
 size_t FrameCount() {
   size_t count = 0;
@@ -166,8 +180,8 @@ TEST_F(CloseSequenceTest, APopupThePageCouldNotMakeLeavesNoFrameWaiting) {
   request.url = ServiceUrl() + "/page?title=Popup";
   request.fail_after_allowed = true;
   ASSERT_TRUE(page::OpenPopup(frame_->GetBrowser()->GetIdentifier(), request));
-  ASSERT_TRUE(test_support::FlushUiTasks());  // The popup was allowed and its creation dropped.
-  ASSERT_TRUE(test_support::FlushUiTasks());
+  ASSERT_TRUE(FlushIoTasks());                // The client was asked and allowed the popup;
+  ASSERT_TRUE(test_support::FlushUiTasks());  // its frame was tracked and its creation dropped.
   EXPECT_EQ(page::Browsers().size(), 1u);
   PostMessageW(frame, WM_CLOSE, 0, 0);
   WaitUntilAllGone();
