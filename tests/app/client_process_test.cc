@@ -385,18 +385,19 @@ TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
     ChildProcess client;
     Start(client);
     ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
-    ServiceRequest(L"POST", L"/__requests/clear");
+    const int before = test_support::LastServiceSeq();
     std::string reply;
     ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/stall", &reply))
         << reply;
-    ASSERT_TRUE(test_support::PumpUntil([&] { return !NewestRequestFor("/stall").empty(); }));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return !test_support::ServiceRequestsAfter(before, "/stall").empty(); }));
     if (press_f5) {
       PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F5, 1);
       PostMessageW(BrowserWindow(), WM_KEYUP, VK_F5, 0xC0000001);
       // As a browser does, F5 reloads the page shown, not the one still on its way.
-      std::string entry;
-      EXPECT_TRUE(test_support::PumpUntil([&] { return !(entry = NewestRequestFor("/account/Login")).empty(); }));
-      EXPECT_NE(entry.find("\"cache-control\": \"no-cache\""), std::string::npos) << entry;
+      std::vector<test_support::ServiceLogEntry> reloads;
+      EXPECT_TRUE(test_support::PumpUntil(
+          [&] { return !(reloads = test_support::ServiceRequestsAfter(before, "/account/Login")).empty(); }));
+      EXPECT_TRUE(!reloads.empty() && reloads[0].Header("cache-control") == "no-cache");
       EXPECT_TRUE(WaitForTitle(L"登录 - Mornix"));
     }
     CloseAndExpectCleanExit(client);
