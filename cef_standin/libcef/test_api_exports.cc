@@ -9,11 +9,17 @@
 namespace cef_standin {
 namespace test {
 
-bool LastSettings(CefSettings* settings) { return Records::Get().LastSettings(settings); }
+bool LastSettings(CefSettings* settings) {
+  return Records::Get().LastSettings(settings);
+}
 
-std::vector<CommandLineRecord> ProcessedCommandLines() { return Records::Get().CommandLines(); }
+std::vector<CommandLineRecord> ProcessedCommandLines() {
+  return Records::Get().CommandLines();
+}
 
-std::vector<SchemeRecord> RegisteredSchemes() { return Records::Get().Schemes(); }
+std::vector<SchemeRecord> RegisteredSchemes() {
+  return Records::Get().Schemes();
+}
 
 std::vector<std::vector<std::string> > SupportedSchemesCalls() {
   return Records::Get().SupportedSchemes();
@@ -23,15 +29,25 @@ std::vector<CookieManagerRecord> CreatedCookieManagers() {
   return Records::Get().CookieManagers();
 }
 
-bool OSModalLoop() { return Records::Get().OSModalLoop(); }
+bool OSModalLoop() {
+  return Records::Get().OSModalLoop();
+}
 
-std::vector<bool> OSModalLoopHistory() { return Records::Get().OSModalLoopHistory(); }
+std::vector<bool> OSModalLoopHistory() {
+  return Records::Get().OSModalLoopHistory();
+}
 
-bool IsInitialized() { return RuntimeContext::Get().initialized(); }
+bool IsInitialized() {
+  return RuntimeContext::Get().initialized();
+}
 
-unsigned long UiThreadId() { return ThreadRegistry::Get().ThreadId(TID_UI); }
+unsigned long UiThreadId() {
+  return ThreadRegistry::Get().ThreadId(TID_UI);
+}
 
-unsigned long IoThreadId() { return ThreadRegistry::Get().ThreadId(TID_IO); }
+unsigned long IoThreadId() {
+  return ThreadRegistry::Get().ThreadId(TID_IO);
+}
 
 int LiveObjectCount(const std::string& kind) {
   if (kind.empty())
@@ -41,15 +57,21 @@ int LiveObjectCount(const std::string& kind) {
   return found == counts.end() ? 0 : found->second;
 }
 
-std::map<std::string, int> LiveObjectCounts() { return LiveObjects::Snapshot(); }
+std::map<std::string, int> LiveObjectCounts() {
+  return LiveObjects::Snapshot();
+}
 
 bool WindowsAtShutdown(std::vector<std::string>* class_names) {
   return Records::Get().WindowsAtShutdown(class_names);
 }
 
-void FailNextInitialize() { Records::Get().RequestInitializeFailure(); }
+void FailNextInitialize() {
+  Records::Get().RequestInitializeFailure();
+}
 
-void ClearRecords() { Records::Get().Clear(); }
+void ClearRecords() {
+  Records::Get().Clear();
+}
 
 }  // namespace test
 }  // namespace cef_standin

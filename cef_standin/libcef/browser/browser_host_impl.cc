@@ -70,8 +70,7 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
 }
 
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }),
-                                    BrowserCreationDelayMs());
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), BrowserCreationDelayMs());
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -332,8 +331,10 @@ void BrowserHostImpl::NotifyMoveOrResizeStarted() {
 
 // As the real runtime: a browser has at most one developer-tools browser. While it has one (or
 // one is on its way) a further call brings that one to the front and makes nothing.
-void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                                   const CefBrowserSettings& settings, const CefPoint& inspect_element_at) {
+void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo,
+                                   CefRefPtr<CefClient> client,
+                                   const CefBrowserSettings& settings,
+                                   const CefPoint& inspect_element_at) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (devtools_requested_) {

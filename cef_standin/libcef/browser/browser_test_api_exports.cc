@@ -9,9 +9,9 @@
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/life_span_hooks.h"
+#include "libcef/browser/page_commands.h"
 #include "libcef/browser/page_events.h"
 #include "libcef/browser/permission_answers.h"
-#include "libcef/browser/page_commands.h"
 #include "libcef/browser/popup_opener.h"
 #include "libcef/browser/request_log.h"
 #include "libcef/live_objects.h"
@@ -97,9 +97,8 @@ bool SetBeforeUnload(int id, BeforeUnload behaviour) {
 }
 
 bool CloseFromPage(int id) {
-  return WithBrowser(id, [](CefRefPtr<BrowserHostImpl> browser) {
-    browser->RequestClose(BrowserHostImpl::CloseSource::kPage);
-  });
+  return WithBrowser(
+      id, [](CefRefPtr<BrowserHostImpl> browser) { browser->RequestClose(BrowserHostImpl::CloseSource::kPage); });
 }
 
 bool SetPageTitle(int id, const std::string& title) {
@@ -160,21 +159,18 @@ bool SetFullscreen(int id, bool fullscreen) {
 }
 
 bool NavigateSubFrame(int id, const std::string& frame_name, const std::string& url) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
-    PageEvents::NavigateSubFrame(b, ToUtf16(frame_name), ToUtf16(url));
-  });
+  return OnUiWithBrowser(
+      id, [&](CefRefPtr<BrowserHostImpl> b) { PageEvents::NavigateSubFrame(b, ToUtf16(frame_name), ToUtf16(url)); });
 }
 
 bool PrepareContextMenu(int id, int type_flags, std::vector<int>* command_ids) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
-    Answer(command_ids, ContextMenuRunner::Prepare(b, type_flags));
-  });
+  return OnUiWithBrowser(
+      id, [&](CefRefPtr<BrowserHostImpl> b) { Answer(command_ids, ContextMenuRunner::Prepare(b, type_flags)); });
 }
 
 bool ShowTooltip(int id, const std::string& text, bool* handled) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
-    Answer(handled, PageEvents::ShowTooltip(b, ToUtf16(text)));
-  });
+  return OnUiWithBrowser(
+      id, [&](CefRefPtr<BrowserHostImpl> b) { Answer(handled, PageEvents::ShowTooltip(b, ToUtf16(text))); });
 }
 
 bool SetStatusMessage(int id, const std::string& text) {

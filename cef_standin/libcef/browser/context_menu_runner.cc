@@ -66,7 +66,8 @@ std::vector<int> ContextMenuRunner::Prepare(CefRefPtr<BrowserHostImpl> browser, 
   return command_ids;
 }
 
-int ContextMenuRunner::ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<MenuModelImpl> model,
+int ContextMenuRunner::ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser,
+                                     CefRefPtr<MenuModelImpl> model,
                                      POINT screen_point) {
   HWND hwnd = browser->window_handle();
   if (!hwnd)
@@ -79,8 +80,10 @@ int ContextMenuRunner::ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser, CefRefP
   return command_id;
 }
 
-void ContextMenuRunner::ExecuteCommand(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<CefContextMenuParams> params,
-                                       int command_id, cef_event_flags_t flags) {
+void ContextMenuRunner::ExecuteCommand(CefRefPtr<BrowserHostImpl> browser,
+                                       CefRefPtr<CefContextMenuParams> params,
+                                       int command_id,
+                                       cef_event_flags_t flags) {
   CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser);
   if (handler && handler->OnContextMenuCommand(browser.get(), browser->GetMainFrame(), params, command_id, flags))
     return;

@@ -28,8 +28,10 @@ class ContextMenuRunner {
   static std::vector<int> Prepare(CefRefPtr<BrowserHostImpl> browser, int type_flags);
 
   // The chosen command (from the popup menu or the client's callback).
-  static void ExecuteCommand(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<CefContextMenuParams> params,
-                             int command_id, cef_event_flags_t flags);
+  static void ExecuteCommand(CefRefPtr<BrowserHostImpl> browser,
+                             CefRefPtr<CefContextMenuParams> params,
+                             int command_id,
+                             cef_event_flags_t flags);
   static void Dismissed(CefRefPtr<BrowserHostImpl> browser);
 
  private:

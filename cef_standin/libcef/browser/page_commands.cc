@@ -66,7 +66,8 @@ bool PageCommands::Run(CefRefPtr<BrowserHostImpl> browser, const std::string& co
 
 // popup <url> [x y width height]
 // failing-popup <url> [x y width height]: allowed by the client, then never made.
-bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words,
+bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser,
+                         const std::vector<std::string>& words,
                          std::string* reply) {
   browser_test::PopupRequest request;
   int numbers[4] = {};
@@ -93,7 +94,8 @@ bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser, const std::vector<s
 }
 
 // message <name> [argument...]
-bool PageCommands::Message(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words,
+bool PageCommands::Message(CefRefPtr<BrowserHostImpl> browser,
+                           const std::vector<std::string>& words,
                            std::string* reply) {
   std::vector<std::wstring> arguments;
   for (size_t i = 2; i < words.size(); ++i)

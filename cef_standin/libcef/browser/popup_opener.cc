@@ -23,8 +23,7 @@ CefWindowInfo DefaultPopupWindowInfo(HWND opener_window) {
 bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
   if (!opener)
     return false;
-  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request); }),
-                                    0);
+  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request); }), 0);
 }
 
 void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
@@ -42,8 +41,8 @@ void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_
   bool no_javascript_access = false;
   CefRefPtr<CefLifeSpanHandler> handler = client->GetLifeSpanHandler();
   if (handler && handler->OnBeforePopup(opener.get(), opener->GetMainFrame(), request.url, request.frame_name,
-                                        request.disposition, request.user_gesture, request.features,
-                                        params.window_info, client, params.settings, &no_javascript_access))
+                                        request.disposition, request.user_gesture, request.features, params.window_info,
+                                        client, params.settings, &no_javascript_access))
     return;  // the client cancelled the popup
   params.client.Reset(client);
   BrowserHostImpl::CreateLater(params);

@@ -76,8 +76,7 @@ struct RequestRecord {
  private:
   const std::pair<std::string, std::string>* Find(const std::string& name) const {
     for (const auto& header : headers) {
-      if (header.first.size() == name.size() &&
-          _strnicmp(header.first.c_str(), name.c_str(), name.size()) == 0)
+      if (header.first.size() == name.size() && _strnicmp(header.first.c_str(), name.c_str(), name.size()) == 0)
         return &header;
     }
     return nullptr;
@@ -113,7 +112,9 @@ struct ExternalLaunch {
 // browser window (WM_COPYDATA, kPageCommandData) and collects the reply.
 // Header-only, so a test program that does not load libcef.dll can use it.
 // True when the browser knew the command.
-inline bool SendPageCommand(HWND browser_window, const std::string& command, std::string* reply,
+inline bool SendPageCommand(HWND browser_window,
+                            const std::string& command,
+                            std::string* reply,
                             UINT timeout_ms = 10000) {
   struct Receiver {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -167,7 +168,8 @@ CEF_STANDIN_BROWSER_TEST_API bool CloseFromPage(int id);
 CEF_STANDIN_BROWSER_TEST_API bool SetPageTitle(int id, const std::string& title);
 // A process message from the renderer to the browser's client; |handled|
 // gets OnProcessMessageReceived's answer. UI thread only.
-CEF_STANDIN_BROWSER_TEST_API bool SendProcessMessage(int id, const std::string& name,
+CEF_STANDIN_BROWSER_TEST_API bool SendProcessMessage(int id,
+                                                     const std::string& name,
                                                      const std::vector<std::string>& arguments,
                                                      bool* handled);
 // The text command of the cross-process interface, run in this process
@@ -187,8 +189,11 @@ CEF_STANDIN_BROWSER_TEST_API bool ShowTooltip(int id, const std::string& text, b
 CEF_STANDIN_BROWSER_TEST_API bool SetStatusMessage(int id, const std::string& text);
 // |handled|: OnConsoleMessage's answer; unhandled messages go to the
 // runtime's own console output (ConsoleOutput()).
-CEF_STANDIN_BROWSER_TEST_API bool LogConsoleMessage(int id, const std::string& message, const std::string& source,
-                                                    int line, bool* handled);
+CEF_STANDIN_BROWSER_TEST_API bool LogConsoleMessage(int id,
+                                                    const std::string& message,
+                                                    const std::string& source,
+                                                    int line,
+                                                    bool* handled);
 CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> ConsoleOutput();
 // The context menu a click whose context has |type_flags|
 // (cef_context_menu_type_flags_t) would open: the runtime's menu after the
@@ -200,13 +205,14 @@ CEF_STANDIN_BROWSER_TEST_API bool SetDraggableRegions(int id, const std::vector<
 CEF_STANDIN_BROWSER_TEST_API bool DragEnter(int id, const ExternalDrag& drag, bool* cancelled);
 // navigator.geolocation: the answer so far (kPending until the client's
 // callback runs; kDenied when the handler declines at once).
-CEF_STANDIN_BROWSER_TEST_API bool RequestLocation(int id, const std::string& url, int request_id,
-                                                  Permission* answer);
+CEF_STANDIN_BROWSER_TEST_API bool RequestLocation(int id, const std::string& url, int request_id, Permission* answer);
 CEF_STANDIN_BROWSER_TEST_API Permission LocationAnswer(int id, int request_id);
 CEF_STANDIN_BROWSER_TEST_API bool CancelLocationRequest(int id, int request_id);
 // A plug-in of |mime_type|: the policy after the request context handler's
 // OnBeforePluginLoad (which starts from PLUGIN_POLICY_DETECT_IMPORTANT).
-CEF_STANDIN_BROWSER_TEST_API bool LoadPlugin(int id, const std::string& mime_type, const std::string& plugin_url,
+CEF_STANDIN_BROWSER_TEST_API bool LoadPlugin(int id,
+                                             const std::string& mime_type,
+                                             const std::string& plugin_url,
                                              cef_plugin_policy_t* policy);
 // Asks OnQuotaRequest (IO thread); answers appear in QuotaAnswers().
 CEF_STANDIN_BROWSER_TEST_API bool RequestQuota(int id, const std::string& origin, long long new_size);
