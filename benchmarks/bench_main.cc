@@ -1,6 +1,8 @@
-// Prints each speed figure of the client beside its floor, measured in the same run under the
-// same Wine: start-up against a bare Win32 window, popup against a bare CreateWindowEx+ShowWindow,
-// the UI-thread hop against a raw PostMessage round trip, and the CPU an idle client uses.
+// Prints each speed and memory figure of the client beside its floor, measured in the same run
+// under the same Wine. The floors: a bare program on this runtime (one frame, one browser, no
+// shell logic) for first paint and idleness, a bare browser made in the same process for popups,
+// a raw PostMessage round trip for the UI-thread hop, and the program's own memory after its
+// first loads for the memory after many.
 #include <windows.h>
 
 #include <atomic>
@@ -10,7 +12,10 @@
 #include <vector>
 
 #include "benchmarks/bench_util.h"
+#include "benchmarks/linux_processes.h"
+#include "benchmarks/page_paint.h"
 #include "cef_standin/browser_test_api.h"
+#include "include/cef_client.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "src/app/client_app.h"
 #include "src/browser/app_context_impl.h"
@@ -25,82 +30,124 @@ namespace page = cef_standin::browser_test;
 const int kStartRuns = 5;
 const int kPopupRuns = 20;
 const int kHopRuns = 2000;
+const int kWarmLoads = 20;
+const int kLoads = 200;
+const DWORD kIdleMs = 10000;
+
+const std::string kStartUrl = std::string("http://") + SERVICE_HOST + "/account/Login";
 
 std::wstring Folder() {
   return test_support::ExecutableFolder();
 }
 
-bool HasVisibleWindowWithChild(DWORD process_id, const wchar_t* class_name, const wchar_t* child_class) {
-  for (HWND hwnd : test_support::TopLevelWindowsOf(process_id)) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (std::wstring(name) != class_name || !IsWindowVisible(hwnd))
-      continue;
-    if (!child_class || FindWindowExW(hwnd, nullptr, child_class, nullptr))
-      return true;
-  }
-  return false;
+std::wstring BareBrowserCommand() {
+  return Folder() + L"bare_browser.exe";
 }
 
-// Milliseconds from process start to its frame shown (with its browser window, when named).
-double TimeToWindow(const std::wstring& program, const wchar_t* class_name, const wchar_t* child_class) {
-  test_support::ChildProcess child;
-  const double start = bench::NowMs();
-  if (!child.Start(program, L""))
-    return -1;
-  while (!HasVisibleWindowWithChild(child.id(), class_name, child_class)) {
-    if (bench::NowMs() - start > 30000)
-      return -1;
-    Sleep(1);
+// The browser window of a shown frame of |process_id| once its page has painted.
+HWND PaintedBrowserOf(DWORD process_id) {
+  for (HWND top : test_support::TopLevelWindowsOf(process_id)) {
+    HWND child = FindWindowExW(top, nullptr, page::kBrowserWindowClass, nullptr);
+    if (IsWindowVisible(top) && child && bench::PagePainted(child))
+      return child;
   }
-  const double elapsed = bench::NowMs() - start;
-  for (HWND hwnd : test_support::TopLevelWindowsOf(child.id()))
+  return nullptr;
+}
+
+void CloseAndWait(test_support::ChildProcess* child) {
+  for (HWND hwnd : test_support::TopLevelWindowsOf(child->id()))
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
   DWORD exit_code = 0;
-  child.WaitForExit(20000, &exit_code);
+  child->WaitForExit(20000, &exit_code);
+}
+
+// Milliseconds from process start to its start page painted in its browser window.
+double TimeToFirstPaint(const std::wstring& program, const std::wstring& arguments) {
+  test_support::ChildProcess child;
+  const double start = bench::NowMs();
+  if (!child.Start(program, arguments))
+    return -1;
+  double elapsed = -1;
+  while (bench::NowMs() - start < 60000) {
+    if (PaintedBrowserOf(child.id())) {
+      elapsed = bench::NowMs() - start;
+      break;
+    }
+    Sleep(5);
+  }
+  CloseAndWait(&child);
   return elapsed;
 }
 
-void MeasureStartUp() {
+void MeasureFirstPaint() {
   std::vector<double> client, bare;
+  const std::wstring url(kStartUrl.begin(), kStartUrl.end());
   for (int i = 0; i < kStartRuns; ++i) {
-    bare.push_back(TimeToWindow(Folder() + L"bare_window.exe", L"BareWindow", nullptr));
-    client.push_back(TimeToWindow(Folder() + L"client.exe", L"CEFCLIENT", page::kBrowserWindowClass));
+    bare.push_back(TimeToFirstPaint(BareBrowserCommand(), L"\"" + url + L"\""));
+    client.push_back(TimeToFirstPaint(Folder() + L"client.exe", L""));
   }
-  bench::PrintRow("start-up: process start to frame with browser", bench::Median(client), bench::Median(bare), "ms");
+  bench::PrintRow("start-up: process start to first page painted", bench::Median(client), bench::Median(bare), "ms");
 }
 
-// Processor time a program uses over ten seconds once its window is shown.
-double IdleCpuMs(const std::wstring& program, const wchar_t* class_name, const wchar_t* child_class) {
+struct IdleFigures {
+  double program_ms = -1;
+  double engine_ms = -1;
+};
+
+// Processor time a program and its engine use over ten seconds on its painted start page.
+IdleFigures MeasureIdle(const std::wstring& program, const std::wstring& arguments) {
+  IdleFigures figures;
   test_support::ChildProcess child;
-  child.Start(program, L"");
+  if (!child.Start(program, arguments))
+    return figures;
   const double start = bench::NowMs();
-  while (!HasVisibleWindowWithChild(child.id(), class_name, child_class) && bench::NowMs() - start < 30000)
-    Sleep(10);
-  Sleep(2000);  // Let the first page finish loading.
+  while (!PaintedBrowserOf(child.id()) && bench::NowMs() - start < 60000)
+    Sleep(20);
+  Sleep(2000);  // let the page settle after its first paint
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.id());
-  auto cpu_ms = [process] {
+  auto program_ms = [process] {
     FILETIME created, exited, kernel, user;
     GetProcessTimes(process, &created, &exited, &kernel, &user);
     auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
   };
-  const double before = cpu_ms();
-  Sleep(10000);
-  const double used = cpu_ms() - before;
+  const std::vector<int> engine = bench::EngineProcessesOf(child.id());
+  const double program_before = program_ms();
+  const double engine_before = bench::ProcessorMs(engine);
+  Sleep(kIdleMs);
+  figures.program_ms = program_ms() - program_before;
+  figures.engine_ms = engine.empty() ? -1 : bench::ProcessorMs(engine) - engine_before;
   CloseHandle(process);
-  for (HWND hwnd : test_support::TopLevelWindowsOf(child.id()))
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  DWORD exit_code = 0;
-  child.WaitForExit(20000, &exit_code);
-  return used;
+  CloseAndWait(&child);
+  return figures;
 }
 
 void MeasureIdleCpu() {
-  bench::PrintRow("idle: processor time over 10 s",
-                  IdleCpuMs(Folder() + L"client.exe", L"CEFCLIENT", page::kBrowserWindowClass),
-                  IdleCpuMs(Folder() + L"bare_window.exe", L"BareWindow", nullptr), "ms");
+  const std::wstring url(kStartUrl.begin(), kStartUrl.end());
+  const IdleFigures client = MeasureIdle(Folder() + L"client.exe", L"");
+  const IdleFigures bare = MeasureIdle(BareBrowserCommand(), L"\"" + url + L"\"");
+  bench::PrintRow("idle: program processor time over 10 s", client.program_ms, bare.program_ms, "ms");
+  bench::PrintRow("idle: engine processor time over 10 s", client.engine_ms, bare.engine_ms, "ms");
 }
+
+// A browser with no handlers, the floor for a popup: what the runtime alone does.
+class BareClient : public CefClient, public CefLifeSpanHandler {
+ public:
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override { browser_ = browser; }
+  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+    browser_ = nullptr;
+    closed_ = true;
+  }
+  CefRefPtr<CefBrowser> browser() const { return browser_; }
+  bool closed() const { return closed_; }
+
+ private:
+  CefRefPtr<CefBrowser> browser_;
+  bool closed_ = false;
+
+  IMPLEMENT_REFCOUNTING(BareClient);
+};
 
 // In-process figures need the browser process's objects, as the entry makes them.
 class BrowserProcess {
@@ -136,47 +183,88 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+// A popup the page asks for, from the request to its page painted in its frame.
+double PopupToPaint(int opener) {
+  const int newest = page::Browsers().empty() ? 0 : page::Browsers().back().id;
+  page::PopupRequest request;
+  request.url = kStartUrl;
+  const double start = bench::NowMs();
+  page::OpenPopup(opener, request);
+  HWND window = nullptr;
+  test_support::PumpUntil([&] {
+    std::vector<page::BrowserInfo> browsers = page::Browsers();
+    window = !browsers.empty() && browsers.back().id > newest ? browsers.back().window : nullptr;
+    return window && bench::PagePainted(window);
+  });
+  const double elapsed = bench::NowMs() - start;
+  HWND frame = GetAncestor(window, GA_ROOT);
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  test_support::PumpUntil([&] { return !IsWindow(frame); });
+  return elapsed;
+}
+
+// The floor: a plain frame and a browser without handlers made at once, to its page painted.
+double BareBrowserToPaint() {
+  const double start = bench::NowMs();
+  HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024, 700, nullptr,
+                               nullptr, nullptr, nullptr);
+  ShowWindow(frame, SW_SHOWNORMAL);
+  RECT rect;
+  GetClientRect(frame, &rect);
+  CefWindowInfo info;
+  info.SetAsChild(frame, rect);
+  CefRefPtr<BareClient> client = new BareClient;
+  CefBrowserHost::CreateBrowser(info, client.get(), kStartUrl, CefBrowserSettings(), nullptr);
+  test_support::PumpUntil([&] {
+    HWND child = FindWindowExW(frame, nullptr, page::kBrowserWindowClass, nullptr);
+    return child && bench::PagePainted(child);
+  });
+  const double elapsed = bench::NowMs() - start;
+  client->browser()->GetHost()->CloseBrowser(true);
+  test_support::PumpUntil([&] { return client->closed(); });
+  if (IsWindow(frame))
+    DestroyWindow(frame);
+  return elapsed;
+}
+
+// Memory of this program and its engine after the first loads (the floor) and after many.
+void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
+  const std::vector<std::string> urls = {kStartUrl, std::string("http://") + SERVICE_HOST + "/page?title=B"};
+  auto memory = [] {
+    return bench::OwnResidentMemoryMb() + bench::ProportionalMemoryMb(bench::EngineProcessesOf(GetCurrentProcessId()));
+  };
+  const int id = browser->GetIdentifier();
+  int finished = 0;
+  for (const page::BrowserInfo& info : page::Browsers())
+    finished = info.id == id ? info.loads_finished : finished;
+  double warm = 0;
+  for (int i = 1; i <= kLoads; ++i) {
+    browser->GetMainFrame()->LoadURL(urls[i % 2]);
+    page::WaitForLoads(id, finished + i, 15000);
+    if (i == kWarmLoads)
+      warm = memory();
+  }
+  bench::PrintRow("memory: program + engine after 200 loads", memory(), warm, "MB");
+}
+
 void MeasurePopupsAndHops() {
   BrowserProcess process;
   if (!process.ok()) {
     std::printf("the runtime did not initialise\n");
     return;
   }
-  const std::string service = "http://" SERVICE_HOST;
-  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(true, false, CefRect(), service + "/page?title=B");
+  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(true, false, CefRect(), kStartUrl);
   test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
   const int opener = main->GetBrowser()->GetIdentifier();
   page::WaitForLoads(opener, 1, 15000);
 
-  // Popup request to popup frame shown, against a bare window made and shown.
   std::vector<double> popup, bare;
   for (int i = 0; i < kPopupRuns; ++i) {
-    const size_t before = page::Browsers().size();
-    page::PopupRequest request;
-    request.url = "about:blank";
-    const double start = bench::NowMs();
-    page::OpenPopup(opener, request);
-    HWND frame = nullptr;
-    test_support::PumpUntil([&] {
-      std::vector<page::BrowserInfo> browsers = page::Browsers();
-      if (browsers.size() <= before)
-        return false;
-      frame = GetAncestor(browsers.back().window, GA_ROOT);
-      return IsWindowVisible(frame) != FALSE;
-    });
-    popup.push_back(bench::NowMs() - start);
-    PostMessageW(frame, WM_CLOSE, 0, 0);
-    test_support::PumpUntil([&] { return !IsWindow(frame); });
-
-    const double bare_start = bench::NowMs();
-    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(plain, SW_SHOWNORMAL);
-    UpdateWindow(plain);
-    bare.push_back(bench::NowMs() - bare_start);
-    DestroyWindow(plain);
+    popup.push_back(PopupToPaint(opener));
+    bare.push_back(BareBrowserToPaint());
   }
-  bench::PrintRow("popup: request to popup frame shown", bench::Median(popup), bench::Median(bare), "ms");
+  bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
+  MeasureMemoryOverLoads(main->GetBrowser());
 
   // A UI-thread hop from the IO thread, against a raw PostMessage round trip from a thread.
   std::atomic<int> hops{0};
@@ -227,10 +315,15 @@ void MeasurePopupsAndHops() {
 
 }  // namespace
 
-int main() {
+// With no argument every figure is measured; "start", "popup" or "idle" picks one group.
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
   std::printf("%-44s %14s  %16s  %s\n", "figure", "measured", "floor", "ratio");
-  MeasureStartUp();
-  MeasurePopupsAndHops();
-  MeasureIdleCpu();
+  if (only.empty() || only == "start")
+    MeasureFirstPaint();
+  if (only.empty() || only == "popup")
+    MeasurePopupsAndHops();
+  if (only.empty() || only == "idle")
+    MeasureIdleCpu();
   return 0;
 }

@@ -1,0 +1,41 @@
+#ifndef MORNIX_BENCHMARKS_PAGE_PAINT_H_
+#define MORNIX_BENCHMARKS_PAGE_PAINT_H_
+
+#include <windows.h>
+
+#include <set>
+#include <vector>
+
+namespace bench {
+
+// True once |window| shows a painted page: text and controls give many colours, a window not
+// yet painted (or an empty page) shows one. Reads the screen where the window is (the only
+// way to see another process's window under Wine), so the window must not be covered.
+inline bool PagePainted(HWND window) {
+  RECT rect;
+  if (!IsWindowVisible(window) || !GetClientRect(window, &rect) || rect.right <= 0 || rect.bottom <= 0)
+    return false;
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, rect.right, rect.bottom, screen, origin.x, origin.y, SRCCOPY);
+  SelectObject(memory, previous);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), rect.right, -rect.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<DWORD> pixels(static_cast<size_t>(rect.right) * rect.bottom);
+  GetDIBits(memory, bitmap, 0, rect.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::set<DWORD> colours;
+  for (size_t i = 0; i < pixels.size() && colours.size() < 16; i += 7)
+    colours.insert(pixels[i] & 0xFFFFFF);
+  return colours.size() >= 16;
+}
+
+}  // namespace bench
+
+#endif  // MORNIX_BENCHMARKS_PAGE_PAINT_H_
