@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "benchmarks/bench_util.h"
-#include "benchmarks/linux_processes.h"
-#include "benchmarks/page_paint.h"
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_client.h"
 #include "include/wrapper/cef_closure_task.h"
@@ -21,6 +19,8 @@
 #include "src/browser/app_context_impl.h"
 #include "src/browser/cef_ui_message_loop.h"
 #include "src/browser/window_manager.h"
+#include "tests/support/linux_processes.h"
+#include "tests/support/page_paint.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -48,7 +48,7 @@ std::wstring BareBrowserCommand() {
 HWND PaintedBrowserOf(DWORD process_id) {
   for (HWND top : test_support::TopLevelWindowsOf(process_id)) {
     HWND child = FindWindowExW(top, nullptr, page::kBrowserWindowClass, nullptr);
-    if (IsWindowVisible(top) && child && bench::PagePainted(child))
+    if (IsWindowVisible(top) && child && test_support::PagePainted(child))
       return child;
   }
   return nullptr;
@@ -111,12 +111,12 @@ IdleFigures MeasureIdle(const std::wstring& program, const std::wstring& argumen
     auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
   };
-  const std::vector<int> engine = bench::EngineProcessesOf(child.id());
+  const std::vector<int> engine = test_support::EngineProcessesOf(child.id());
   const double program_before = program_ms();
-  const double engine_before = bench::ProcessorMs(engine);
+  const double engine_before = test_support::ProcessorMs(engine);
   Sleep(kIdleMs);
   figures.program_ms = program_ms() - program_before;
-  figures.engine_ms = engine.empty() ? -1 : bench::ProcessorMs(engine) - engine_before;
+  figures.engine_ms = engine.empty() ? -1 : test_support::ProcessorMs(engine) - engine_before;
   CloseHandle(process);
   CloseAndWait(&child);
   return figures;
@@ -194,7 +194,7 @@ double PopupToPaint(int opener) {
   test_support::PumpUntil([&] {
     std::vector<page::BrowserInfo> browsers = page::Browsers();
     window = !browsers.empty() && browsers.back().id > newest ? browsers.back().window : nullptr;
-    return window && bench::PagePainted(window);
+    return window && test_support::PagePainted(window);
   });
   const double elapsed = bench::NowMs() - start;
   HWND frame = GetAncestor(window, GA_ROOT);
@@ -217,7 +217,7 @@ double BareBrowserToPaint() {
   CefBrowserHost::CreateBrowser(info, client.get(), kStartUrl, CefBrowserSettings(), nullptr);
   test_support::PumpUntil([&] {
     HWND child = FindWindowExW(frame, nullptr, page::kBrowserWindowClass, nullptr);
-    return child && bench::PagePainted(child);
+    return child && test_support::PagePainted(child);
   });
   const double elapsed = bench::NowMs() - start;
   client->browser()->GetHost()->CloseBrowser(true);
@@ -231,7 +231,8 @@ double BareBrowserToPaint() {
 void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
   const std::vector<std::string> urls = {kStartUrl, std::string("http://") + SERVICE_HOST + "/page?title=B"};
   auto memory = [] {
-    return bench::OwnResidentMemoryMb() + bench::ProportionalMemoryMb(bench::EngineProcessesOf(GetCurrentProcessId()));
+    return test_support::OwnResidentMemoryMb() +
+           test_support::ProportionalMemoryMb(test_support::EngineProcessesOf(GetCurrentProcessId()));
   };
   const int id = browser->GetIdentifier();
   int finished = 0;

@@ -165,15 +165,31 @@ def page(title, body_html):
             f"{head}</head>\n<body>\n{body_html}\n</body>\n</html>\n")
 
 
+# The login form has a fixed layout, so that a person's clicks can be replayed by tests: in a
+# window's client area the user-name field's centre is at (200, 162), the password field's at
+# (200, 238) and the button's at (200, 292).
+LOGIN_STYLE = """<style>
+body{margin:0;font:16px sans-serif;background:#f4f6f9;color:#222}
+h1{margin:0;padding:0 40px;height:80px;line-height:80px;font-size:24px;background:#1d5fa8;color:#fff}
+.error{position:absolute;left:40px;top:88px;margin:0;color:#b00020}
+form{position:absolute;left:40px;top:120px;width:320px;margin:0}
+label{display:block;height:24px;line-height:24px}
+input{display:block;box-sizing:border-box;width:320px;height:36px;margin:0 0 16px;font-size:16px}
+button{display:block;box-sizing:border-box;width:320px;height:40px;font-size:16px}
+.hint{margin:16px 0 0;color:#555}
+</style>"""
+
+
 def login_page(error=None):
     err = f'<p class="error">{html.escape(error)}</p>\n' if error else ""
-    return page("登录 - Mornix", f"""<h1>Mornix桌面客户端 登录</h1>
+    return page("登录 - Mornix", f"""{LOGIN_STYLE}
+<h1>Mornix桌面客户端 登录</h1>
 {err}<form method="post" action="/account/Login">
-<p><label>用户名 <input name="user" autocomplete="username"></label></p>
-<p><label>密码 <input name="password" type="password" autocomplete="current-password"></label></p>
-<p><button type="submit">登录</button></p>
-</form>
-<p>演示账号：任意用户名，密码 demo。</p>""")
+<label for="user">用户名</label><input id="user" name="user" autocomplete="username">
+<label for="password">密码</label><input id="password" name="password" type="password" autocomplete="current-password">
+<button type="submit">登录</button>
+<p class="hint">演示账号：任意用户名，密码 demo。</p>
+</form>""")
 
 
 def orders_page(user):

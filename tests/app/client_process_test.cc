@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/linux_processes.h"
+#include "tests/support/page_paint.h"
 #include "tests/support/service_log.h"
 #include "tests/support/test_support.h"
 
@@ -52,52 +54,6 @@ class WithoutSharedEngine {
   std::wstring shared_;
 };
 
-// The Linux processes (the engine's launcher, the engine and its helpers) whose command line
-// names an engine profile folder of the program `process`, read from /proc.
-int EngineProcessesOf(DWORD process) {
-  const std::string mark = "cef_standin_engine_" + std::to_string(process) + "_";
-  int count = 0;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return -1;
-  do {
-    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9')
-      continue;
-    // Read by hand: a process may end while it is read.
-    std::string command_line;
-    HANDLE file = CreateFileW((std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline").c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      char buffer[4096];
-      DWORD read = 0;
-      while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        command_line.append(buffer, read);
-      CloseHandle(file);
-    }
-    count += command_line.find(mark) != std::string::npos ? 1 : 0;
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return count;
-}
-
-// The program's engine profile folders left in the temporary folder.
-int EngineFoldersOf(DWORD process) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring pattern = std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(process) + L"_*";
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return 0;
-  int count = 0;
-  do {
-    ++count;
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return count;
-}
-
 class ClientProcessTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = test_support::MakeTempFolder(L"client"); }
@@ -115,6 +71,30 @@ class ClientProcessTest : public ::testing::Test {
 
   bool WaitForTitle(const std::wstring& title) {
     return test_support::PumpUntil([&] { return test_support::WindowText(frame_) == title; });
+  }
+
+  // Logs in at the login page as a person does: a click into each field of the form, the text
+  // typed, a click on the button (the positions are the sample service's fixed login layout).
+  void LogInAsAPerson() {
+    ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+    const HWND page = BrowserWindow();
+    ASSERT_TRUE(test_support::PumpUntil([page] { return test_support::PagePainted(page); }))
+        << "a person clicks what is shown";
+    auto click = [page](int x, int y) {
+      PostMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+      PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    auto type = [page](const std::wstring& text) {
+      for (wchar_t c : text)
+        PostMessageW(page, WM_CHAR, c, 1);
+    };
+    click(200, 162);
+    type(L"小明");
+    click(200, 238);
+    type(L"demo");
+    click(200, 292);
+    ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
   }
 
   // Closes the frame as its close box does and expects a clean end with no window left.
@@ -158,6 +138,24 @@ TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   CloseAndExpectCleanExit(client);
 }
 
+// A person clicks into the login form's fields, types, and clicks the button (positions from the
+// sample service's fixed login layout); the service takes the password and the orders follow.
+TEST_F(ClientProcessTest, APersonLogsInByClickingAndTyping) {
+  ChildProcess client;
+  Start(client);
+  const int before = test_support::LastServiceSeq();
+  LogInAsAPerson();
+  std::vector<test_support::ServiceLogEntry> posts;
+  for (const auto& entry : test_support::ServiceRequestsAfter(before, "/account/Login")) {
+    if (entry.method == "POST")
+      posts.push_back(entry);
+  }
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].status, 302) << "the service took the typed password";
+  EXPECT_EQ(test_support::ServiceRequestsAfter(posts[0].seq, "/orders").size(), 1u);
+  CloseAndExpectCleanExit(client);
+}
+
 TEST_F(ClientProcessTest, AShortcutAskingForMinimisedStillGetsAMaximisedFrame) {
   ChildProcess client;
   Start(client, L"", SW_SHOWMINNOACTIVE);
@@ -170,12 +168,7 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
   {
     ChildProcess client;
     Start(client);
-    ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
-    std::string reply;
-    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
-                                      "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
-        << reply;
-    ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
+    LogInAsAPerson();
     CloseAndExpectCleanExit(client);
   }
   // The cookie store lives under "cookie" in the working folder.
@@ -365,14 +358,14 @@ TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
     }
     if (c.wait_for_page) {
       ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
-      ASSERT_GT(EngineProcessesOf(client.id()), 1) << "the launcher and the engine run";
+      ASSERT_GT(test_support::EngineProcessesOf(client.id()).size(), 1u) << "the launcher and the engine run";
     }
     ASSERT_TRUE(client.Kill());
-    EXPECT_TRUE(test_support::PumpUntil([&] { return EngineProcessesOf(client.id()) == 0; }, 20000))
-        << EngineProcessesOf(client.id()) << " left";
+    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineProcessesOf(client.id()).empty(); }, 20000))
+        << test_support::EngineProcessesOf(client.id()).size() << " left";
     // Killed while starting, the profile folder is sometimes left behind (not yet fixed).
     if (c.wait_for_page) {
-      EXPECT_TRUE(test_support::PumpUntil([&] { return EngineFoldersOf(client.id()) == 0; }, 10000));
+      EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 10000));
     }
   }
 }

@@ -47,6 +47,8 @@ std::vector<ServiceLogEntry> ServiceLog() {
     entry.seq = item.value("seq", 0);
     entry.method = item.value("method", std::string());
     entry.path = item.value("path", std::string());
+    const auto status = item.find("status");
+    entry.status = status != item.end() && status->is_number_integer() ? status->get<int>() : 0;
     const auto headers = item.find("headers");
     if (headers != item.end() && headers->is_object()) {
       for (const auto& [name, value] : headers->items())

@@ -12,6 +12,7 @@ struct ServiceLogEntry {
   int seq = 0;  // Rises by one with every request the service logs.
   std::string method;
   std::string path;                            // With its query, as sent.
+  int status = 0;                              // The service's answer; 0 until it has answered.
   std::map<std::string, std::string> headers;  // Names in lower case.
 
   // The header's value, or empty; `name` in lower case.

@@ -1,12 +1,12 @@
-#ifndef MORNIX_BENCHMARKS_PAGE_PAINT_H_
-#define MORNIX_BENCHMARKS_PAGE_PAINT_H_
+#ifndef MORNIX_TESTS_SUPPORT_PAGE_PAINT_H_
+#define MORNIX_TESTS_SUPPORT_PAGE_PAINT_H_
 
 #include <windows.h>
 
 #include <set>
 #include <vector>
 
-namespace bench {
+namespace test_support {
 
 // True once |window| shows a painted page: text and controls give many colours, a window not
 // yet painted (or an empty page) shows one. Reads the screen where the window is (the only
@@ -36,6 +36,6 @@ inline bool PagePainted(HWND window) {
   return colours.size() >= 16;
 }
 
-}  // namespace bench
+}  // namespace test_support
 
-#endif  // MORNIX_BENCHMARKS_PAGE_PAINT_H_
+#endif  // MORNIX_TESTS_SUPPORT_PAGE_PAINT_H_

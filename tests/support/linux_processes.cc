@@ -1,4 +1,4 @@
-#include "benchmarks/linux_processes.h"
+#include "tests/support/linux_processes.h"
 
 #include <psapi.h>
 
@@ -8,12 +8,13 @@
 #include <sstream>
 #include <string>
 
-namespace bench {
+namespace test_support {
 
 namespace {
 
 const long kTicksPerSecond = 100;  // USER_HZ on Linux
 
+// Read as the file comes: a process may end while it is read.
 std::string ReadProcFile(int pid, const char* name) {
   const std::wstring path = L"Z:\\proc\\" + std::to_wstring(pid) + L"\\" + std::wstring(name, name + strlen(name));
   HANDLE file =
@@ -84,6 +85,23 @@ std::vector<int> EngineProcessesOf(DWORD windows_process_id) {
   return tree;
 }
 
+int EngineFoldersOf(DWORD windows_process_id) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring pattern =
+      std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(windows_process_id) + L"_*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return 0;
+  int count = 0;
+  do {
+    ++count;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
 double ProcessorMs(const std::vector<int>& pids) {
   double ticks = 0;
   for (int pid : pids) {
@@ -113,4 +131,4 @@ double OwnResidentMemoryMb() {
   return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
 }
 
-}  // namespace bench
+}  // namespace test_support
