@@ -363,10 +363,7 @@ TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
     ASSERT_TRUE(client.Kill());
     EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineProcessesOf(client.id()).empty(); }, 20000))
         << test_support::EngineProcessesOf(client.id()).size() << " left";
-    // Killed while starting, the profile folder is sometimes left behind (not yet fixed).
-    if (c.wait_for_page) {
-      EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 10000));
-    }
+    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 10000));
   }
 }
 

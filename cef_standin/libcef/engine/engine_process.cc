@@ -16,14 +16,17 @@ namespace {
 const char kDefaultEngine[] = "/usr/bin/chromium";
 
 // Run by bash as: launcher PROFILE WATCHDOG_PORT ENGINE SWITCHES... It
-// connects back to this process on the watchdog port, runs the engine in
-// the background and reads the connection; the connection ends when this
-// process ends in any way, and then the engine is ended and its profile
-// removed. The engine's exit status goes to PROFILE/exited, so a start that
-// failed is seen at once.
+// makes the profile folder, connects back to this process on the watchdog
+// port, runs the engine in the background and reads the connection; the
+// connection ends when this process ends in any way, and then the engine is
+// ended and its profile removed. The launcher alone makes and removes the
+// folder, so a process killed before the launcher ran leaves none, and one
+// killed before the launcher connected makes the connection fail, which
+// removes it too. The engine's exit status goes to PROFILE/exited, so a
+// start that failed is seen at once.
 const char kLauncherScript[] =
-    "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; "
-    "exec 3<>/dev/tcp/127.0.0.1/$w || { echo 126 >\"$d/exited\"; exit 1; }; "
+    "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
+    "exec 3<>/dev/tcp/127.0.0.1/$w || { rm -rf \"$d\"; exit 1; }; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
     "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
     "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
@@ -99,7 +102,7 @@ EngineProcess::~EngineProcess() {
   Release();
 }
 
-bool EngineProcess::MakeProfileFolder(std::string* unix_path, std::string* error) {
+bool EngineProcess::NameProfileFolder(std::string* unix_path, std::string* error) {
   static std::atomic<int> serial{0};
   wchar_t temp[MAX_PATH];
   const DWORD length = GetTempPathW(MAX_PATH, temp);
@@ -107,23 +110,21 @@ bool EngineProcess::MakeProfileFolder(std::string* unix_path, std::string* error
     *error = "no temporary folder";
     return false;
   }
-  profile_ = std::wstring(temp) + L"cef_standin_engine_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-             std::to_wstring(++serial);
-  if (!CreateDirectoryW(profile_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    *error = "the profile folder " + ToUtf8(profile_) + " could not be made";
+  const std::wstring name =
+      L"cef_standin_engine_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serial);
+  profile_ = std::wstring(temp) + name;
+  const std::string unix_temp = UnixPath(temp);
+  if (unix_temp.empty()) {
+    *error = "the engine runs only under Wine (no Linux path for " + ToUtf8(temp) + ")";
     return false;
   }
-  *unix_path = UnixPath(profile_);
-  if (unix_path->empty()) {
-    *error = "the engine runs only under Wine (no Linux path for " + ToUtf8(profile_) + ")";
-    return false;
-  }
+  *unix_path = unix_temp + (unix_temp.back() == '/' ? "" : "/") + ToUtf8(name);
   return true;
 }
 
 bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
   std::string unix_profile;
-  if (!MakeProfileFolder(&unix_profile, error))
+  if (!NameProfileFolder(&unix_profile, error))
     return false;
   executable_ = options.executable;
   if (!ListenForWatchdog(error))

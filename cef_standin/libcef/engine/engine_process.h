@@ -55,7 +55,8 @@ class EngineProcess {
   const std::wstring& profile_folder() const { return profile_; }
 
  private:
-  bool MakeProfileFolder(std::string* unix_path, std::string* error);
+  // Names a fresh profile folder in the temporary folder; the launcher makes it.
+  bool NameProfileFolder(std::string* unix_path, std::string* error);
   std::string ExitReport();
   bool ListenForWatchdog(std::string* error);
   // Takes the launcher's connection if it is there (waits 10 ms at most).
