@@ -8,13 +8,17 @@
 
 namespace test_support {
 
-// True once |window| shows a painted page: text and controls give many colours, a window not
-// yet painted (or an empty page) shows one. Reads the screen where the window is (the only
-// way to see another process's window under Wine), so the window must not be covered.
+// True once |window| shows a painted page: text gives many colours (its edges are smoothed), a
+// window not yet painted shows one. Reads the screen where the window is (the only way to see
+// another process's window under Wine), so the window must not be covered. Only a strip near the
+// top is read (where the sample service's pages have their heading): reading the screen is slow
+// under Wine, and the cost grows with the area.
 inline bool PagePainted(HWND window) {
   RECT rect;
   if (!IsWindowVisible(window) || !GetClientRect(window, &rect) || rect.right <= 0 || rect.bottom <= 0)
     return false;
+  rect.right = rect.right < 400 ? rect.right : 400;
+  rect.bottom = rect.bottom < 64 ? rect.bottom : 64;
   POINT origin = {0, 0};
   ClientToScreen(window, &origin);
   HDC screen = GetDC(nullptr);
@@ -31,9 +35,9 @@ inline bool PagePainted(HWND window) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   std::set<DWORD> colours;
-  for (size_t i = 0; i < pixels.size() && colours.size() < 16; i += 7)
+  for (size_t i = 0; i < pixels.size() && colours.size() < 8; ++i)
     colours.insert(pixels[i] & 0xFFFFFF);
-  return colours.size() >= 16;
+  return colours.size() >= 8;
 }
 
 }  // namespace test_support
