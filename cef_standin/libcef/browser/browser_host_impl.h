@@ -149,7 +149,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnPageWindowDestroyed() override;
   bool OnPageCommand(const std::string& command, std::string* reply) override;
   bool OnKeyMessage(const MSG& message) override;
-  void OnContextMenuRequested(POINT screen_point) override;
+  void OnContextMenuRequested(POINT client_point) override;
   void OnMouseMessage(UINT message, WPARAM wparam, POINT point) override;
   void OnPageWindowResized(int width, int height) override;
 
@@ -176,6 +176,18 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ShowInEngine(const LoadResult& result);
   void ShowMarkupInEngine(const std::string& html);
   void ForwardKeyToPage(const MSG& message);
+  // The page asked for its context menu (|report|: what is under the pointer).
+  void OnPageContextMenu(const std::string& report);
+
+ public:
+  // Editing in the page (browser_host_impl_edit.cc), for the frame's and the
+  // context menu's commands. UI thread.
+  void EditInPage(const char* command);  // a document.execCommand name
+  void CopySelection(bool then_delete);
+  void PasteClipboard();
+  void PutOnClipboard(const CefString& text);
+
+ private:
 
   // Loading (browser_host_impl_load.cc).
   void StartLoad(const std::wstring& url,
@@ -241,6 +253,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // UI thread only.
   std::unique_ptr<PageWindow> window_;
   std::shared_ptr<engine::EnginePage> page_;
+  POINT last_right_click_ = {0, 0};  // in the window, for menus of sub-frames
   bool terminated_ = false;
   CefRefPtr<FrameImpl> main_frame_;
   std::shared_ptr<net::CookieStore> cookie_store_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
 
@@ -82,6 +83,8 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
+      {"Runtime.addBinding", Json{{"name", std::string(kContextMenuBinding)}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", std::string(kContextMenuWatcher)}}},
       // Documents are the runtime's to load; the favicon the engine asks for on its own is not
       // wanted (the page never asked for it, and the server would see a request the program never made).
       {"Fetch.enable",
@@ -285,8 +288,37 @@ void EnginePage::OnRequestPaused(const Json& params) {
 }
 
 void EnginePage::OnBindingCalled(const Json& params) {
-  if (params.value("name", std::string()) == kTitleBinding)
+  const std::string name = params.value("name", std::string());
+  if (name == kTitleBinding)
     Emit(PageEvent{PageEvent::Kind::kTitle, nullptr, params.value("payload", std::string()), "", "", ""});
+  else if (name == kContextMenuBinding)
+    Emit(PageEvent{PageEvent::Kind::kContextMenu, nullptr, params.value("payload", std::string()), "", "", ""});
+}
+
+void EnginePage::RequestContextMenu(int x, int y) {
+  Evaluate(ContextMenuRequestScript(x, y));
+}
+
+void EnginePage::ReadSelection(std::function<void(const std::string& text)> done) {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!closed_)
+      session = session_;
+  }
+  if (session.empty()) {
+    done(std::string());  // not set up yet (nothing can be selected) or closed
+    return;
+  }
+  connection_->Send("Runtime.evaluate", Json{{"expression", std::string(kSelectionScript)}, {"returnByValue", true}}, session,
+                    [done](const Json& reply) {
+                      const Json value = reply.value("/result/result/value"_json_pointer, Json());
+                      done(value.is_string() ? value.get<std::string>() : std::string());
+                    });
+}
+
+void EnginePage::InsertText(const std::string& text) {
+  Command("Input.insertText", Json{{"text", text}});
 }
 
 void EnginePage::Emit(const PageEvent& event) {

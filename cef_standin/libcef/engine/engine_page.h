@@ -35,6 +35,7 @@ struct PageEvent {
     kTerminated,          // the page (or the whole engine) is gone
     kDocumentRequested,   // the page navigates to |url| (|method|, |body|)
     kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
+    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
   };
   Kind kind;
   std::shared_ptr<const PageFrame> frame;
@@ -68,6 +69,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void Reload(bool ignore_cache);
   void Resize(int width, int height);
   void Evaluate(const std::string& script);
+  // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
+  // page reports kContextMenu unless it cancels the event.
+  void RequestContextMenu(int x, int y);
+  // Calls |done| (on the connection's thread) with the selected text, empty when none or gone.
+  void ReadSelection(std::function<void(const std::string& text)> done);
+  // Types |text| where the page's focus is, as a paste does.
+  void InsertText(const std::string& text);
   // Input, in the page's coordinates (CSS pixels = window pixels).
   void DispatchMouse(const Json& event);
   void DispatchKey(const Json& event);
