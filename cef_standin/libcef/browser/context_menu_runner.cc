@@ -49,7 +49,7 @@ CefRefPtr<MenuModelImpl> ContextMenuRunner::DefaultMenu(CefRefPtr<BrowserHostImp
     }
   } else if (type_flags & CM_TYPEFLAG_SELECTION) {
     model->AddItem(MENU_ID_COPY, L"&Copy");
-  } else if (type_flags & (CM_TYPEFLAG_PAGE | CM_TYPEFLAG_FRAME)) {
+  } else if (!params->GetPageUrl().empty() || !params->GetFrameUrl().empty()) {
     model->AddItem(MENU_ID_BACK, L"&Back");
     model->SetEnabled(MENU_ID_BACK, browser->CanGoBack());
     model->AddItem(MENU_ID_FORWARD, L"&Forward");

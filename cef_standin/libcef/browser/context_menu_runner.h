@@ -1,6 +1,6 @@
 // One context menu of a browser: builds CEF's default menu for what was
-// clicked (an editable field: the editing commands; a selection: copy; else
-// the page's: back, forward, print, view source), lets the client change it (OnBeforeContextMenu) and show it
+// clicked (an editable field: the editing commands; else a selection: copy;
+// else the page's: back, forward, print, view source), lets the client change it (OnBeforeContextMenu) and show it
 // (RunContextMenu), else shows it as a real popup menu, and carries out the
 // chosen command: the client's OnContextMenuCommand first, else the
 // runtime's own action. UI thread.
