@@ -109,8 +109,12 @@ bool CookieManagerImpl::SetStoragePath(const CefString& path, bool persist_sessi
 }
 
 bool CookieManagerImpl::FlushStore(CefRefPtr<CefCompletionCallback> callback) {
-  CompleteOnIo(callback);
-  return true;
+  scoped_refptr<CookieStore> store = store_;
+  return PostToIo([store, callback]() {
+    store->Save(true);
+    if (callback)
+      callback->OnComplete();
+  });
 }
 
 }  // namespace cef_standin

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cwctype>
 
-#include "libcef/net/html_reader.h"
 #include "libcef/net/url.h"
 #include "libcef/utf_conversion.h"
 
@@ -92,7 +91,13 @@ std::wstring DownloadFileName::DecodeExtendedValue(const std::string& value) {
   if (second == std::string::npos)
     return std::wstring();
   const std::string charset = Lower(value.substr(0, first));
-  return net::HtmlReader::Decode(PercentDecode(value.substr(second + 1)), charset);
+  const std::string bytes = PercentDecode(value.substr(second + 1));
+  if (charset != "iso-8859-1")
+    return ToUtf16(bytes);  // UTF-8, the other charset such a value may name
+  std::wstring latin1;
+  for (char byte : bytes)
+    latin1.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+  return latin1;
 }
 
 std::wstring DownloadFileName::Suggest(const std::string& content_disposition, const std::wstring& url) {

@@ -155,30 +155,31 @@ bool CookieFile::Deserialize(const std::string& text, std::vector<Cookie>* cooki
   std::string line;
   if (!std::getline(in, line) || line != kHeader)
     return false;
-  std::vector<Cookie> parsed;
+  bool intact = true;
   while (std::getline(in, line)) {
     if (line.compare(0, 4, "end ") == 0) {
       int64_t count = -1;
       std::string trailing;
-      if (!ParseNumber(line.substr(4), &count) || count != static_cast<int64_t>(parsed.size()) ||
-          std::getline(in, trailing))
-        return false;
-      cookies->swap(parsed);
-      return true;
+      return intact && ParseNumber(line.substr(4), &count) && count == static_cast<int64_t>(cookies->size()) &&
+             !std::getline(in, trailing);
     }
     Cookie cookie;
-    if (!ParseCookieLine(line, &cookie))
-      return false;
-    parsed.push_back(cookie);
+    if (ParseCookieLine(line, &cookie))
+      cookies->push_back(cookie);
+    else
+      intact = false;  // a damaged line goes; the others are kept
   }
   return false;  // no end line: the file was cut short
 }
 
-bool CookieFile::Load(std::vector<Cookie>* cookies) const {
+bool CookieFile::Load(std::vector<Cookie>* cookies, bool* damaged) const {
   cookies->clear();
   bool read = false;
   const std::string text = ReadWholeFile(path_, &read);
-  return read && Deserialize(text, cookies);
+  const bool intact = read && Deserialize(text, cookies);
+  if (damaged)
+    *damaged = read && !intact;
+  return intact;
 }
 
 bool CookieFile::EnsureFolder(const std::wstring& folder) {
