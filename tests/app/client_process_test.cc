@@ -166,25 +166,41 @@ TEST_F(ClientProcessTest, AShortcutAskingForMinimisedStillGetsAMaximisedFrame) {
   CloseAndExpectCleanExit(client);
 }
 
-TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
-  {
-    ChildProcess client;
-    Start(client);
-    ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
-    std::string reply;
-    ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
-                                      "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
-        << reply;
-    ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
-    CloseAndExpectCleanExit(client);
-  }
-  // The cookie store lives under "cookie" in the working folder.
-  EXPECT_NE(GetFileAttributesW((folder_ + L"\\cookie").c_str()), INVALID_FILE_ATTRIBUTES);
-  {
-    ChildProcess client;
-    Start(client);
-    EXPECT_TRUE(WaitForTitle(L"订单 - Mornix")) << "still logged in: the login page sends us to the orders";
-    CloseAndExpectCleanExit(client);
+TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestartOrAKill) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "closed");
+    {
+      ChildProcess client;
+      Start(client);
+      ASSERT_TRUE(test_support::PumpUntil([&] {
+        const std::wstring title = test_support::WindowText(frame_);
+        return title == L"登录 - Mornix" || title == L"订单 - Mornix";  // the second round starts logged in
+      }));
+      std::string reply;
+      ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
+                                        "navigate " + test_support::ServiceUrl() + "/account/Logout", &reply))
+          << reply;
+      ASSERT_TRUE(WaitForTitle(L"登录 - Mornix")) << "logged out";
+      ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
+                                        "navigate " + test_support::ServiceUrl() + "/account/Login?auto=1", &reply))
+          << reply;
+      ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
+      if (killed) {
+        ASSERT_TRUE(client.Kill());
+        DWORD exit_code = 0;
+        ASSERT_TRUE(client.WaitForExit(20000, &exit_code));
+      } else {
+        CloseAndExpectCleanExit(client);
+      }
+    }
+    // The cookie store lives under "cookie" in the working folder.
+    EXPECT_NE(GetFileAttributesW((folder_ + L"\\cookie").c_str()), INVALID_FILE_ATTRIBUTES);
+    {
+      ChildProcess client;
+      Start(client);
+      EXPECT_TRUE(WaitForTitle(L"订单 - Mornix")) << "still logged in: the login page sends us to the orders";
+      CloseAndExpectCleanExit(client);
+    }
   }
 }
 

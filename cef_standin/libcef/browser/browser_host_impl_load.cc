@@ -136,7 +136,7 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
   load_.committed = true;
   load_.status = event.status;
   if (cookie_store_)
-    cookie_store_->Save(false);  // what the response set is kept, also if the program is killed next
+    cookie_store_->Save(true);  // what the response set is on disk before anyone sees the page
   if (CefRefPtr<CefLoadHandler> load = LoadHandler())
     load->OnLoadStart(this, main_frame_.get());
   if (display)
@@ -146,8 +146,9 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
 void BrowserHostImpl::OnPageTitle(const std::string& title) {
   if (load_.error_page)
     return;  // the engine's error page speaks for itself; the failed URL is the title
+  const bool first = !load_.titled;  // a new document's title is told even when it is the same
   load_.titled = true;
-  if (ToUtf16(title) != ToUtf16(Info().title))
+  if (first || ToUtf16(title) != ToUtf16(Info().title))
     SetPageTitle(ToUtf16(title));
 }
 

@@ -224,6 +224,15 @@ void EnginePage::GoToHistoryOffset(int offset) {
 }
 
 void EnginePage::AnswerDocumentRequest(const std::string& request_id, bool allow) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto held = held_documents_.find(request_id);
+    if (held != held_documents_.end()) {
+      if (!allow)
+        IgnoreFailureLocked(held->second);  // refused: the page stays, and nothing failed
+      held_documents_.erase(held);
+    }
+  }
   if (allow)
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});
   else
@@ -327,6 +336,13 @@ void EnginePage::OnScreencastFrame(const Json& params) {
     Emit(PageEvent(PageEvent::Kind::kFrame, frame, "", ""));
 }
 
+void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
+  constexpr size_t kRemembered = 16;  // failures come soon after; older ids are long settled
+  if (ignored_.size() >= kRemembered)
+    ignored_.erase(ignored_.begin());
+  ignored_.push_back(network_id);
+}
+
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A page target's main frame has the target's id.
@@ -359,6 +375,7 @@ void EnginePage::OnRequestPaused(const Json& params) {
     std::lock_guard<std::mutex> lock(mutex_);
     event.flag = !network_id.empty() && network_id == document_request_;  // the same request, redirected
     document_request_ = network_id;
+    held_documents_[request_id] = network_id;
     document_status_ = 0;
   }
   Emit(event);
@@ -374,7 +391,7 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ignored_.push_back(network_id);  // its end in the engine is no load error: the page stays
+    IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
   }
   // The body goes to the runtime's download; the engine's navigation ends there.
   PageEvent event(PageEvent::Kind::kDownload);
@@ -481,8 +498,8 @@ void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
     for (size_t i = first; i < entries.size(); ++i)
       history_entries_.push_back(entries[i].value("id", 0));
     history_index_ = index - static_cast<int>(first);
-    stopped.can_go_back = index > 0;
-    stopped.can_go_forward = index >= 0 && index + 1 < static_cast<int>(history_entries_.size());
+    stopped.can_go_back = history_index_ > 0;
+    stopped.can_go_forward = history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_entries_.size());
   }
   Emit(stopped);
 }

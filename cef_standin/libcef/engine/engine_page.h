@@ -121,6 +121,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnLoadingStopped();
   void OnHistory(const Json& reply, PageEvent stopped);
   bool IsMainFrame(const Json& params, const char* key);
+  // With |mutex_| held.
+  void IgnoreFailureLocked(const std::string& network_id);
   void Emit(const PageEvent& event);
 
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
@@ -138,6 +140,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string document_request_;       // network id of the main frame's current document request
   int document_status_ = 0;            // its HTTP status
   std::vector<std::string> ignored_;   // network ids whose failure is no load error (refused, downloads)
+  std::map<std::string, std::string> held_documents_;  // network id of each held document request
   std::vector<int> history_entries_;   // entry ids of the page's history
   int history_index_ = -1;
   bool closed_ = false;

@@ -40,7 +40,7 @@ function(cef_standin_add_browser_tests)
   if(browser_test_sources)
     add_wine_gtest(NAME cef_standin_browser_tests
       SOURCES ${browser_test_sources}
-      LIBS cef_testing cef_standin_browser_test_support gdi32 user32 GTest::gtest_main)
+      LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
     add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
   endif()
 endfunction()

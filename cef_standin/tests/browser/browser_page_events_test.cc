@@ -150,7 +150,8 @@ TEST_F(BrowserPageEventsTest, AChallengeAsksForCredentialsOnTheIoThread) {
     std::string title;
     std::string end;
   };
-  const Case cases[] = {{L"demo", "welcome", "200"}, {L"", "denied", "401"}};
+  // Refused first: once given, the engine keeps the credentials for the server (as CEF's context does).
+  const Case cases[] = {{L"", "denied", "401"}, {L"demo", "welcome", "200"}};
   for (const Case& c : cases) {
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;

@@ -41,6 +41,7 @@ class RecordingClient : public CefClient,
 
   // Answers. Defaults: CEF's defaults.
   bool cancel_navigation = false;
+  std::string cancel_navigation_to;  // also cancels navigations whose URL contains it
   bool do_close_answer = false;
   bool process_message_answer = false;
   PopupAnswer on_popup;  // fills in the popup; its result is OnBeforePopup's
