@@ -250,9 +250,16 @@ void CookieStore::WriteFile(const Json& cookies) {
     if (keep_session || !cookie.value("session", true))
       stored.push_back(EngineCookies::ToStored(cookie));
   }
+  const std::string text = net::CookieFile::Serialize(stored);
   std::lock_guard<std::mutex> lock(file_mutex_);
-  if (!net::CookieFile(folder).Save(stored))
+  if (folder == written_folder_ && text == written_)
+    return;  // nothing changed since the last write: no disk flush for it
+  if (!net::CookieFile(folder).Save(stored)) {
     LOG(WARNING) << "The cookie file in " << ToUtf8(folder) << " could not be written";
+    return;
+  }
+  written_folder_ = folder;
+  written_ = text;
 }
 
 void CookieStore::SaveAll() {

@@ -80,7 +80,9 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   std::vector<std::string> supported_schemes_;
   engine::EngineHost* host_ = nullptr;  // the engine |context_| belongs to
   std::string context_;
-  std::mutex file_mutex_;  // one writer of the file at a time
+  std::mutex file_mutex_;  // one writer of the file at a time; guards the two below
+  std::wstring written_folder_;
+  std::string written_;  // what the file holds since this store last wrote it
   LiveObjectCounter<ObjectKind::kCookieStore> counter_;
 };
 

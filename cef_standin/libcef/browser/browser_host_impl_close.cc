@@ -108,7 +108,7 @@ void BrowserHostImpl::ReleaseReferences() {
     frame = main_frame_;
   }
   if (cookie_store_)
-    cookie_store_->Save(true);  // what the closed page left is on disk before the program may end
+    cookie_store_->Save(false);  // what the page's scripts set since its last load
   cookie_store_ = nullptr;
   if (frame)
     frame->Detach();

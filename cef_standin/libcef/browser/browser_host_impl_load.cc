@@ -135,8 +135,9 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
   load_ = PageLoad();
   load_.committed = true;
   load_.status = event.status;
-  if (cookie_store_)
-    cookie_store_->Save(true);  // what the response set is on disk before anyone sees the page
+  // What a response set is on disk before anyone sees the page (also if the program is killed next).
+  if (cookie_store_ && (event.url.compare(0, 7, "http://") == 0 || event.url.compare(0, 8, "https://") == 0))
+    cookie_store_->Save(true);
   if (CefRefPtr<CefLoadHandler> load = LoadHandler())
     load->OnLoadStart(this, main_frame_.get());
   if (display)

@@ -1,7 +1,5 @@
 #include "libcef/engine/engine_cookies.h"
 
-#include <ctime>
-
 #include "include/internal/cef_time.h"
 #include "libcef/url_parser.h"
 
@@ -65,7 +63,8 @@ net::Cookie EngineCookies::ToStored(const Json& cookie) {
   stored.httponly = cookie.value("httpOnly", false);
   stored.persistent = !cookie.value("session", true);
   stored.expires = stored.persistent ? static_cast<int64_t>(cookie.value("expires", 0.0)) : 0;
-  stored.creation = stored.last_access = static_cast<int64_t>(std::time(nullptr));
+  // The engine tells neither time: 0 keeps the file unchanged while the cookies are.
+  stored.creation = stored.last_access = 0;
   return stored;
 }
 

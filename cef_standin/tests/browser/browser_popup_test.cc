@@ -25,6 +25,10 @@ class BrowserPopupTest : public BrowserTestFixture {
                                               CefBrowserSettings(), nullptr));
     EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
     frame.set_browser(client->browser());
+    // Its blank page's load has ended: what the opener's client hears next is about the popup.
+    if (client->browser()) {
+      EXPECT_TRUE(api::WaitForLoads(client->browser()->GetIdentifier(), 1, 10000));
+    }
     return client->browser();
   }
 };
