@@ -146,9 +146,9 @@ bool CookieStore::SetCookie(const std::string& url, const CefCookie& cookie) {
   const std::string context = ContextId();
   if (!host || context.empty())
     return false;
-  const Json reply = Send(host, "Storage.setCookies",
-                          Json{{"cookies", Json::array({EngineCookies::FromCefCookie(url, cookie)})},
-                               {"browserContextId", context}});
+  const Json reply =
+      Send(host, "Storage.setCookies",
+           Json{{"cookies", Json::array({EngineCookies::FromCefCookie(url, cookie)})}, {"browserContextId", context}});
   if (!engine::ReplyError(reply).empty())
     return false;
   Save(true);

@@ -177,8 +177,8 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestartOrAKill) {
         return title == L"登录 - Mornix" || title == L"订单 - Mornix";  // the second round starts logged in
       }));
       std::string reply;
-      ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
-                                        "navigate " + test_support::ServiceUrl() + "/account/Logout", &reply))
+      ASSERT_TRUE(
+          page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/account/Logout", &reply))
           << reply;
       ASSERT_TRUE(WaitForTitle(L"登录 - Mornix")) << "logged out";
       ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),

@@ -21,9 +21,9 @@
 #include "libcef/browser/browser_create_params.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/page_window.h"
+#include "libcef/cookie_store.h"
 #include "libcef/engine/engine_page.h"
 #include "libcef/live_objects.h"
-#include "libcef/cookie_store.h"
 
 namespace cef_standin {
 

@@ -146,7 +146,7 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
 
 void BrowserHostImpl::OnPageTitle(const std::string& title) {
   if (load_.error_page)
-    return;  // the engine's error page speaks for itself; the failed URL is the title
+    return;                          // the engine's error page speaks for itself; the failed URL is the title
   const bool first = !load_.titled;  // a new document's title is told even when it is the same
   load_.titled = true;
   if (first || ToUtf16(title) != ToUtf16(Info().title))

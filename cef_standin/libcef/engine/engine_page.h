@@ -32,18 +32,18 @@ using HeaderList = std::vector<std::pair<std::string, std::string> >;
 
 struct PageEvent {
   enum class Kind {
-    kFrame,                // |frame| painted
-    kTitle,                // the document's title became |text|
-    kTerminated,           // the page (or the whole engine) is gone
-    kExternalNavigation,   // the page asked for |url|, of a scheme the engine cannot show
-    kDocumentRequested,    // the main frame asks for |url| (|method|, |headers|, |body|; |flag|: a redirect);
-                           // held until AnswerDocumentRequest(|request_id|)
-    kCommitted,            // the main frame shows |url| (|status|; |flag|: within the same document)
-    kLoadFailed,           // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
-    kLoadStopped,          // the main frame stopped loading; |text|: its visible text; history flags
-    kDownload,             // the response to |url| (|status|, |headers|, |body|) is a download, not a page
-    kAuthRequired,         // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
-                           // held until AnswerAuth(|request_id|)
+    kFrame,               // |frame| painted
+    kTitle,               // the document's title became |text|
+    kTerminated,          // the page (or the whole engine) is gone
+    kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
+    kDocumentRequested,   // the main frame asks for |url| (|method|, |headers|, |body|; |flag|: a redirect);
+                          // held until AnswerDocumentRequest(|request_id|)
+    kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
+    kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
+    kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
+    kDownload,            // the response to |url| (|status|, |headers|, |body|) is a download, not a page
+    kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
+                          // held until AnswerAuth(|request_id|)
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -89,7 +89,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // A held main-frame document request goes on, or is aborted (the page stays).
   void AnswerDocumentRequest(const std::string& request_id, bool allow);
   // A held challenge: credentials, or none (the response shows as it came).
-  void AnswerAuth(const std::string& request_id, bool provide, const std::string& username, const std::string& password);
+  void AnswerAuth(const std::string& request_id,
+                  bool provide,
+                  const std::string& username,
+                  const std::string& password);
   // Ends the page's renderer as a crash would.
   void Crash();
   void Resize(int width, int height);
@@ -137,11 +140,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
   std::pair<int, int> size_;
   // Loads of the main frame, as the connection's thread sees them.
-  std::string document_request_;       // network id of the main frame's current document request
-  int document_status_ = 0;            // its HTTP status
-  std::vector<std::string> ignored_;   // network ids whose failure is no load error (refused, downloads)
+  std::string document_request_;      // network id of the main frame's current document request
+  int document_status_ = 0;           // its HTTP status
+  std::vector<std::string> ignored_;  // network ids whose failure is no load error (refused, downloads)
   std::map<std::string, std::string> held_documents_;  // network id of each held document request
-  std::vector<int> history_entries_;   // entry ids of the page's history
+  std::vector<int> history_entries_;                   // entry ids of the page's history
   int history_index_ = -1;
   bool closed_ = false;
 

@@ -47,7 +47,9 @@ class BrowserNavigationTest : public BrowserTestFixture {
     return detail;
   }
 
-  bool WaitForTitle(const std::string& title) { return PumpUntil([&] { return Last("OnTitleChange") == title; }, 15000); }
+  bool WaitForTitle(const std::string& title) {
+    return PumpUntil([&] { return Last("OnTitleChange") == title; }, 15000);
+  }
 
   int ServedCount(const std::string& path) {
     int count = 0;
