@@ -41,8 +41,15 @@ CookieStore::CookieStore(const std::wstring& path, bool persist_session_cookies)
 }
 
 CookieStore::~CookieStore() {
-  std::lock_guard<std::mutex> lock(StoresMutex());
-  Stores().erase(this);
+  {
+    std::lock_guard<std::mutex> lock(StoresMutex());
+    Stores().erase(this);
+  }
+  // The engine's context goes with its store (what it held was written as it changed). Not
+  // waited for: the last reference may go on any thread, the connection's too.
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (host && host == host_ && !context_.empty())
+    host->connection().Send("Target.disposeBrowserContext", Json{{"browserContextId", context_}});
 }
 
 std::wstring CookieStore::path() const {

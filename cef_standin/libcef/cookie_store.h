@@ -1,7 +1,7 @@
 // The cookies of one cookie manager, kept by the engine: a browser context
 // of the engine's of their own (made when first needed, for each engine
-// the runtime runs), which every page of a request context using the
-// manager opens in. A manager with a folder keeps its cookies in
+// the runtime runs, and disposed of with the store), which every page of a
+// request context using the manager opens in. A manager with a folder keeps its cookies in
 // "<folder>\Cookies" across runs: loaded into the engine when the context
 // starts, written (a temporary file moved into place) after every change
 // the runtime makes and each page load, and when the runtime shuts down.

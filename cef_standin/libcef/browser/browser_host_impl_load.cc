@@ -280,6 +280,10 @@ void BrowserHostImpl::ReloadPage(LoadKind kind) {
     return;
   }
   next_load_kind_ = kind;
+  // A load still on its way ends first (ERR_ABORTED), as when a person presses F5 again: the engine
+  // may drop a reload asked for while a navigation is pending.
+  if (IsLoading())
+    page_->Stop();
   page_->Reload(kind == LoadKind::kReloadIgnoreCache);
 }
 
