@@ -33,7 +33,6 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
     std::lock_guard<std::mutex> lock(mutex_);
     close_state_ = CloseState::kWindowCloseSent;
   }
-  CancelLoad();
   CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
   if (handler)
     NotifyLifeSpanObserver("DoClose", id_);
@@ -67,8 +66,6 @@ void BrowserHostImpl::OnPageWindowDestroyed() {
     if (close_state_ == CloseState::kNone)
       close_state_ = CloseState::kWindowCloseSent;  // destroyed without a close request
   }
-  CancelLoad();
-  ++load_serial_;
   // Posted, so OnBeforeClose comes after the destroy sequence has unwound.
   CefRefPtr<BrowserHostImpl> self = this;
   if (!ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self] { self->FinishClose(); }), 0))
@@ -110,7 +107,9 @@ void BrowserHostImpl::ReleaseReferences() {
     request_context_.Reset(nullptr);
     frame = main_frame_;
   }
-  cookie_store_.reset();
+  if (cookie_store_)
+    cookie_store_->Save(false);  // what the page's scripts set since its last load
+  cookie_store_ = nullptr;
   if (frame)
     frame->Detach();
   // |client|, |context| and the frame's hold on this browser go here.

@@ -227,6 +227,10 @@ std::vector<QuotaAnswer> QuotaAnswers() {
   return PageEvents::QuotaAnswers();
 }
 
+bool CrashPage(int id) {
+  return OnUiWithBrowser(id, [](CefRefPtr<BrowserHostImpl> b) { b->CrashPage(); });
+}
+
 bool TerminateRenderer(int id, cef_termination_status_t status) {
   return OnUiWithBrowser(id, [status](CefRefPtr<BrowserHostImpl> b) { PageEvents::TerminateRenderer(b, status); });
 }

@@ -1,6 +1,7 @@
-// What the runtime understands of scripts run in a page: alert('...') and
-// alert("...") show CEF's default JavaScript dialog (unless the client's
-// JS dialog handler shows its own); other scripts are kept and ignored.
+// A plain alert('...') or alert("...") given to ExecuteJavaScript shows
+// CEF's default JavaScript dialog (unless the client's JS dialog handler
+// shows its own) without going through the page: the engine's own dialogs
+// are not wired to the runtime yet. Every other script runs in the page.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_SCRIPTS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_PAGE_SCRIPTS_H_
 #pragma once
@@ -15,6 +16,10 @@ class BrowserHostImpl;
 
 class PageScripts {
  public:
+  static bool IsPlainAlert(const std::wstring& script) {
+    std::wstring text;
+    return ParseAlert(script, &text);
+  }
   // UI thread.
   static void Run(CefRefPtr<BrowserHostImpl> browser, const std::wstring& script);
   // The text of an alert call, unescaped; false when |script| is not one.

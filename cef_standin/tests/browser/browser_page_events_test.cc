@@ -19,10 +19,12 @@ using test_server::Reply;
 
 class BrowserPageEventsTest : public BrowserTestFixture {
  protected:
-  CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url,
+  CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame,
+                                     CefRefPtr<RecordingClient> client,
+                                     const std::string& url,
                                      CefRefPtr<CefRequestContext> context = nullptr) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              context));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), context));
     EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
     CefRefPtr<CefBrowser> browser = client->browser();
     EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
@@ -76,8 +78,7 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   CefRefPtr<RecordingClient> tools_client = new RecordingClient;
   CefRefPtr<RecordingClient> second_client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
-  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(),
-                                   CefPoint());
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(), CefPoint());
   // Asked again while the first tools are on their way, then once they are open: nothing new.
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
@@ -150,7 +151,8 @@ TEST_F(BrowserPageEventsTest, AChallengeAsksForCredentialsOnTheIoThread) {
     std::string title;
     std::string end;
   };
-  const Case cases[] = {{L"demo", "welcome", "200"}, {L"", "denied", "401"}};
+  // Refused first: once given, the engine keeps the credentials for the server (as CEF's context does).
+  const Case cases[] = {{L"", "denied", "401"}, {L"demo", "welcome", "200"}};
   for (const Case& c : cases) {
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
@@ -171,8 +173,11 @@ TEST_F(BrowserPageEventsTest, AChallengeAsksForCredentialsOnTheIoThread) {
 
 class PdfOnlyHandler : public CefRequestContextHandler {
  public:
-  bool OnBeforePluginLoad(const CefString& mime_type, const CefString& plugin_url, const CefString& top_origin_url,
-                          CefRefPtr<CefWebPluginInfo> plugin_info, PluginPolicy* plugin_policy) override {
+  bool OnBeforePluginLoad(const CefString& mime_type,
+                          const CefString& plugin_url,
+                          const CefString& top_origin_url,
+                          CefRefPtr<CefWebPluginInfo> plugin_info,
+                          PluginPolicy* plugin_policy) override {
     if (mime_type != CefString("application/pdf"))
       return false;
     *plugin_policy = PLUGIN_POLICY_ALLOW;

@@ -218,6 +218,8 @@ CEF_STANDIN_BROWSER_TEST_API bool LoadPlugin(int id,
 CEF_STANDIN_BROWSER_TEST_API bool RequestQuota(int id, const std::string& origin, long long new_size);
 CEF_STANDIN_BROWSER_TEST_API std::vector<QuotaAnswer> QuotaAnswers();
 CEF_STANDIN_BROWSER_TEST_API bool TerminateRenderer(int id, cef_termination_status_t status);
+// Crashes the page's renderer in the engine (no page can do that to itself).
+CEF_STANDIN_BROWSER_TEST_API bool CrashPage(int id);
 // Scripts given to ExecuteJavaScript of the main frame, in order.
 CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> ExecutedScripts(int id);
 
