@@ -64,7 +64,27 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case engine::PageEvent::Kind::kExternalNavigation:
       StartLoad(ToUtf16(event.url), LoadKind::kNormal, {});
       break;
+    case engine::PageEvent::Kind::kDialog:
+      OnPageDialog(event);
+      break;
+    case engine::PageEvent::Kind::kUnloadAgreed:
+      OnUnloadAgreed();
+      break;
+    case engine::PageEvent::Kind::kMainFrameNavigated:
+      ResetDialogs();
+      break;
+    case engine::PageEvent::Kind::kRegions:
+      OnPageRegions(event.text);
+      break;
+    case engine::PageEvent::Kind::kLocationRequested:
+      OnLocationRequested(event);
+      break;
   }
+}
+
+void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
+  if (page_)
+    page_->Evaluate(ToUtf8(script));
 }
 
 void BrowserHostImpl::ShowInEngine(const LoadResult& result) {
@@ -108,8 +128,11 @@ void BrowserHostImpl::ReportTerminated() {
     return;
   terminated_ = true;
   CloseEnginePage();
+  ResetDialogs();
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
+  if (unload_pending_ && close_state_ == CloseState::kNone)
+    ContinueClose();  // a page that is gone cannot object
 }
 
 }  // namespace cef_standin

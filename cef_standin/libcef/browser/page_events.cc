@@ -88,12 +88,6 @@ bool PageEvents::LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser, const std
   return false;
 }
 
-void PageEvents::SetDraggableRegions(CefRefPtr<BrowserHostImpl> browser,
-                                     const std::vector<CefDraggableRegion>& regions) {
-  if (auto handler = HandlerOf(browser, &CefClient::GetDragHandler))
-    handler->OnDraggableRegionsChanged(browser.get(), regions);
-}
-
 bool PageEvents::DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_test::ExternalDrag& drag) {
   CefRefPtr<DragDataImpl> data = new DragDataImpl();
   data->SetLinkURL(ToUtf16(drag.link_url));
@@ -104,28 +98,6 @@ bool PageEvents::DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_tes
   data->SetReadOnly(true);
   auto handler = HandlerOf(browser, &CefClient::GetDragHandler);
   return handler && handler->OnDragEnter(browser.get(), data.get(), drag.allowed_operations);
-}
-
-browser_test::Permission PageEvents::RequestLocation(CefRefPtr<BrowserHostImpl> browser, const std::wstring& url,
-                                                     int request_id) {
-  PermissionAnswers& answers = PermissionAnswers::Get();
-  const int id = browser->GetIdentifier();
-  answers.SetLocation(id, request_id, browser_test::Permission::kPending);
-  auto handler = HandlerOf(browser, &CefClient::GetGeolocationHandler);
-  CefRefPtr<GeolocationCallbackImpl> callback = new GeolocationCallbackImpl(id, request_id);
-  if (!handler || !handler->OnRequestGeolocationPermission(browser.get(), url, request_id, callback.get())) {
-    if (answers.Location(id, request_id) == browser_test::Permission::kPending)
-      answers.SetLocation(id, request_id, browser_test::Permission::kDenied);
-  }
-  return answers.Location(id, request_id);
-}
-
-void PageEvents::CancelLocationRequest(CefRefPtr<BrowserHostImpl> browser, int request_id) {
-  PermissionAnswers& answers = PermissionAnswers::Get();
-  if (answers.Location(browser->GetIdentifier(), request_id) == browser_test::Permission::kPending)
-    answers.SetLocation(browser->GetIdentifier(), request_id, browser_test::Permission::kDenied);
-  if (auto handler = HandlerOf(browser, &CefClient::GetGeolocationHandler))
-    handler->OnCancelGeolocationPermission(browser.get(), request_id);
 }
 
 cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser, const std::wstring& mime_type,

@@ -4,6 +4,7 @@
 
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/page_watchers.h"
 
 namespace cef_standin {
 namespace engine {
@@ -19,6 +20,15 @@ const char kTitleWatcher[] =
     "   if (t !== last && document.querySelector('title')) { last = t; window.cefStandinTitle(t); } };"
     " new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
     "})();";
+
+// The position a page is given once its location request was allowed (Shanghai).
+constexpr double kLatitude = 31.2304;
+constexpr double kLongitude = 121.4737;
+constexpr double kAccuracy = 10;
+
+bool IsRequestId(const std::string& id) {
+  return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
+}
 
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
 constexpr int kMaxFrameSide = 8192;
@@ -55,6 +65,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
+  browser_context_ = browser_context;
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Target.createTarget",
                     Json{{"url", "about:blank"}, {"background", false}, {"browserContextId", browser_context}},
@@ -82,6 +93,12 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kRegionsBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
+      {"Emulation.setGeolocationOverride",
+       Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
       // Documents are the runtime's to load; the favicon the engine asks for on its own is not
       // wanted (the page never asked for it, and the server would see a request the program never made).
       {"Fetch.enable",
@@ -226,6 +243,37 @@ void EnginePage::Close() {
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }
 
+void EnginePage::AnswerDialog(bool accept, const std::string& prompt_text) {
+  Command("Page.handleJavaScriptDialog", Json{{"accept", accept}, {"promptText", prompt_text}});
+}
+
+void EnginePage::CloseAfterUnload() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unloading_ = true;
+  }
+  Command("Page.close", Json::object());
+}
+
+void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
+  if (!IsRequestId(request_id))
+    return;
+  std::string context;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    context = browser_context_;
+  }
+  Json permission{{"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
+  if (!context.empty())
+    permission["browserContextId"] = context;
+  // The page asks the engine only once the permission is set.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Browser.setPermission", permission, std::string(), [weak, request_id](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Command("Runtime.evaluate", Json{{"expression", PageWatchers::LocationGo(request_id)}});
+  });
+}
+
 void EnginePage::OnEvent(const std::string& method, const Json& params) {
   if (method == "Page.screencastFrame") {
     OnScreencastFrame(params);
@@ -237,9 +285,30 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     const std::string url = params.value("url", std::string());
     if (!IsWebScheme(url))
       Emit(PageEvent{PageEvent::Kind::kExternalNavigation, nullptr, "", url, "", ""});
+  } else if (method == "Page.javascriptDialogOpening") {
+    OnDialogOpening(params);
+  } else if (method == "Page.frameNavigated") {
+    const Json frame = params.value("frame", Json::object());
+    if (frame.is_object() && !frame.contains("parentId"))
+      Emit(PageEvent{PageEvent::Kind::kMainFrameNavigated, nullptr, "", frame.value("url", std::string()), "", ""});
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
-    Emit(PageEvent{PageEvent::Kind::kTerminated, nullptr, method, "", "", ""});
+    OnDetached(method);
   }
+}
+
+void EnginePage::OnDialogOpening(const Json& params) {
+  Emit(PageEvent{PageEvent::Kind::kDialog, nullptr, params.value("message", std::string()),
+                 params.value("url", std::string()), params.value("type", std::string()),
+                 params.value("defaultPrompt", std::string())});
+}
+
+void EnginePage::OnDetached(const std::string& method) {
+  bool agreed = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    agreed = unloading_ && method == "Target.detachedFromTarget";
+  }
+  Emit(PageEvent{agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, nullptr, method, "", "", ""});
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
@@ -285,8 +354,21 @@ void EnginePage::OnRequestPaused(const Json& params) {
 }
 
 void EnginePage::OnBindingCalled(const Json& params) {
-  if (params.value("name", std::string()) == kTitleBinding)
-    Emit(PageEvent{PageEvent::Kind::kTitle, nullptr, params.value("payload", std::string()), "", "", ""});
+  const std::string name = params.value("name", std::string());
+  const std::string payload = params.value("payload", std::string());
+  if (name == kTitleBinding) {
+    Emit(PageEvent{PageEvent::Kind::kTitle, nullptr, payload, "", "", ""});
+  } else if (name == PageWatchers::kRegionsBinding) {
+    Emit(PageEvent{PageEvent::Kind::kRegions, nullptr, payload, "", "", ""});
+  } else if (name == PageWatchers::kLocationBinding) {
+    const Json request = Json::parse(payload, nullptr, false);
+    // The page can call the binding itself: anything but the gate's own shape is dropped.
+    if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
+        !request.contains("url") || !request["url"].is_string())
+      return;
+    Emit(PageEvent{PageEvent::Kind::kLocationRequested, nullptr, std::to_string(request["id"].get<unsigned>()),
+                   request["url"].get<std::string>(), "", ""});
+  }
 }
 
 void EnginePage::Emit(const PageEvent& event) {

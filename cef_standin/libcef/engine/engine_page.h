@@ -35,6 +35,12 @@ struct PageEvent {
     kTerminated,          // the page (or the whole engine) is gone
     kDocumentRequested,   // the page navigates to |url| (|method|, |body|)
     kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
+    kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
+                          // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
+    kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
+    kMainFrameNavigated,  // the main frame has a new document
+    kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
+    kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
   };
   Kind kind;
   std::shared_ptr<const PageFrame> frame;
@@ -74,6 +80,16 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Ends the page; no event follows.
   void Close();
 
+  // Answers the dialog the page waits on.
+  void AnswerDialog(bool accept, const std::string& prompt_text);
+  // Closes the page the way a person closing it would: its before-unload
+  // runs first (a dialog may ask); kUnloadAgreed follows when it went.
+  void CloseAfterUnload();
+  // Lets the request |request_id| of the page at |origin| on: the engine's
+  // permission for the origin becomes |allow|, then the page asks the
+  // engine for its position (the runtime's fixed one, or a permission error).
+  void AnswerLocation(const std::string& request_id, const std::string& origin, bool allow);
+
  private:
   EnginePage(DevToolsConnection* connection, Sink sink);
 
@@ -88,6 +104,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnScreencastFrame(const Json& params);
   void OnRequestPaused(const Json& params);
   void OnBindingCalled(const Json& params);
+  void OnDialogOpening(const Json& params);
+  void OnDetached(const std::string& method);
   void Emit(const PageEvent& event);
 
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
@@ -101,7 +119,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
   std::map<std::string, ServedDocument> documents_;     // by URL without fragment
   std::pair<int, int> size_;
+  std::string browser_context_;
   bool closed_ = false;
+  bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;
