@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "libcef/browser/browser_host_impl.h"
+#include "libcef/browser/browser_registry.h"
 #include "libcef/browser/default_js_dialog.h"
 #include "libcef/browser/js_dialog_callback_impl.h"
 #include "libcef/browser/permission_callbacks.h"
@@ -152,9 +153,14 @@ void BrowserHostImpl::OnPageRegions(const std::string& payload) {
   pending_regions_.swap(regions);
   if (regions_delivery_posted_)
     return;
-  CefRefPtr<BrowserHostImpl> self = this;
-  regions_delivery_posted_ = ThreadRegistry::Get().Post(
-      TID_UI, new FunctionTask([self] { self->DeliverRegions(); }), kRegionDeliveryDelayMs);
+  // By id: a browser that closes meanwhile is not kept for it.
+  const int id = id_;
+  regions_delivery_posted_ = ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id] {
+                                                           if (CefRefPtr<BrowserHostImpl> browser =
+                                                                   BrowserRegistry::Get().Find(id))
+                                                             browser->DeliverRegions();
+                                                         }),
+                                                         kRegionDeliveryDelayMs);
 }
 
 void BrowserHostImpl::DeliverRegions() {

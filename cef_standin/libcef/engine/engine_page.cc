@@ -248,11 +248,26 @@ void EnginePage::AnswerDialog(bool accept, const std::string& prompt_text) {
 }
 
 void EnginePage::CloseAfterUnload() {
+  std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
     unloading_ = true;
+    session = session_;
   }
-  Command("Page.close", Json::object());
+  if (session.empty()) {
+    // Not set up yet: no document a person could have used.
+    Emit(PageEvent{PageEvent::Kind::kUnloadAgreed, nullptr, "", "", "", ""});
+    return;
+  }
+  // The engine refuses while a navigation commits (the document being left already had its say).
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && !ReplyError(reply).empty())
+      page->Emit(PageEvent{PageEvent::Kind::kUnloadAgreed, nullptr, "", "", "", ""});
+  });
 }
 
 void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
