@@ -68,9 +68,10 @@ bool ParseRegions(const std::string& payload, std::vector<CefDraggableRegion>* r
 }
 
 bool SameRegions(const std::vector<CefDraggableRegion>& a, const std::vector<CefDraggableRegion>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CefDraggableRegion& x, const CefDraggableRegion& y) {
-    return x.bounds == y.bounds && x.draggable == y.draggable;
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const CefDraggableRegion& x, const CefDraggableRegion& y) {
+                      return x.bounds == y.bounds && x.draggable == y.draggable;
+                    });
 }
 
 }  // namespace
@@ -83,11 +84,10 @@ void BrowserHostImpl::OnPageDialog(const engine::PageEvent& event) {
   if (CefRefPtr<CefJSDialogHandler> handler = JsDialogHandlerOf(client())) {
     CefRefPtr<JsDialogCallbackImpl> callback = new JsDialogCallbackImpl(id_, dialog);
     bool suppress = false;
-    const bool handled =
-        event.method == "beforeunload"
-            ? handler->OnBeforeUnloadDialog(this, ToUtf16(event.text), false, callback.get())
-            : handler->OnJSDialog(this, OriginOf(event.url), CefString(), DialogType(event.method),
-                                  ToUtf16(event.text), ToUtf16(event.body), callback.get(), suppress);
+    const bool handled = event.method == "beforeunload"
+                             ? handler->OnBeforeUnloadDialog(this, ToUtf16(event.text), false, callback.get())
+                             : handler->OnJSDialog(this, OriginOf(event.url), CefString(), DialogType(event.method),
+                                                   ToUtf16(event.text), ToUtf16(event.body), callback.get(), suppress);
     if (handled || dialog_ != dialog)
       return;  // the handler shows its own dialog, or answered already
     if (suppress) {
@@ -155,12 +155,12 @@ void BrowserHostImpl::OnPageRegions(const std::string& payload) {
     return;
   // By id: a browser that closes meanwhile is not kept for it.
   const int id = id_;
-  regions_delivery_posted_ = ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id] {
-                                                           if (CefRefPtr<BrowserHostImpl> browser =
-                                                                   BrowserRegistry::Get().Find(id))
-                                                             browser->DeliverRegions();
-                                                         }),
-                                                         kRegionDeliveryDelayMs);
+  regions_delivery_posted_ =
+      ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id] {
+                                   if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+                                     browser->DeliverRegions();
+                                 }),
+                                 kRegionDeliveryDelayMs);
 }
 
 void BrowserHostImpl::DeliverRegions() {

@@ -43,10 +43,9 @@ DefaultJsDialog::DefaultJsDialog(Kind kind,
 
 bool DefaultJsDialog::Run(HWND owner) {
   const std::vector<WORD> dialog_template = EmptyTemplate();
-  const INT_PTR button = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                                                 reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()),
-                                                 owner && IsWindow(owner) ? owner : nullptr, DialogProc,
-                                                 reinterpret_cast<LPARAM>(this));
+  const INT_PTR button =
+      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog_template.data()),
+                              owner && IsWindow(owner) ? owner : nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
   dialog_ = nullptr;
   return button == IDOK;
 }
@@ -124,8 +123,7 @@ HWND DefaultJsDialog::AddControl(const wchar_t* window_class,
                                  const RECT& place) {
   HWND control = CreateWindowExW(0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
                                  place.right - place.left, place.bottom - place.top, dialog_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                 nullptr);
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), FALSE);
   return control;
 }

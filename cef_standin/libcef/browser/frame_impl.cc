@@ -11,7 +11,9 @@ int64 FrameImpl::NextIdentifier() {
   return next++;
 }
 
-FrameImpl::FrameImpl(CefRefPtr<BrowserHostImpl> browser, int64 identifier, const std::wstring& name,
+FrameImpl::FrameImpl(CefRefPtr<BrowserHostImpl> browser,
+                     int64 identifier,
+                     const std::wstring& name,
                      CefRefPtr<CefFrame> parent)
     : identifier_(identifier), name_(name), parent_(parent), browser_(browser) {}
 

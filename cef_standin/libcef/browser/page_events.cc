@@ -42,7 +42,8 @@ void PageEvents::SetFullscreen(CefRefPtr<BrowserHostImpl> browser, bool fullscre
     handler->OnFullscreenModeChange(browser.get(), fullscreen);
 }
 
-void PageEvents::NavigateSubFrame(CefRefPtr<BrowserHostImpl> browser, const std::wstring& name,
+void PageEvents::NavigateSubFrame(CefRefPtr<BrowserHostImpl> browser,
+                                  const std::wstring& name,
                                   const std::wstring& url) {
   CefRefPtr<FrameImpl> frame = new FrameImpl(browser, FrameImpl::NextIdentifier(), name, browser->GetMainFrame());
   CefRefPtr<RequestImpl> request = new RequestImpl();
@@ -75,13 +76,15 @@ void PageEvents::SetStatus(CefRefPtr<BrowserHostImpl> browser, const std::wstrin
     handler->OnStatusMessage(browser.get(), text);
 }
 
-bool PageEvents::LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser, const std::wstring& message,
-                                   const std::wstring& source, int line) {
+bool PageEvents::LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser,
+                                   const std::wstring& message,
+                                   const std::wstring& source,
+                                   int line) {
   auto handler = HandlerOf(browser, &CefClient::GetDisplayHandler);
   if (handler && handler->OnConsoleMessage(browser.get(), message, source, line))
     return true;
-  const std::string text = "[CONSOLE] \"" + ToUtf8(message) + "\", source: " + ToUtf8(source) + " (" +
-                           std::to_string(line) + ")";
+  const std::string text =
+      "[CONSOLE] \"" + ToUtf8(message) + "\", source: " + ToUtf8(source) + " (" + std::to_string(line) + ")";
   LOG(INFO) << text;
   std::lock_guard<std::mutex> lock(ConsoleMutex());
   Console().push_back(text);
@@ -100,7 +103,8 @@ bool PageEvents::DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_tes
   return handler && handler->OnDragEnter(browser.get(), data.get(), drag.allowed_operations);
 }
 
-cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser, const std::wstring& mime_type,
+cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser,
+                                           const std::wstring& mime_type,
                                            const std::wstring& plugin_url) {
   cef_plugin_policy_t policy = PLUGIN_POLICY_DETECT_IMPORTANT;
   CefRefPtr<CefRequestContext> context = browser->request_context();
@@ -122,12 +126,14 @@ void PageEvents::RequestQuota(CefRefPtr<BrowserHostImpl> browser, const std::wst
   request.origin = ToUtf8(origin);
   request.new_size = new_size;
   const size_t index = PermissionAnswers::Get().AddQuota(request);
-  ThreadRegistry::Get().Post(TID_IO, new FunctionTask([browser, origin, new_size, index] {
-    auto handler = HandlerOf(browser, &CefClient::GetRequestHandler);
-    CefRefPtr<QuotaCallbackImpl> callback = new QuotaCallbackImpl(index);
-    if (!handler || !handler->OnQuotaRequest(browser.get(), origin, new_size, callback.get()))
-      callback->Cancel();  // not handled: denied
-  }), 0);
+  ThreadRegistry::Get().Post(
+      TID_IO, new FunctionTask([browser, origin, new_size, index] {
+        auto handler = HandlerOf(browser, &CefClient::GetRequestHandler);
+        CefRefPtr<QuotaCallbackImpl> callback = new QuotaCallbackImpl(index);
+        if (!handler || !handler->OnQuotaRequest(browser.get(), origin, new_size, callback.get()))
+          callback->Cancel();  // not handled: denied
+      }),
+      0);
 }
 
 void PageEvents::TerminateRenderer(CefRefPtr<BrowserHostImpl> browser, cef_termination_status_t status) {

@@ -24,11 +24,14 @@ class PageEvents {
   static bool ShowTooltip(CefRefPtr<BrowserHostImpl> browser, const std::wstring& text);
   static void SetStatus(CefRefPtr<BrowserHostImpl> browser, const std::wstring& text);
   // False when the client let the runtime write the message itself.
-  static bool LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser, const std::wstring& message,
-                                const std::wstring& source, int line);
+  static bool LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser,
+                                const std::wstring& message,
+                                const std::wstring& source,
+                                int line);
   // True when the client cancelled the drag.
   static bool DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_test::ExternalDrag& drag);
-  static cef_plugin_policy_t LoadPlugin(CefRefPtr<BrowserHostImpl> browser, const std::wstring& mime_type,
+  static cef_plugin_policy_t LoadPlugin(CefRefPtr<BrowserHostImpl> browser,
+                                        const std::wstring& mime_type,
                                         const std::wstring& plugin_url);
   // Any thread: asks OnQuotaRequest on the IO thread; the answer is kept.
   static void RequestQuota(CefRefPtr<BrowserHostImpl> browser, const std::wstring& origin, int64 new_size);

@@ -278,7 +278,8 @@ void EnginePage::AnswerLocation(const std::string& request_id, const std::string
     std::lock_guard<std::mutex> lock(mutex_);
     context = browser_context_;
   }
-  Json permission{{"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
+  Json permission{
+      {"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
   if (!context.empty())
     permission["browserContextId"] = context;
   // The page asks the engine only once the permission is set.

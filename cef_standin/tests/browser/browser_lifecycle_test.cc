@@ -19,8 +19,8 @@ class BrowserLifecycleTest : public BrowserTestFixture {
   // it closed again already.
   CefRefPtr<CefBrowser> Create(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
     const int created = client->Count("OnAfterCreated");
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              nullptr));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
     EXPECT_TRUE(PumpUntil([&client, created] { return client->Count("OnAfterCreated") > created; }));
     frame.set_browser(client->browser());
     return client->browser();
@@ -35,8 +35,8 @@ TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
 
-  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse", "OnLoadingStateChange",
-                                             "OnLoadStart",    "OnAddressChange", "OnTitleChange",
+  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse",      "OnLoadingStateChange",
+                                             "OnLoadStart",    "OnAddressChange",     "OnTitleChange",
                                              "OnLoadEnd",      "OnLoadingStateChange"};
   EXPECT_EQ(expected, client->Names());
   const std::vector<Event> events = client->Events();
@@ -94,7 +94,7 @@ TEST_F(BrowserLifecycleTest, ABrowserWhoseParentWentAwayMeanwhileIsNeverMade) {
   EXPECT_TRUE(client->Names().empty());  // nothing reported, not even a close
   EXPECT_TRUE(api::Browsers().empty());
   EXPECT_EQ(nullptr, FindWindowW(api::kBrowserWindowClass, nullptr));  // no orphan window of its own
-  EXPECT_TRUE(client->HasOneRef());  // the runtime let go of the client
+  EXPECT_TRUE(client->HasOneRef());                                    // the runtime let go of the client
 }
 
 TEST_F(BrowserLifecycleTest, IdentifiersAreUniqueAndIncreasing) {
@@ -125,7 +125,8 @@ TEST_F(BrowserLifecycleTest, AboutBlankIsAnEmptyPage) {
 const char kWarningPage[] =
     "<title>edit</title><script>onbeforeunload = e => { e.preventDefault(); e.returnValue = ''; };"
     " addEventListener('load', () => document.title = 'ready');</script>";
-const char kPlainPage[] = "<title>plain</title><script>addEventListener('load', () => document.title = 'ready');</script>";
+const char kPlainPage[] =
+    "<title>plain</title><script>addEventListener('load', () => document.title = 'ready');</script>";
 
 struct CloseCase {
   const char* name;
@@ -142,7 +143,11 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
   const std::vector<std::string> closed = {"DoClose", "OnBeforeClose"};
   const CloseCase cases[] = {
       {"page without a warning", false, CloseCase::kUserClosesFrame, false, true, closed},
-      {"the person leaves", true, CloseCase::kUserClosesFrame, true, true,
+      {"the person leaves",
+       true,
+       CloseCase::kUserClosesFrame,
+       true,
+       true,
        {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"}},
       {"the person stays", true, CloseCase::kUserClosesFrame, false, false, {"OnBeforeUnloadDialog"}},
       {"forced past a warning page", true, CloseCase::kForceClose, false, true, closed},

@@ -19,10 +19,12 @@ using test_server::Reply;
 
 class BrowserPageEventsTest : public BrowserTestFixture {
  protected:
-  CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url,
+  CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame,
+                                     CefRefPtr<RecordingClient> client,
+                                     const std::string& url,
                                      CefRefPtr<CefRequestContext> context = nullptr) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              context));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), context));
     EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
     CefRefPtr<CefBrowser> browser = client->browser();
     EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
@@ -76,8 +78,7 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   CefRefPtr<RecordingClient> tools_client = new RecordingClient;
   CefRefPtr<RecordingClient> second_client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
-  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(),
-                                   CefPoint());
+  browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), tools_client.get(), CefBrowserSettings(), CefPoint());
   // Asked again while the first tools are on their way, then once they are open: nothing new.
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
@@ -139,7 +140,8 @@ struct DialogHand {
 };
 
 // A page that names itself "ready" once the engine shows it (the runtime may finish loading first).
-const char kReadyPage[] = "<title>start</title><script>addEventListener('load', () => document.title = 'ready');</script>";
+const char kReadyPage[] =
+    "<title>start</title><script>addEventListener('load', () => document.title = 'ready');</script>";
 
 TEST_F(BrowserPageEventsTest, PageDialogsAskThePersonThroughTheDefaultDialog) {
   server().Route("/page", Reply::Html(kReadyPage));
@@ -213,10 +215,12 @@ TEST_F(BrowserPageEventsTest, AJsDialogHandlerAnswersInsteadOfThePerson) {
 }
 
 TEST_F(BrowserPageEventsTest, DraggableRegionsFollowThePageInDocumentOrder) {
-  server().Route("/regions", Reply::Html(
-      "<title>regions</title><style>body { margin: 0 } #bar { position: absolute; left: 0; top: 0; width: 300px;"
-      " height: 40px; -webkit-app-region: drag } #box { position: absolute; left: 200px; top: 5px; width: 50px;"
-      " height: 20px; app-region: no-drag }</style><div id=bar><div id=box></div></div>"));
+  server().Route(
+      "/regions",
+      Reply::Html(
+          "<title>regions</title><style>body { margin: 0 } #bar { position: absolute; left: 0; top: 0; width: 300px;"
+          " height: 40px; -webkit-app-region: drag } #box { position: absolute; left: 200px; top: 5px; width: 50px;"
+          " height: 20px; app-region: no-drag }</style><div id=bar><div id=box></div></div>"));
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/regions"));
@@ -336,8 +340,11 @@ TEST_F(BrowserPageEventsTest, AChallengeAsksForCredentialsOnTheIoThread) {
 
 class PdfOnlyHandler : public CefRequestContextHandler {
  public:
-  bool OnBeforePluginLoad(const CefString& mime_type, const CefString& plugin_url, const CefString& top_origin_url,
-                          CefRefPtr<CefWebPluginInfo> plugin_info, PluginPolicy* plugin_policy) override {
+  bool OnBeforePluginLoad(const CefString& mime_type,
+                          const CefString& plugin_url,
+                          const CefString& top_origin_url,
+                          CefRefPtr<CefWebPluginInfo> plugin_info,
+                          PluginPolicy* plugin_policy) override {
     if (mime_type != CefString("application/pdf"))
       return false;
     *plugin_policy = PLUGIN_POLICY_ALLOW;

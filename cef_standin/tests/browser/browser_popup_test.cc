@@ -65,8 +65,7 @@ TEST_F(BrowserPopupTest, TheOpenersClientIsAskedOnTheIoThreadWithCefsProposal) {
   EXPECT_EQ("OnBeforePopup", before_popup.name);
   EXPECT_EQ(cef_standin::test::IoThreadId(), before_popup.thread_id);
   EXPECT_EQ(request.url, before_popup.detail);
-  EXPECT_EQ(static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE),
-            proposed.style);
+  EXPECT_EQ(static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE), proposed.style);
   EXPECT_EQ(CW_USEDEFAULT, proposed.x);
   EXPECT_EQ(CW_USEDEFAULT, proposed.width);
   EXPECT_EQ(frame.hwnd(), proposed.parent_window);  // the opener's top-level window
@@ -237,11 +236,9 @@ DWORD RunPageTool(const std::wstring& arguments) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(tool.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
+  if (!CreateProcessW(tool.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return 0xFFFFFFFF;
-  const bool ended = PumpUntil([&process] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
-                               30000);
+  const bool ended = PumpUntil([&process] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000);
   DWORD exit_code = 0xFFFFFFFE;
   if (ended)
     GetExitCodeProcess(process.hProcess, &exit_code);
@@ -256,8 +253,7 @@ TEST_F(BrowserPopupTest, AnotherProcessActsAsThePage) {
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateOpener(frame, client);
-  const std::wstring window =
-      std::to_wstring(reinterpret_cast<ULONG_PTR>(browser->GetHost()->GetWindowHandle()));
+  const std::wstring window = std::to_wstring(reinterpret_cast<ULONG_PTR>(browser->GetHost()->GetWindowHandle()));
   test_support::TempFolder folder;
   const std::wstring reply_file = folder.Child(L"reply.txt");
 
