@@ -26,6 +26,20 @@ constexpr double kLatitude = 31.2304;
 constexpr double kLongitude = 121.4737;
 constexpr double kAccuracy = 10;
 
+// An event of what the page does besides loading and painting.
+PageEvent PageAction(PageEvent::Kind kind,
+                     const std::string& text,
+                     const std::string& url = std::string(),
+                     const std::string& method = std::string(),
+                     const std::string& body = std::string()) {
+  PageEvent event{kind, nullptr, "", "", "", ""};
+  event.text = text;
+  event.url = url;
+  event.method = method;
+  event.body = body;
+  return event;
+}
+
 bool IsRequestId(const std::string& id) {
   return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -258,7 +272,7 @@ void EnginePage::CloseAfterUnload() {
   }
   if (session.empty()) {
     // Not set up yet: no document a person could have used.
-    Emit(PageEvent{PageEvent::Kind::kUnloadAgreed, nullptr, "", "", "", ""});
+    Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
     return;
   }
   // The engine refuses while a navigation commits (the document being left already had its say).
@@ -266,7 +280,7 @@ void EnginePage::CloseAfterUnload() {
   connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
     std::shared_ptr<EnginePage> page = weak.lock();
     if (page && !ReplyError(reply).empty())
-      page->Emit(PageEvent{PageEvent::Kind::kUnloadAgreed, nullptr, "", "", "", ""});
+      page->Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
   });
 }
 
@@ -306,16 +320,15 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Page.frameNavigated") {
     const Json frame = params.value("frame", Json::object());
     if (frame.is_object() && !frame.contains("parentId"))
-      Emit(PageEvent{PageEvent::Kind::kMainFrameNavigated, nullptr, "", frame.value("url", std::string()), "", ""});
+      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
   }
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {
-  Emit(PageEvent{PageEvent::Kind::kDialog, nullptr, params.value("message", std::string()),
-                 params.value("url", std::string()), params.value("type", std::string()),
-                 params.value("defaultPrompt", std::string())});
+  Emit(PageAction(PageEvent::Kind::kDialog, params.value("message", std::string()), params.value("url", std::string()),
+                  params.value("type", std::string()), params.value("defaultPrompt", std::string())));
 }
 
 void EnginePage::OnDetached(const std::string& method) {
@@ -324,7 +337,7 @@ void EnginePage::OnDetached(const std::string& method) {
     std::lock_guard<std::mutex> lock(mutex_);
     agreed = unloading_ && method == "Target.detachedFromTarget";
   }
-  Emit(PageEvent{agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, nullptr, method, "", "", ""});
+  Emit(PageAction(agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, method));
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
@@ -375,15 +388,15 @@ void EnginePage::OnBindingCalled(const Json& params) {
   if (name == kTitleBinding) {
     Emit(PageEvent{PageEvent::Kind::kTitle, nullptr, payload, "", "", ""});
   } else if (name == PageWatchers::kRegionsBinding) {
-    Emit(PageEvent{PageEvent::Kind::kRegions, nullptr, payload, "", "", ""});
+    Emit(PageAction(PageEvent::Kind::kRegions, payload));
   } else if (name == PageWatchers::kLocationBinding) {
     const Json request = Json::parse(payload, nullptr, false);
     // The page can call the binding itself: anything but the gate's own shape is dropped.
     if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
         !request.contains("url") || !request["url"].is_string())
       return;
-    Emit(PageEvent{PageEvent::Kind::kLocationRequested, nullptr, std::to_string(request["id"].get<unsigned>()),
-                   request["url"].get<std::string>(), "", ""});
+    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
+                    request["url"].get<std::string>()));
   }
 }
 
