@@ -42,19 +42,23 @@ class CefRefCount {
 
 // Implements the CefBase operations with an atomic count; the object is
 // deleted when the count returns to zero.
-#define IMPLEMENT_REFCOUNTING(ClassName)             \
- public:                                             \
-  void AddRef() const { ref_count_.AddRef(); }       \
-  bool Release() const {                             \
-    if (ref_count_.Release()) {                      \
-      delete static_cast<const ClassName*>(this);    \
-      return true;                                   \
-    }                                                \
-    return false;                                    \
-  }                                                  \
-  bool HasOneRef() const { return ref_count_.HasOneRef(); } \
-                                                     \
- private:                                            \
+#define IMPLEMENT_REFCOUNTING(ClassName)          \
+ public:                                          \
+  void AddRef() const override {                  \
+    ref_count_.AddRef();                          \
+  }                                               \
+  bool Release() const override {                 \
+    if (ref_count_.Release()) {                   \
+      delete static_cast<const ClassName*>(this); \
+      return true;                                \
+    }                                             \
+    return false;                                 \
+  }                                               \
+  bool HasOneRef() const override {               \
+    return ref_count_.HasOneRef();                \
+  }                                               \
+                                                  \
+ private:                                         \
   CefRefCount ref_count_
 
 #endif  // CEF_INCLUDE_CEF_BASE_H_

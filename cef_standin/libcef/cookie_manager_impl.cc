@@ -21,8 +21,8 @@ std::wstring CookieManagerImpl::ResolvePath(const std::wstring& path) {
   if (path.empty())
     return path;
   wchar_t buffer[MAX_PATH * 4];
-  DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(sizeof(buffer) / sizeof(buffer[0])),
-                                  buffer, nullptr);
+  DWORD length =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(sizeof(buffer) / sizeof(buffer[0])), buffer, nullptr);
   if (length == 0 || length >= sizeof(buffer) / sizeof(buffer[0]))
     return path;
   return std::wstring(buffer, length);
@@ -43,16 +43,14 @@ void CookieManagerImpl::SetSupportedSchemes(const std::vector<CefString>& scheme
   CompleteOnIo(callback);
 }
 
-bool CookieManagerImpl::Visit(const std::string& url, bool include_http_only,
-                              CefRefPtr<CefCookieVisitor> visitor) {
+bool CookieManagerImpl::Visit(const std::string& url, bool include_http_only, CefRefPtr<CefCookieVisitor> visitor) {
   if (!visitor)
     return false;
   scoped_refptr<CookieStore> store = store_;
   return PostToIo([store, url, include_http_only, visitor]() {
-    store->Visit(url, include_http_only,
-                 [visitor](const CefCookie& cookie, int count, int total, bool& delete_cookie) {
-                   return visitor->Visit(cookie, count, total, delete_cookie);
-                 });
+    store->Visit(url, include_http_only, [visitor](const CefCookie& cookie, int count, int total, bool& delete_cookie) {
+      return visitor->Visit(cookie, count, total, delete_cookie);
+    });
   });
 }
 
@@ -60,7 +58,8 @@ bool CookieManagerImpl::VisitAllCookies(CefRefPtr<CefCookieVisitor> visitor) {
   return Visit(std::string(), true, visitor);
 }
 
-bool CookieManagerImpl::VisitUrlCookies(const CefString& url, bool includeHttpOnly,
+bool CookieManagerImpl::VisitUrlCookies(const CefString& url,
+                                        bool includeHttpOnly,
                                         CefRefPtr<CefCookieVisitor> visitor) {
   ParsedUrl parsed;
   if (!ParseUrl(url.ToString(), &parsed))
@@ -68,7 +67,8 @@ bool CookieManagerImpl::VisitUrlCookies(const CefString& url, bool includeHttpOn
   return Visit(parsed.spec, includeHttpOnly, visitor);
 }
 
-bool CookieManagerImpl::SetCookie(const CefString& url, const CefCookie& cookie,
+bool CookieManagerImpl::SetCookie(const CefString& url,
+                                  const CefCookie& cookie,
                                   CefRefPtr<CefSetCookieCallback> callback) {
   ParsedUrl parsed;
   if (!ParseUrl(url.ToString(), &parsed))
@@ -83,7 +83,8 @@ bool CookieManagerImpl::SetCookie(const CefString& url, const CefCookie& cookie,
   });
 }
 
-bool CookieManagerImpl::DeleteCookies(const CefString& url, const CefString& cookie_name,
+bool CookieManagerImpl::DeleteCookies(const CefString& url,
+                                      const CefString& cookie_name,
                                       CefRefPtr<CefDeleteCookiesCallback> callback) {
   std::string spec;
   if (!url.empty()) {
@@ -101,7 +102,8 @@ bool CookieManagerImpl::DeleteCookies(const CefString& url, const CefString& coo
   });
 }
 
-bool CookieManagerImpl::SetStoragePath(const CefString& path, bool persist_session_cookies,
+bool CookieManagerImpl::SetStoragePath(const CefString& path,
+                                       bool persist_session_cookies,
                                        CefRefPtr<CefCompletionCallback> callback) {
   store_->SetPath(ResolvePath(path.ToWString()), persist_session_cookies);
   CompleteOnIo(callback);
@@ -109,8 +111,12 @@ bool CookieManagerImpl::SetStoragePath(const CefString& path, bool persist_sessi
 }
 
 bool CookieManagerImpl::FlushStore(CefRefPtr<CefCompletionCallback> callback) {
-  CompleteOnIo(callback);
-  return true;
+  scoped_refptr<CookieStore> store = store_;
+  return PostToIo([store, callback]() {
+    store->Save(true);
+    if (callback)
+      callback->OnComplete();
+  });
 }
 
 }  // namespace cef_standin

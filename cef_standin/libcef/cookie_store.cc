@@ -1,5 +1,11 @@
 #include "libcef/cookie_store.h"
 
+#include <set>
+
+#include "include/base/cef_logging.h"
+#include "libcef/engine/engine_cookies.h"
+#include "libcef/engine/engine_host.h"
+#include "libcef/net/cookie_file.h"
 #include "libcef/url_parser.h"
 #include "libcef/utf_conversion.h"
 
@@ -7,34 +13,44 @@ namespace cef_standin {
 
 namespace {
 
-std::string Narrow(const cef_string_t& text) {
-  return CefString(&text).ToString();
+constexpr unsigned kCommandTimeoutMs = 10000;
+
+using engine::EngineCookies;
+using engine::Json;
+
+std::mutex& StoresMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
-// "example.com" or ".example.com" covers example.com and its sub-domains.
-bool DomainMatches(const std::string& host, std::string domain) {
-  if (!domain.empty() && domain[0] == '.')
-    domain.erase(0, 1);
-  if (host == domain)
-    return true;
-  return host.size() > domain.size() &&
-         host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
-         host[host.size() - domain.size() - 1] == '.';
+std::set<CookieStore*>& Stores() {
+  static auto* stores = new std::set<CookieStore*>();
+  return *stores;
 }
 
-bool PathMatches(const std::string& request_path, const std::string& cookie_path) {
-  if (cookie_path.empty() || cookie_path == "/")
-    return true;
-  if (request_path.compare(0, cookie_path.size(), cookie_path) != 0)
-    return false;
-  return request_path.size() == cookie_path.size() || cookie_path.back() == '/' ||
-         request_path[cookie_path.size()] == '/';
+Json Send(engine::EngineHost* host, const std::string& method, Json params) {
+  return host->connection().SendAndWait(method, std::move(params), std::string(), kCommandTimeoutMs);
 }
 
 }  // namespace
 
 CookieStore::CookieStore(const std::wstring& path, bool persist_session_cookies)
-    : path_(path), persist_session_cookies_(persist_session_cookies) {}
+    : path_(path), persist_session_cookies_(persist_session_cookies) {
+  std::lock_guard<std::mutex> lock(StoresMutex());
+  Stores().insert(this);
+}
+
+CookieStore::~CookieStore() {
+  {
+    std::lock_guard<std::mutex> lock(StoresMutex());
+    Stores().erase(this);
+  }
+  // The engine's context goes with its store (what it held was written as it changed). Not
+  // waited for: the last reference may go on any thread, the connection's too.
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (host && host == host_ && !context_.empty())
+    host->connection().Send("Target.disposeBrowserContext", Json{{"browserContextId", context_}});
+}
 
 std::wstring CookieStore::path() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -65,6 +81,7 @@ std::vector<std::string> CookieStore::supported_schemes() const {
 bool CookieStore::SchemeKeepsCookies(const std::string& scheme) const {
   if (scheme == "http" || scheme == "https")
     return true;
+  std::lock_guard<std::mutex> lock(mutex_);
   for (const std::string& supported : supported_schemes_) {
     if (supported == scheme)
       return true;
@@ -72,88 +89,190 @@ bool CookieStore::SchemeKeepsCookies(const std::string& scheme) const {
   return false;
 }
 
+std::string CookieStore::ContextId() {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (!host)
+    return std::string();
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ContextLocked(host);
+}
+
+std::string CookieStore::ContextLocked(engine::EngineHost* host) {
+  if (host_ == host && !context_.empty())
+    return context_;
+  const Json reply = Send(host, "Target.createBrowserContext", Json{{"disposeOnDetach", true}});
+  const std::string context = reply.value("/result/browserContextId"_json_pointer, std::string());
+  if (context.empty()) {
+    LOG(ERROR) << "The engine gave no browser context for cookies: " << engine::ReplyError(reply);
+    return std::string();
+  }
+  host_ = host;
+  context_ = context;
+  LoadFileInto(host, context);
+  return context_;
+}
+
+void CookieStore::LoadFileInto(engine::EngineHost* host, const std::string& context) {
+  if (path_.empty())
+    return;
+  net::CookieFile file(path_);
+  std::vector<net::Cookie> cookies;
+  bool damaged = false;
+  if (!file.Load(&cookies, &damaged) && damaged) {
+    LOG(WARNING) << "The cookie file " << ToUtf8(file.path()) << " is damaged; kept the " << cookies.size()
+                 << " cookies that could be read";
+  }
+  const int64_t now = static_cast<int64_t>(time(nullptr));
+  Json params = Json::array();
+  for (const net::Cookie& cookie : cookies) {
+    if (!cookie.IsExpiredAt(now))
+      params.push_back(EngineCookies::FromStored(cookie));
+  }
+  if (params.empty())
+    return;
+  const Json reply = Send(host, "Storage.setCookies", Json{{"cookies", params}, {"browserContextId", context}});
+  if (!engine::ReplyError(reply).empty())
+    LOG(WARNING) << "The engine refused cookies of " << ToUtf8(file.path()) << ": " << engine::ReplyError(reply);
+}
+
+Json CookieStore::AllCookies() {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  const std::string context = ContextId();
+  if (!host || context.empty())
+    return Json::array();
+  const Json reply = Send(host, "Storage.getCookies", Json{{"browserContextId", context}});
+  return reply.value("/result/cookies"_json_pointer, Json::array());
+}
+
 bool CookieStore::SetCookie(const std::string& url, const CefCookie& cookie) {
   ParsedUrl parsed;
-  if (!ParseUrl(url, &parsed) || parsed.host.empty() || Narrow(cookie.name).empty())
+  if (!ParseUrl(url, &parsed) || parsed.host.empty() || CefString(&cookie.name).empty() ||
+      !SchemeKeepsCookies(parsed.scheme))
     return false;
-  CefCookie stored(cookie);
-  if (Narrow(stored.domain).empty())
-    CefString(&stored.domain) = parsed.host;
-  else if (!DomainMatches(parsed.host, Narrow(stored.domain)))
+  engine::EngineHost* host = engine::EngineHost::Current();
+  const std::string context = ContextId();
+  if (!host || context.empty())
     return false;
-  if (Narrow(stored.path).empty())
-    CefString(&stored.path) = "/";
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!SchemeKeepsCookies(parsed.scheme))
+  const Json reply =
+      Send(host, "Storage.setCookies",
+           Json{{"cookies", Json::array({EngineCookies::FromCefCookie(url, cookie)})}, {"browserContextId", context}});
+  if (!engine::ReplyError(reply).empty())
     return false;
-  for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
-    if (Narrow(it->name) == Narrow(stored.name) && Narrow(it->domain) == Narrow(stored.domain) &&
-        Narrow(it->path) == Narrow(stored.path)) {
-      cookies_.erase(it);
-      break;
-    }
-  }
-  cookies_.push_back(stored);
+  Save(true);
   return true;
 }
 
-bool CookieStore::Matches(const CefCookie& cookie, const std::string& url,
-                          bool include_http_only) const {
-  if (url.empty())
-    return true;
-  ParsedUrl parsed;
-  if (!ParseUrl(url, &parsed))
-    return false;
-  if (!include_http_only && cookie.httponly)
-    return false;
-  if (cookie.secure && parsed.scheme != "https")
-    return false;
-  return DomainMatches(parsed.host, Narrow(cookie.domain)) &&
-         PathMatches(parsed.path, Narrow(cookie.path));
-}
-
 void CookieStore::Visit(const std::string& url, bool include_http_only, const Visitor& visit) {
-  std::vector<CefCookie> matching;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const CefCookie& cookie : cookies_) {
-      if (Matches(cookie, url, include_http_only))
-        matching.push_back(cookie);
-    }
+  const Json all = AllCookies();
+  Json matching = Json::array();
+  for (const Json& cookie : all) {
+    if (url.empty() || EngineCookies::MatchesUrl(cookie, url, include_http_only))
+      matching.push_back(cookie);
   }
-  int total = static_cast<int>(matching.size());
+  Json deleted = Json::array();
+  const int total = static_cast<int>(matching.size());
   for (int i = 0; i < total; ++i) {
     bool delete_cookie = false;
-    bool go_on = visit(matching[i], i, total, delete_cookie);
-    if (delete_cookie) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
-        if (Narrow(it->name) == Narrow(matching[i].name) &&
-            Narrow(it->domain) == Narrow(matching[i].domain) &&
-            Narrow(it->path) == Narrow(matching[i].path)) {
-          cookies_.erase(it);
-          break;
-        }
-      }
-    }
+    const bool go_on = visit(EngineCookies::ToCefCookie(matching[i]), i, total, delete_cookie);
+    if (delete_cookie)
+      deleted.push_back(matching[i]);
     if (!go_on)
       break;
   }
+  if (deleted.empty())
+    return;
+  Json kept = Json::array();
+  for (const Json& cookie : all) {
+    bool gone = false;
+    for (const Json& victim : deleted)
+      gone = gone || EngineCookies::SameCookie(cookie, victim);
+    if (!gone)
+      kept.push_back(cookie);
+  }
+  Replace(kept);
 }
 
 int CookieStore::Delete(const std::string& url, const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const Json all = AllCookies();
+  Json kept = Json::array();
   int deleted = 0;
-  for (auto it = cookies_.begin(); it != cookies_.end();) {
-    bool match = Matches(*it, url, true) && (name.empty() || Narrow(it->name) == name);
-    if (match) {
-      it = cookies_.erase(it);
+  for (const Json& cookie : all) {
+    const bool match = (url.empty() || EngineCookies::MatchesUrl(cookie, url, true)) &&
+                       (name.empty() || cookie.value("name", std::string()) == name);
+    if (match)
       ++deleted;
-    } else {
-      ++it;
-    }
+    else
+      kept.push_back(cookie);
   }
+  if (deleted > 0)
+    Replace(kept);
   return deleted;
+}
+
+void CookieStore::Replace(const Json& kept) {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  const std::string context = ContextId();
+  if (!host || context.empty())
+    return;
+  Send(host, "Storage.clearCookies", Json{{"browserContextId", context}});
+  Json params = Json::array();
+  for (const Json& cookie : kept) {
+    params.push_back(EngineCookies::FromStored(EngineCookies::ToStored(cookie)));
+  }
+  if (!params.empty())
+    Send(host, "Storage.setCookies", Json{{"cookies", params}, {"browserContextId", context}});
+  Save(true);
+}
+
+void CookieStore::Save(bool wait) {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (!host || path().empty())
+    return;
+  std::string context;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (host_ != host || context_.empty())
+      return;  // the engine never held these cookies: the file is as it was
+    context = context_;
+  }
+  const Json params{{"browserContextId", context}};
+  if (wait) {
+    const Json reply = Send(host, "Storage.getCookies", params);
+    if (engine::ReplyError(reply).empty())
+      WriteFile(reply.value("/result/cookies"_json_pointer, Json::array()));
+    return;
+  }
+  scoped_refptr<CookieStore> self(this);
+  host->connection().Send("Storage.getCookies", params, std::string(), [self](const Json& reply) {
+    if (engine::ReplyError(reply).empty())
+      self->WriteFile(reply.value("/result/cookies"_json_pointer, Json::array()));
+  });
+}
+
+void CookieStore::WriteFile(const Json& cookies) {
+  const std::wstring folder = path();
+  const bool keep_session = persist_session_cookies();
+  std::vector<net::Cookie> stored;
+  for (const Json& cookie : cookies) {
+    if (keep_session || !cookie.value("session", true))
+      stored.push_back(EngineCookies::ToStored(cookie));
+  }
+  const std::string text = net::CookieFile::Serialize(stored);
+  std::lock_guard<std::mutex> lock(file_mutex_);
+  if (folder == written_folder_ && text == written_)
+    return;  // nothing changed since the last write: no disk flush for it
+  if (!net::CookieFile(folder).Save(stored)) {
+    LOG(WARNING) << "The cookie file in " << ToUtf8(folder) << " could not be written";
+    return;
+  }
+  written_folder_ = folder;
+  written_ = text;
+}
+
+void CookieStore::SaveAll() {
+  std::lock_guard<std::mutex> lock(StoresMutex());
+  for (CookieStore* store : Stores())
+    store->Save(true);
 }
 
 }  // namespace cef_standin

@@ -1,5 +1,12 @@
-// The cookies of one storage location. Kept in memory for now; |path| is
-// where a persistent store will keep them.
+// The cookies of one cookie manager, kept by the engine: a browser context
+// of the engine's of their own (made when first needed, for each engine
+// the runtime runs, and disposed of with the store), which every page of a
+// request context using the manager opens in. A manager with a folder keeps its cookies in
+// "<folder>\Cookies" across runs: loaded into the engine when the context
+// starts, written (a temporary file moved into place) after every change
+// the runtime makes and each page load, and when the runtime shuts down.
+//
+// Thread-safe; never call it on the engine connection's thread.
 #ifndef CEF_STANDIN_LIBCEF_COOKIE_STORE_H_
 #define CEF_STANDIN_LIBCEF_COOKIE_STORE_H_
 #pragma once
@@ -11,9 +18,14 @@
 
 #include "include/base/cef_ref_counted.h"
 #include "include/internal/cef_types_wrappers.h"
+#include "libcef/engine/json.h"
 #include "libcef/live_objects.h"
 
 namespace cef_standin {
+
+namespace engine {
+class EngineHost;
+}
 
 class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
  public:
@@ -28,8 +40,11 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   void SetSupportedSchemes(const std::vector<std::string>& schemes);
   std::vector<std::string> supported_schemes() const;
 
-  // False when |url| is not a URL whose scheme keeps cookies or the cookie
-  // does not belong to its host.
+  // The engine's browser context of these cookies; empty without an engine.
+  std::string ContextId();
+
+  // False when |url| is not a URL whose scheme keeps cookies or the engine
+  // refused the cookie.
   bool SetCookie(const std::string& url, const CefCookie& cookie);
 
   // Calls |visit| with each cookie (of |url| when not empty); deletes those
@@ -41,18 +56,33 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   // with an empty name); returns how many.
   int Delete(const std::string& url, const std::string& name);
 
+  // Writes the folder's file from what the engine holds now; |wait|: before returning.
+  void Save(bool wait);
+  // Every store with a folder writes its file (CefShutdown, before the engine goes).
+  static void SaveAll();
+
  private:
   friend class base::RefCountedThreadSafe<CookieStore>;
-  ~CookieStore() = default;
+  ~CookieStore();
 
-  bool Matches(const CefCookie& cookie, const std::string& url, bool include_http_only) const;
+  // With |mutex_| held: the context, made (and filled from the file) when missing.
+  std::string ContextLocked(engine::EngineHost* host);
+  void LoadFileInto(engine::EngineHost* host, const std::string& context);
+  engine::Json AllCookies();
+  // Leaves only |kept| in the engine.
+  void Replace(const engine::Json& kept);
+  void WriteFile(const engine::Json& cookies);
   bool SchemeKeepsCookies(const std::string& scheme) const;
 
   mutable std::mutex mutex_;
   std::wstring path_;
   bool persist_session_cookies_;
   std::vector<std::string> supported_schemes_;
-  std::vector<CefCookie> cookies_;
+  engine::EngineHost* host_ = nullptr;  // the engine |context_| belongs to
+  std::string context_;
+  std::mutex file_mutex_;  // one writer of the file at a time; guards the two below
+  std::wstring written_folder_;
+  std::string written_;  // what the file holds since this store last wrote it
   LiveObjectCounter<ObjectKind::kCookieStore> counter_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/browser_runtime.h"
+#include "libcef/cookie_store.h"
 #include "libcef/engine/engine_host.h"
 
 #include "include/base/cef_logging.h"
@@ -178,6 +179,7 @@ void RuntimeContext::Shutdown() {
     app.swap(app_);
     global_context.swap(global_request_context_);
   }
+  CookieStore::SaveAll();  // while the engine still holds them
   engine::EngineHost::Stop();
   StopThreads();
   // Tasks still queued when the threads stopped (a popup asked for by a page that closed

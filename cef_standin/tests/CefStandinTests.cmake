@@ -18,6 +18,7 @@ function(cef_standin_add_tests)
 
   add_wine_gtest(NAME cef_standin_tests
     SOURCES
+      ${dir}/api_surface_test.cc
       ${dir}/child_process.cc
       ${dir}/command_line_test.cc
       ${dir}/message_router_test.cc

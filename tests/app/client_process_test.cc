@@ -164,20 +164,32 @@ TEST_F(ClientProcessTest, AShortcutAskingForMinimisedStillGetsAMaximisedFrame) {
   CloseAndExpectCleanExit(client);
 }
 
-TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestart) {
-  {
-    ChildProcess client;
-    Start(client);
-    LogInAsAPerson();
-    CloseAndExpectCleanExit(client);
-  }
-  // The cookie store lives under "cookie" in the working folder.
-  EXPECT_NE(GetFileAttributesW((folder_ + L"\\cookie").c_str()), INVALID_FILE_ATTRIBUTES);
-  {
-    ChildProcess client;
-    Start(client);
-    EXPECT_TRUE(WaitForTitle(L"订单 - Mornix")) << "still logged in: the login page sends us to the orders";
-    CloseAndExpectCleanExit(client);
+TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestartOrAKill) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "closed");
+    // Each round starts with a cookie store of its own, at the login page.
+    test_support::RemoveTree(folder_);
+    folder_ = test_support::MakeTempFolder(L"client");
+    {
+      ChildProcess client;
+      Start(client);
+      LogInAsAPerson();
+      if (killed) {
+        ASSERT_TRUE(client.Kill());
+        DWORD exit_code = 0;
+        ASSERT_TRUE(client.WaitForExit(20000, &exit_code));
+      } else {
+        CloseAndExpectCleanExit(client);
+      }
+    }
+    // The cookie store lives under "cookie" in the working folder.
+    EXPECT_NE(GetFileAttributesW((folder_ + L"\\cookie").c_str()), INVALID_FILE_ATTRIBUTES);
+    {
+      ChildProcess client;
+      Start(client);
+      EXPECT_TRUE(WaitForTitle(L"订单 - Mornix")) << "still logged in: the login page sends us to the orders";
+      CloseAndExpectCleanExit(client);
+    }
   }
 }
 
@@ -367,7 +379,7 @@ TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
   }
 }
 
-// A page whose body never ends: F5 still reloads (the service hears it, without cache), and the
+// A page whose body never ends: F5 still reloads it (the service hears it, without cache), and the
 // frame still closes with a clean end, also while the page is still on its way.
 TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
   for (bool press_f5 : {true, false}) {
@@ -381,14 +393,15 @@ TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
         << reply;
     ASSERT_TRUE(test_support::PumpUntil([&] { return !test_support::ServiceRequestsAfter(before, "/stall").empty(); }));
     if (press_f5) {
+      // The engine shows the page as its start arrives (its title included), still loading.
+      ASSERT_TRUE(WaitForTitle(L"停滞 - Mornix"));
       PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F5, 1);
       PostMessageW(BrowserWindow(), WM_KEYUP, VK_F5, 0xC0000001);
-      // As a browser does, F5 reloads the page shown, not the one still on its way.
+      // F5 reloads the page shown, without cache.
       std::vector<test_support::ServiceLogEntry> reloads;
       EXPECT_TRUE(test_support::PumpUntil(
-          [&] { return !(reloads = test_support::ServiceRequestsAfter(before, "/account/Login")).empty(); }));
-      EXPECT_TRUE(!reloads.empty() && reloads[0].Header("cache-control") == "no-cache");
-      EXPECT_TRUE(WaitForTitle(L"登录 - Mornix"));
+          [&] { return (reloads = test_support::ServiceRequestsAfter(before, "/stall")).size() >= 2; }));
+      EXPECT_TRUE(reloads.size() >= 2 && reloads[1].Header("cache-control") == "no-cache");
     }
     CloseAndExpectCleanExit(client);
   }

@@ -40,9 +40,7 @@ class RefCountedThreadSafe;
 // names as a friend when its destructor is not public.
 template <class T>
 struct DefaultRefCountedThreadSafeTraits {
-  static void Destruct(const T* x) {
-    RefCountedThreadSafe<T, DefaultRefCountedThreadSafeTraits>::DeleteInternal(x);
-  }
+  static void Destruct(const T* x) { RefCountedThreadSafe<T, DefaultRefCountedThreadSafeTraits>::DeleteInternal(x); }
 };
 
 // A thread-safe reference-counted base. The derived class's destructor should
@@ -71,7 +69,8 @@ class RefCountedThreadSafe : public subtle::RefCountedThreadSafeBase {
 
 }  // namespace base
 
-// Holds a counted reference to an object with AddRef() and Release().
+// Holds a counted reference to an object with AddRef() and Release(). Copy
+// operations only: moving one copies it.
 template <class T>
 class scoped_refptr {
  public:
@@ -88,8 +87,6 @@ class scoped_refptr {
     if (ptr_)
       ptr_->AddRef();
   }
-
-  scoped_refptr(scoped_refptr<T>&& r) noexcept : ptr_(r.ptr_) { r.ptr_ = nullptr; }
 
   template <typename U>
   scoped_refptr(const scoped_refptr<U>& r) : ptr_(r.get()) {
@@ -121,17 +118,6 @@ class scoped_refptr {
   }
 
   scoped_refptr<T>& operator=(const scoped_refptr<T>& r) { return *this = r.ptr_; }
-
-  scoped_refptr<T>& operator=(scoped_refptr<T>&& r) noexcept {
-    if (this != &r) {
-      T* old_ptr = ptr_;
-      ptr_ = r.ptr_;
-      r.ptr_ = nullptr;
-      if (old_ptr)
-        old_ptr->Release();
-    }
-    return *this;
-  }
 
   template <typename U>
   scoped_refptr<T>& operator=(const scoped_refptr<U>& r) {

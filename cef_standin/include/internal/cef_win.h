@@ -14,9 +14,7 @@ struct CefMainArgsTraits {
   typedef cef_main_args_t struct_type;
   static inline void init(struct_type*) {}
   static inline void clear(struct_type*) {}
-  static inline void set(const struct_type* src, struct_type* target, bool) {
-    target->instance = src->instance;
-  }
+  static inline void set(const struct_type* src, struct_type* target, bool) { target->instance = src->instance; }
 };
 
 class CefMainArgs : public CefStructBase<CefMainArgsTraits> {
@@ -25,7 +23,8 @@ class CefMainArgs : public CefStructBase<CefMainArgsTraits> {
 
   CefMainArgs() : parent() {}
   explicit CefMainArgs(const cef_main_args_t& r) : parent(r) {}
-  CefMainArgs(const CefMainArgs& r) : parent(r) {}
+  // Explicit: copies are made on purpose only (no passing or returning by value).
+  explicit CefMainArgs(const CefMainArgs& r) : parent(r) {}
   explicit CefMainArgs(HINSTANCE hInstance) : parent() { instance = hInstance; }
   CefMainArgs& operator=(const CefMainArgs& r) = default;
 };
@@ -59,7 +58,8 @@ class CefWindowInfo : public CefStructBase<CefWindowInfoTraits> {
 
   CefWindowInfo() : parent() {}
   explicit CefWindowInfo(const cef_window_info_t& r) : parent(r) {}
-  CefWindowInfo(const CefWindowInfo& r) : parent(r) {}
+  // Explicit: copies are made on purpose only (no passing or returning by value).
+  explicit CefWindowInfo(const CefWindowInfo& r) : parent(r) {}
   CefWindowInfo& operator=(const CefWindowInfo& r) = default;
 
   // Create the browser as a child window of |parent| at |windowRect|.

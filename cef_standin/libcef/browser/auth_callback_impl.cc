@@ -13,18 +13,18 @@ void AuthCallbackImpl::Continue(const CefString& username, const CefString& pass
   CefRefPtr<BrowserHostImpl> browser = Take();
   if (!browser)
     return;
-  const int serial = load_serial_;
+  const std::string request_id = request_id_;
   const std::wstring user = username.ToWString();
   const std::wstring secret = password.ToWString();
-  browser->RunOnUi([browser, serial, user, secret] { browser->RetryWithCredentials(serial, user, secret); });
+  browser->RunOnUi([browser, request_id, user, secret] { browser->AnswerAuth(request_id, true, user, secret); });
 }
 
 void AuthCallbackImpl::Cancel() {
   CefRefPtr<BrowserHostImpl> browser = Take();
   if (!browser)
     return;
-  const int serial = load_serial_;
-  browser->RunOnUi([browser, serial] { browser->FinishWithoutCredentials(serial); });
+  const std::string request_id = request_id_;
+  browser->RunOnUi([browser, request_id] { browser->AnswerAuth(request_id, false, L"", L""); });
 }
 
 }  // namespace cef_standin

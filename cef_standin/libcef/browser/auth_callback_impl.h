@@ -1,10 +1,11 @@
-// The answer of GetAuthCredentials: credentials to retry the load with, or
+// The answer of GetAuthCredentials for one held challenge: credentials, or
 // none (the 401 page is shown). Counts once.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_AUTH_CALLBACK_IMPL_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_AUTH_CALLBACK_IMPL_H_
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "include/cef_auth_callback.h"
 #include "libcef/browser/browser_host_impl.h"
@@ -14,8 +15,8 @@ namespace cef_standin {
 
 class AuthCallbackImpl : public CefAuthCallback {
  public:
-  AuthCallbackImpl(CefRefPtr<BrowserHostImpl> browser, int load_serial)
-      : browser_(browser), load_serial_(load_serial) {}
+  AuthCallbackImpl(CefRefPtr<BrowserHostImpl> browser, const std::string& request_id)
+      : browser_(browser), request_id_(request_id) {}
 
   void Continue(const CefString& username, const CefString& password) override;
   void Cancel() override;
@@ -25,7 +26,7 @@ class AuthCallbackImpl : public CefAuthCallback {
 
   std::mutex mutex_;
   CefRefPtr<BrowserHostImpl> browser_;
-  const int load_serial_;
+  const std::string request_id_;
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
   IMPLEMENT_REFCOUNTING(AuthCallbackImpl);
 };

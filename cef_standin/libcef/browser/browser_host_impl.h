@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,20 +21,20 @@
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
 #include "libcef/browser/held_references.h"
-#include "libcef/browser/load_result.h"
 #include "libcef/browser/page_window.h"
+#include "libcef/cookie_store.h"
 #include "libcef/engine/engine_page.h"
 #include "libcef/live_objects.h"
-#include "libcef/net/cookie_store.h"
-#include "libcef/net/http_fetcher.h"
 
 namespace cef_standin {
 
+class DefaultJsDialog;
 class FrameImpl;
 
 class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWindowDelegate {
  public:
-  enum class LoadKind { kNormal, kReload, kReloadIgnoreCache, kHistory };
+  // How a navigation came about: asked by the application (a URL, reload, history) or by the page.
+  enum class LoadKind { kNormal, kReload, kReloadIgnoreCache, kHistory, kPage };
   enum class CloseSource { kHost, kForce, kPage };
 
   // UI thread: makes the window, reports OnAfterCreated and starts loading
@@ -57,13 +58,24 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
   // Page side, UI thread.
   void Navigate(const std::wstring& url, LoadKind kind);
-  // Answers of GetAuthCredentials for the load |serial|.
-  void RetryWithCredentials(int serial, const std::wstring& username, const std::wstring& password);
-  void FinishWithoutCredentials(int serial);
+  // The answer of GetAuthCredentials for the challenge |request_id|.
+  void AnswerAuth(const std::string& request_id,
+                  bool provide,
+                  const std::wstring& username,
+                  const std::wstring& password);
+  // Runs |script| in the page (the runtime's own dialog for a plain alert).
+  void ExecuteScript(const std::wstring& script);
   // Shows |html| as the page at |url| (CefFrame::LoadString).
   void ShowMarkup(const std::wstring& html, const std::wstring& url);
   void RequestClose(CloseSource source);
-  void SetBeforeUnload(browser_test::BeforeUnload behaviour);
+  // Runs |script| in the page (CefFrame::ExecuteJavaScript).
+  void ExecuteScript(const std::wstring& script);
+  // The answer to the page's dialog |dialog| (a JS dialog handler's
+  // callback); one that comes after the page moved on is dropped.
+  void AnswerDialog(int dialog, bool success, const std::wstring& input);
+  // The answer to the location request |request| (the geolocation
+  // handler's callback); only the first counts.
+  void AnswerLocation(int request, bool allow);
   void SetPageTitle(const std::wstring& title);
   bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
   int move_notifications();
@@ -74,6 +86,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // The page's process is gone (also with the whole engine): the handler
   // hears of it once; the browser stays closable.
   void ReportTerminated();
+  // Ends the page's renderer as a crash would (UI thread).
+  void CrashPage();
   CefRefPtr<FrameImpl> main_frame();
 
   // CefBrowser.
@@ -170,11 +184,10 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
   // The page in the engine (browser_host_impl_engine.cc).
   void OpenEnginePage();
+  // The engine's browser context of the browser's cookie store (empty: the runtime's own).
+  std::string EngineContextId();
   void CloseEnginePage();
   void OnEngineEvent(const engine::PageEvent& event);
-  // Hands a committed load to the engine to show.
-  void ShowInEngine(const LoadResult& result);
-  void ShowMarkupInEngine(const std::string& html);
   void ForwardKeyToPage(const MSG& message);
   // The page asked for its context menu (|report|: what is under the pointer).
   void OnPageContextMenu(const std::string& report);
@@ -189,32 +202,38 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
  private:
 
-  // Loading (browser_host_impl_load.cc).
-  void StartLoad(const std::wstring& url,
-                 LoadKind kind,
-                 const net::HeaderList& extra_headers,
-                 const std::string& method = "GET",
-                 const std::string& body = std::string());
-  void StartHttpLoad(const std::wstring& url,
-                     const net::HeaderList& headers,
-                     const std::string& method,
-                     const std::string& body,
-                     int serial);
-  void FinishLoadLater(int serial, const LoadResult& result);
-  void OnLoadFinished(int serial, const LoadResult& result);
-  void CommitPage(const LoadResult& result);
-  void ReportLoadError(const LoadResult& result);
+  // Loading (browser_host_impl_load.cc), from the page's events.
+  void OpenExternally(const std::wstring& url);
+  void OnDocumentRequested(const engine::PageEvent& event);
+  void OnCommitted(const engine::PageEvent& event);
+  void OnPageTitle(const std::string& title);
+  void OnLoadFailed(const engine::PageEvent& event);
+  void OnLoadStopped(const engine::PageEvent& event);
+  void OnDownloadResponse(const engine::PageEvent& event);
+  void GoToHistoryOffset(int offset);
+  void ReloadPage(LoadKind kind);
+  // The page's dialogs, draggable regions and location requests
+  // (browser_host_impl_dialogs.cc).
+  void OnPageDialog(const engine::PageEvent& event);
+  void RunDefaultDialog(int dialog, const engine::PageEvent& event);
+  // The page's dialogs and pending requests end with its document.
+  void ResetDialogs();
+  void OnPageRegions(const std::string& payload);
+  void DeliverRegions();
+  void OnLocationRequested(const engine::PageEvent& event);
+  void CancelLocationRequests();
+
   void SetLoading(bool loading);
-  void CancelLoad();
+  // Ends a load: counts it, OnLoadingStateChange(false).
+  void EndLoad();
 
   // HTTP authentication (browser_host_impl_auth.cc).
-  // True when the handler is being asked; the load goes on afterwards.
-  bool AskForCredentials(int serial, const LoadResult& result);
-  // Ends a load: counts it, OnLoadingStateChange(false).
-  void EndLoad(int serial);
+  void OnAuthRequired(const engine::PageEvent& event);
 
   // Closing (browser_host_impl_close.cc).
-  bool PageAgreesToClose(CloseSource source);
+  // The page's before-unload said yes (or the page is gone): the close goes on.
+  void OnUnloadAgreed();
+  void ContinueClose();
   void DestroyWindowNow();
   void FinishClose();
   // Drops the client, the context and the frame's hold on this browser.
@@ -242,6 +261,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   std::wstring url_;
   std::wstring title_;
   bool is_loading_ = false;
+  bool can_go_back_ = false;
+  bool can_go_forward_ = false;
   int loads_finished_ = 0;
   CloseState close_state_ = CloseState::kNone;
   bool mouse_cursor_change_disabled_ = false;
@@ -256,18 +277,39 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   POINT last_right_click_ = {0, 0};  // in the window, for menus of sub-frames
   bool terminated_ = false;
   CefRefPtr<FrameImpl> main_frame_;
-  std::shared_ptr<net::CookieStore> cookie_store_;
-  std::unique_ptr<net::HttpFetcher> fetcher_;
-  int load_serial_ = 0;
-  int auth_attempts_ = 0;
-  LoadResult pending_auth_result_;
-  std::wstring last_request_url_;
-  net::HeaderList last_request_headers_;
-  std::string last_request_method_;
-  std::string last_request_body_;
-  std::vector<std::wstring> history_;
-  int history_index_ = -1;
-  browser_test::BeforeUnload before_unload_ = browser_test::BeforeUnload::kNone;
+  scoped_refptr<CookieStore> cookie_store_;  // the cookies (and engine context) of the pages
+  // The main frame's current load, as the page's events tell it.
+  struct PageLoad {
+    bool committed = false;
+    bool failed = false;
+    bool error_page = false;  // showing the engine's page for a failed load
+    bool titled = false;      // the document reported a title of its own
+    int status = 0;
+  };
+  PageLoad load_;
+  LoadKind next_load_kind_ = LoadKind::kPage;
+  std::wstring requested_url_;  // of the main frame's latest document request
+  std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
+  std::string markup_data_url_;
+  bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
+  // The page's open dialog (0: none), and the runtime's own dialog showing it.
+  int dialog_ = 0;
+  int last_dialog_ = 0;
+  std::string dialog_type_;
+  DefaultJsDialog* default_dialog_ = nullptr;  // lives on the stack of its modal loop
+  // Draggable regions: the last list the client heard of, and the latest of the page, which
+  // waits for a delivery posted once per burst.
+  std::vector<CefDraggableRegion> regions_;
+  bool regions_reported_ = false;
+  std::vector<CefDraggableRegion> pending_regions_;
+  bool regions_delivery_posted_ = false;
+  // Location requests asked of the client and not yet answered: the engine's id and origin.
+  struct LocationRequest {
+    std::string engine_id;
+    std::string origin;
+  };
+  std::map<int, LocationRequest> location_requests_;
+  int last_location_request_ = 0;
   std::wstring text_;
 
   IMPLEMENT_REFCOUNTING(BrowserHostImpl);

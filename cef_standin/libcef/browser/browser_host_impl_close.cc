@@ -1,5 +1,6 @@
-// The closing sequence: the page's before-unload say, DoClose, WM_CLOSE to
-// the top-level window, and OnBeforeClose once the window is gone.
+// The closing sequence: the page's before-unload say (the engine runs it,
+// and its dialog may ask the person), DoClose, WM_CLOSE to the top-level
+// window, and OnBeforeClose once the window is gone.
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
@@ -27,13 +28,30 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
       DestroyWindowNow();
     return;
   }
-  if (!PageAgreesToClose(source))
+  if (source == CloseSource::kHost && page_ && !terminated_) {
+    // The page has its say first; OnUnloadAgreed goes on when it went.
+    if (!unload_pending_) {
+      unload_pending_ = true;
+      page_->CloseAfterUnload();
+    }
     return;
+  }
+  ContinueClose();
+}
+
+void BrowserHostImpl::OnUnloadAgreed() {
+  if (!unload_pending_ || close_state_ != CloseState::kNone)
+    return;
+  CloseEnginePage();  // the engine closed it
+  ContinueClose();
+}
+
+void BrowserHostImpl::ContinueClose() {
+  unload_pending_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     close_state_ = CloseState::kWindowCloseSent;
   }
-  CancelLoad();
   CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
   if (handler)
     NotifyLifeSpanObserver("DoClose", id_);
@@ -49,12 +67,6 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
   PostMessageW(top_level ? top_level : window_handle(), WM_CLOSE, 0, 0);
 }
 
-bool BrowserHostImpl::PageAgreesToClose(CloseSource source) {
-  if (source != CloseSource::kHost)
-    return true;  // forced, or the page closes itself
-  return before_unload_ != browser_test::BeforeUnload::kRefuse;
-}
-
 void BrowserHostImpl::DestroyWindowNow() {
   if (window_ && window_->hwnd())
     DestroyWindow(window_->hwnd());
@@ -67,8 +79,6 @@ void BrowserHostImpl::OnPageWindowDestroyed() {
     if (close_state_ == CloseState::kNone)
       close_state_ = CloseState::kWindowCloseSent;  // destroyed without a close request
   }
-  CancelLoad();
-  ++load_serial_;
   // Posted, so OnBeforeClose comes after the destroy sequence has unwound.
   CefRefPtr<BrowserHostImpl> self = this;
   if (!ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self] { self->FinishClose(); }), 0))
@@ -83,6 +93,7 @@ void BrowserHostImpl::FinishClose() {
     close_state_ = CloseState::kClosed;
     is_loading_ = false;
   }
+  ResetDialogs();
   window_.reset();
   CloseEnginePage();
   CloseDevToolsBrowsers();
@@ -110,7 +121,9 @@ void BrowserHostImpl::ReleaseReferences() {
     request_context_.Reset(nullptr);
     frame = main_frame_;
   }
-  cookie_store_.reset();
+  if (cookie_store_)
+    cookie_store_->Save(false);  // what the page's scripts set since its last load
+  cookie_store_ = nullptr;
   if (frame)
     frame->Detach();
   // |client|, |context| and the frame's hold on this browser go here.

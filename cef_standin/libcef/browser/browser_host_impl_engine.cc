@@ -1,11 +1,12 @@
-// The browser's page in the engine: opened with the window, fed the
-// documents the browser loads, painted into the window, given the window's
-// size and input, and closed with the browser. Engine events arrive on the
-// connection's thread and are handled here on the UI thread.
+// The browser's page in the engine: opened with the window in the browser
+// context of its cookie store, painted into the window, given the window's
+// size, input and scripts, and closed with the browser. Engine events arrive
+// on the connection's thread and are handled here on the UI thread.
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/context_menu_runner.h"
+#include "libcef/browser/download_job.h"
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
@@ -18,8 +19,11 @@ namespace cef_standin {
 
 namespace {
 
-bool IsHttpUrl(const std::string& url) {
-  return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
+bool IsDownloadResponse(int status, const engine::HeaderList& headers) {
+  net::HttpResponse response;
+  response.status = status;
+  response.headers = headers;
+  return DownloadJob::IsDownload(response);
 }
 
 }  // namespace
@@ -29,14 +33,19 @@ void BrowserHostImpl::OpenEnginePage() {
   GetClientRect(window_->hwnd(), &client);
   const int id = id_;
   // The sink finds the browser by its id, so the page holds nothing of it.
-  page_ =
-      engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), [id](const engine::PageEvent& event) {
-        ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, event] {
-                                     if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
-                                       browser->OnEngineEvent(event);
-                                   }),
-                                   0);
-      });
+  page_ = engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), EngineContextId(),
+                                   IsDownloadResponse, [id](const engine::PageEvent& event) {
+                                     ThreadRegistry::Get().Post(
+                                         TID_UI, new FunctionTask([id, event] {
+                                           if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+                                             browser->OnEngineEvent(event);
+                                         }),
+                                         0);
+                                   });
+}
+
+std::string BrowserHostImpl::EngineContextId() {
+  return cookie_store_ ? cookie_store_->ContextId() : std::string();
 }
 
 void BrowserHostImpl::CloseEnginePage() {
@@ -48,47 +57,68 @@ void BrowserHostImpl::CloseEnginePage() {
 void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
   if (close_state_ == CloseState::kClosed)
     return;
+  using Kind = engine::PageEvent::Kind;
   switch (event.kind) {
-    case engine::PageEvent::Kind::kFrame:
+    case Kind::kFrame:
       if (window_)
         window_->SetFrame(event.frame);
       break;
-    case engine::PageEvent::Kind::kTitle:
-      if (ToUtf16(event.text) != ToUtf16(Info().title))
-        SetPageTitle(ToUtf16(event.text));
+    case Kind::kTitle:
+      OnPageTitle(event.text);
       break;
-    case engine::PageEvent::Kind::kTerminated:
+    case Kind::kTerminated:
       ReportTerminated();
       break;
-    case engine::PageEvent::Kind::kDocumentRequested:
-      StartLoad(ToUtf16(event.url), LoadKind::kNormal, {{"Accept", "text/html,*/*"}}, event.method, event.body);
+    case Kind::kExternalNavigation:
+      OpenExternally(ToUtf16(event.url));
       break;
-    case engine::PageEvent::Kind::kContextMenu:
+    case Kind::kDocumentRequested:
+      OnDocumentRequested(event);
+      break;
+    case Kind::kCommitted:
+      OnCommitted(event);
+      break;
+    case Kind::kLoadFailed:
+      OnLoadFailed(event);
+      break;
+    case Kind::kLoadStopped:
+      OnLoadStopped(event);
+      break;
+    case Kind::kDownload:
+      OnDownloadResponse(event);
+      break;
+    case Kind::kAuthRequired:
+      OnAuthRequired(event);
+      break;
+    case Kind::kDialog:
+      OnPageDialog(event);
+      break;
+    case Kind::kUnloadAgreed:
+      OnUnloadAgreed();
+      break;
+    case Kind::kMainFrameNavigated:
+      ResetDialogs();
+      break;
+    case Kind::kRegions:
+      OnPageRegions(event.text);
+      break;
+    case Kind::kLocationRequested:
+      OnLocationRequested(event);
+      break;
+    case Kind::kContextMenu:
       OnPageContextMenu(event.text);
-      break;
-    case engine::PageEvent::Kind::kExternalNavigation:
-      StartLoad(ToUtf16(event.url), LoadKind::kNormal, {});
       break;
   }
 }
 
-void BrowserHostImpl::ShowInEngine(const LoadResult& result) {
-  if (!page_)
-    return;
-  const std::string url = ToUtf8(result.url);
-  if (result.response.body.empty() && !IsHttpUrl(url)) {
-    page_->Navigate(url);  // about:blank, data: URLs
-    return;
-  }
-  engine::ServedDocument document;
-  document.status = result.status > 0 ? result.status : 200;
-  document.body = result.response.body;
-  const std::string type = result.response.Header("Content-Type");
-  document.headers.emplace_back("Content-Type", type.empty() ? "text/html" : type);
-  if (IsHttpUrl(url))
-    page_->Show(url, document);
-  else  // markup under a name the engine cannot be asked for: shown as what it is
-    page_->Navigate("data:" + document.headers[0].second + ";base64," + engine::EncodeBase64(document.body));
+void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
+  if (page_)
+    page_->Evaluate(ToUtf8(script));
+}
+
+void BrowserHostImpl::CrashPage() {
+  if (page_)
+    page_->Crash();
 }
 
 void BrowserHostImpl::OnPageWindowResized(int width, int height) {
@@ -143,8 +173,13 @@ void BrowserHostImpl::ReportTerminated() {
     return;
   terminated_ = true;
   CloseEnginePage();
+  if (IsLoading())
+    EndLoad();
+  ResetDialogs();
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
+  if (unload_pending_ && close_state_ == CloseState::kNone)
+    ContinueClose();  // a page that is gone cannot object
 }
 
 }  // namespace cef_standin

@@ -1,70 +1,76 @@
-// Main-frame loads: the request handler's say, the fetch off the UI
-// thread, and the load and display callbacks in the order CEF makes them.
+// Main-frame loads: the engine fetches and navigates; each main-frame
+// document request waits for OnBeforeBrowse, and the page's events become
+// the load and display callbacks, on the UI thread, in the order CEF makes
+// them: OnLoadingStateChange(true), OnLoadStart, OnAddressChange,
+// OnTitleChange, OnLoadEnd(status) or OnLoadError, OnLoadingStateChange(false).
 #include "libcef/browser/browser_host_impl.h"
 
-#include "libcef/browser/data_url.h"
 #include "libcef/browser/download_job.h"
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/net_error_names.h"
 #include "libcef/browser/request_impl.h"
 #include "libcef/browser/request_log.h"
+#include "libcef/engine/page_frame.h"
 #include "libcef/net/url.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 
 namespace {
 
-const char kAcceptHeader[] = "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8";
-
-CefRequest::HeaderMap ToHeaderMap(const net::HeaderList& headers) {
+CefRequest::HeaderMap ToHeaderMap(const engine::HeaderList& headers) {
   CefRequest::HeaderMap map;
   for (const auto& header : headers)
     map.insert(std::make_pair(CefString(header.first), CefString(header.second)));
   return map;
 }
 
-void LogSentRequests(int browser_id, const std::vector<net::SentRequest>& sent) {
-  for (const net::SentRequest& request : sent) {
-    browser_test::RequestRecord record;
-    record.browser_id = browser_id;
-    record.url = ToUtf8(request.url);
-    record.method = request.method;
-    record.headers = request.headers;
-    RequestLog::Get().Add(record);
-  }
+void LogRequest(int browser_id, const engine::PageEvent& event) {
+  browser_test::RequestRecord record;
+  record.browser_id = browser_id;
+  record.url = event.url;
+  record.method = event.method;
+  record.headers = event.headers;
+  RequestLog::Get().Add(record);
 }
 
-bool IsAboutBlank(const net::Url& url) {
-  return url.scheme() == L"about" && url.path() == L"blank";
+cef_transition_type_t TransitionFor(BrowserHostImpl::LoadKind kind) {
+  switch (kind) {
+    case BrowserHostImpl::LoadKind::kNormal:
+      return TT_EXPLICIT;
+    case BrowserHostImpl::LoadKind::kReload:
+    case BrowserHostImpl::LoadKind::kReloadIgnoreCache:
+      return TT_RELOAD;
+    case BrowserHostImpl::LoadKind::kHistory:
+      return static_cast<cef_transition_type_t>(TT_EXPLICIT | TT_FORWARD_BACK_FLAG);
+    case BrowserHostImpl::LoadKind::kPage:
+      return TT_LINK;
+  }
+  return TT_EXPLICIT;
 }
 
 }  // namespace
 
-void BrowserHostImpl::Navigate(const std::wstring& url, LoadKind kind) {
-  net::HeaderList headers = {{"Accept", kAcceptHeader}};
-  if (kind == LoadKind::kReloadIgnoreCache) {
-    headers.emplace_back("Cache-Control", "no-cache");
-    headers.emplace_back("Pragma", "no-cache");
-  }
-  StartLoad(url, kind, headers);
-}
-
-void BrowserHostImpl::StartLoad(const std::wstring& url_text,
-                                LoadKind kind,
-                                const net::HeaderList& headers,
-                                const std::string& method,
-                                const std::string& body) {
+void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
   if (close_state_ != CloseState::kNone || !window_ || url_text.empty())
     return;
   const net::Url url = net::Url::Parse(url_text);
   const std::wstring canonical = url.is_valid() ? url.CanonicalWithFragment() : url_text;
+  if (url.is_valid() && !ExternalProtocol::IsHandledInternally(url)) {
+    OpenExternally(canonical);
+    return;
+  }
+  if (!page_)
+    return;
+  next_load_kind_ = kind;
+  page_->Navigate(ToUtf8(canonical));
+}
+
+void BrowserHostImpl::OpenExternally(const std::wstring& url) {
   CefRefPtr<RequestImpl> request = new RequestImpl();
-  request->Set(canonical, ToUtf16(method), nullptr, ToHeaderMap(headers));
-  request->SetTransitionType(kind == LoadKind::kNormal ? TT_EXPLICIT : TT_RELOAD);
+  request->Set(url, L"GET", nullptr, CefRequest::HeaderMap());
+  request->SetTransitionType(TT_LINK);
   request->SetReadOnly(true);
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler()) {
     if (handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), false))
@@ -72,153 +78,147 @@ void BrowserHostImpl::StartLoad(const std::wstring& url_text,
   }
   if (close_state_ != CloseState::kNone)
     return;  // closed from inside OnBeforeBrowse
-  if (url.is_valid() && !ExternalProtocol::IsHandledInternally(url) && ExternalProtocol::Execute(this, canonical))
+  if (ExternalProtocol::Execute(this, url))
     return;  // the system's business; the page stays as it was
-  CancelLoad();
-  const int serial = ++load_serial_;
-  auth_attempts_ = 0;
-  SetLoading(true);
-  LoadResult result;
-  result.url = canonical;
-  if (url.is_valid() && url.IsHttp()) {
-    StartHttpLoad(canonical, headers, method, body, serial);
-    return;
-  }
-  if (url.is_valid() && IsAboutBlank(url)) {
-    result.document.has_title = false;
-  } else if (url.is_valid() && url.scheme() == L"data") {
-    if (!DataUrl::Decode(url_text, &result.document))
-      result.error = ERR_INVALID_URL;
-  } else {
-    result.error = url.is_valid() ? ERR_UNKNOWN_URL_SCHEME : ERR_INVALID_URL;
-  }
-  FinishLoadLater(serial, result);
+  if (CefRefPtr<CefLoadHandler> load = LoadHandler())
+    load->OnLoadError(this, main_frame_.get(), ERR_UNKNOWN_URL_SCHEME, "ERR_UNKNOWN_URL_SCHEME", url);
 }
 
 void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& url) {
-  if (close_state_ != CloseState::kNone || !window_)
+  if (close_state_ != CloseState::kNone || !page_)
     return;
-  CancelLoad();
-  const int serial = ++load_serial_;
-  SetLoading(true);
-  LoadResult result;
-  result.url = url;
-  result.document = net::HtmlReader::Read(ToUtf8(html), "utf-8");
-  result.response.body = ToUtf8(html);
-  result.response.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-  FinishLoadLater(serial, result);
+  // Shown as a data: page of that markup, reported under |url|'s name.
+  markup_url_ = url;
+  markup_data_url_ = "data:text/html;charset=utf-8;base64," + engine::EncodeBase64(ToUtf8(html));
+  next_load_kind_ = LoadKind::kNormal;
+  page_->Navigate(markup_data_url_);
 }
 
-void BrowserHostImpl::StartHttpLoad(const std::wstring& url,
-                                    const net::HeaderList& headers,
-                                    const std::string& method,
-                                    const std::string& body,
-                                    int serial) {
-  last_request_url_ = url;
-  last_request_headers_ = headers;
-  last_request_method_ = method;
-  last_request_body_ = body;
-  net::HttpRequest request;
-  request.url = url;
-  request.method = method;
-  request.headers = headers;
-  request.body = body;
-  fetcher_.reset(new net::HttpFetcher(cookie_store_));
-  CefRefPtr<BrowserHostImpl> self = this;
-  const int browser_id = id_;
-  fetcher_->Start(request, [self, browser_id, serial, request](const net::HttpResponse& response,
-                                                               const std::vector<net::SentRequest>& sent) {
-    LogSentRequests(browser_id, sent);
-    LoadResult result;
-    result.requested_url = request.url;
-    result.error = response.error;
-    result.status = response.status;
-    result.url = response.final_url;
-    result.response = response;
-    if (response.error == 0)
-      result.document = net::HtmlReader::Read(response.body, response.Charset());
-    self->FinishLoadLater(serial, result);
-  });
+void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
+  LogRequest(id_, event);
+  CefRefPtr<RequestImpl> request = new RequestImpl();
+  request->Set(ToUtf16(event.url), ToUtf16(event.method), nullptr, ToHeaderMap(event.headers));
+  request->SetTransitionType(TransitionFor(next_load_kind_));
+  request->SetResourceType(RT_MAIN_FRAME);
+  request->SetReadOnly(true);
+  next_load_kind_ = LoadKind::kPage;  // until the runtime asks for another one
+  bool cancel = false;
+  if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
+    cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.flag);
+  if (!page_)
+    return;  // closed or gone from inside OnBeforeBrowse
+  page_->AnswerDocumentRequest(event.request_id, !cancel && close_state_ == CloseState::kNone);
+  if (cancel)
+    return;
+  requested_url_ = ToUtf16(event.url);
+  if (!IsLoading())
+    SetLoading(true);
 }
 
-void BrowserHostImpl::FinishLoadLater(int serial, const LoadResult& result) {
-  CefRefPtr<BrowserHostImpl> self = this;
-  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, serial, result] { self->OnLoadFinished(serial, result); }),
-                             0);
+void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
+  std::wstring url = ToUtf16(event.url);
+  if (!markup_data_url_.empty() && event.url == markup_data_url_)
+    url = markup_url_;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    url_ = url;
+  }
+  main_frame_->SetUrl(url);
+  CefRefPtr<CefDisplayHandler> display = DisplayHandler();
+  if (event.flag) {  // within the same document: only the address changes
+    if (display)
+      display->OnAddressChange(this, main_frame_.get(), url);
+    return;
+  }
+  if (!IsLoading())
+    SetLoading(true);  // a load the engine did without asking (history, about:blank)
+  load_ = PageLoad();
+  load_.committed = true;
+  load_.status = event.status;
+  // What a response set is on disk before anyone sees the page (also if the program is killed next).
+  if (cookie_store_ && (event.url.compare(0, 7, "http://") == 0 || event.url.compare(0, 8, "https://") == 0))
+    cookie_store_->Save(true);
+  if (CefRefPtr<CefLoadHandler> load = LoadHandler())
+    load->OnLoadStart(this, main_frame_.get());
+  if (display)
+    display->OnAddressChange(this, main_frame_.get(), url);
 }
 
-void BrowserHostImpl::OnLoadFinished(int serial, const LoadResult& result) {
-  if (serial != load_serial_ || close_state_ != CloseState::kNone || !window_)
-    return;  // a later load replaced this one, or the browser is closing
-  fetcher_.reset();
-  if (result.error == 0 && result.status == 401 && AskForCredentials(serial, result))
-    return;  // goes on when the handler answers
-  if (result.error != 0)
-    ReportLoadError(result);
-  else if (DownloadJob::IsDownload(result.response))
-    DownloadJob::Start(this, result.response, result.requested_url);  // the page stays as it was
-  else
-    CommitPage(result);
-  EndLoad(serial);
+void BrowserHostImpl::OnPageTitle(const std::string& title) {
+  if (load_.error_page)
+    return;                          // the engine's error page speaks for itself; the failed URL is the title
+  const bool first = !load_.titled;  // a new document's title is told even when it is the same
+  load_.titled = true;
+  if (first || ToUtf16(title) != ToUtf16(Info().title))
+    SetPageTitle(ToUtf16(title));
 }
 
-void BrowserHostImpl::EndLoad(int serial) {
-  if (serial != load_serial_)
-    return;  // a handler started another load meanwhile
+void BrowserHostImpl::OnLoadFailed(const engine::PageEvent& event) {
+  const int error = event.flag ? ERR_ABORTED : NetErrorNames::Code(event.text);
+  const std::wstring name = ToUtf16(NetErrorNames::Name(error));
+  const std::wstring url = requested_url_;
+  load_ = PageLoad();
+  load_.failed = true;
+  if (error == ERR_ABORTED) {
+    // Nothing to show: the page stays as it was.
+    if (CefRefPtr<CefLoadHandler> load = LoadHandler())
+      load->OnLoadError(this, main_frame_.get(), ERR_ABORTED, name, url);
+    return;
+  }
+  // The error page has no title of its own: the failed URL stands for it.
+  load_.error_page = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    url_ = url;
+    title_ = url;
+    text_ = name;
+  }
+  main_frame_->SetUrl(url);
+  if (CefRefPtr<CefDisplayHandler> display = DisplayHandler()) {
+    display->OnAddressChange(this, main_frame_.get(), url);
+    display->OnTitleChange(this, url);
+  }
+  if (CefRefPtr<CefLoadHandler> load = LoadHandler())
+    load->OnLoadError(this, main_frame_.get(), static_cast<cef_errorcode_t>(error), name, url);
+}
+
+void BrowserHostImpl::OnLoadStopped(const engine::PageEvent& event) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    can_go_back_ = event.can_go_back;
+    can_go_forward_ = event.can_go_forward;
+    if (!load_.error_page)
+      text_ = ToUtf16(event.text);
+  }
+  if (load_.committed && !load_.failed) {
+    const std::wstring url = ToUtf16(Info().url);
+    if (!load_.titled && ToUtf16(Info().title) != url)
+      SetPageTitle(url);  // an untitled page goes by its address
+    if (CefRefPtr<CefLoadHandler> load = LoadHandler())
+      load->OnLoadEnd(this, main_frame_.get(), load_.status);
+  }
+  load_.committed = load_.failed = false;
+  if (cookie_store_)
+    cookie_store_->Save(false);
+  if (IsLoading())
+    EndLoad();
+}
+
+void BrowserHostImpl::OnDownloadResponse(const engine::PageEvent& event) {
+  net::HttpResponse response;
+  response.status = event.status;
+  response.final_url = ToUtf16(event.url);
+  response.headers = event.headers;
+  response.body = event.body;
+  DownloadJob::Start(this, response, requested_url_.empty() ? response.final_url : requested_url_);
+}
+
+void BrowserHostImpl::EndLoad() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++loads_finished_;
   }
   SetLoading(false);
-}
-
-void BrowserHostImpl::CommitPage(const LoadResult& result) {
-  const std::wstring title = result.document.has_title ? result.document.title : result.url;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    url_ = result.url;
-    title_ = title;
-    text_ = result.document.text;
-  }
-  if (history_index_ < 0 || history_[history_index_] != result.url) {
-    history_.resize(history_index_ + 1);
-    history_.push_back(result.url);
-    history_index_ = static_cast<int>(history_.size()) - 1;
-  }
-  ShowInEngine(result);
-  CefRefPtr<CefLoadHandler> load = LoadHandler();
-  CefRefPtr<CefDisplayHandler> display = DisplayHandler();
-  if (load)
-    load->OnLoadStart(this, main_frame_.get());
-  if (display) {
-    display->OnAddressChange(this, main_frame_.get(), result.url);
-    display->OnTitleChange(this, title);
-  }
-  if (load)
-    load->OnLoadEnd(this, main_frame_.get(), result.status);
-}
-
-void BrowserHostImpl::ReportLoadError(const LoadResult& result) {
-  const std::wstring error_name = ToUtf16(NetErrorNames::Name(result.error));
-  if (result.error == ERR_UNKNOWN_URL_SCHEME || result.error == ERR_ABORTED) {
-    // Nothing to show: the page stays as it was.
-    if (CefRefPtr<CefLoadHandler> load = LoadHandler())
-      load->OnLoadError(this, main_frame_.get(), static_cast<cef_errorcode_t>(result.error), error_name, result.url);
-    return;
-  }
-  // The error page has no title of its own: the failed URL stands for it.
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    url_ = result.url;
-    title_ = result.url;
-    text_ = error_name;
-  }
-  if (CefRefPtr<CefDisplayHandler> display = DisplayHandler()) {
-    display->OnAddressChange(this, main_frame_.get(), result.url);
-    display->OnTitleChange(this, result.url);
-  }
-  if (CefRefPtr<CefLoadHandler> load = LoadHandler())
-    load->OnLoadError(this, main_frame_.get(), static_cast<cef_errorcode_t>(result.error), error_name, result.url);
 }
 
 void BrowserHostImpl::SetLoading(bool loading) {
@@ -230,59 +230,68 @@ void BrowserHostImpl::SetLoading(bool loading) {
     load->OnLoadingStateChange(this, loading, CanGoBack(), CanGoForward());
 }
 
-void BrowserHostImpl::CancelLoad() {
-  if (fetcher_)
-    fetcher_->Cancel();
-  fetcher_.reset();
-}
-
 bool BrowserHostImpl::IsLoading() {
   std::lock_guard<std::mutex> lock(mutex_);
   return is_loading_;
 }
 
 bool BrowserHostImpl::CanGoBack() {
-  return history_index_ > 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return can_go_back_;
 }
 
 bool BrowserHostImpl::CanGoForward() {
-  return history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_.size());
+  std::lock_guard<std::mutex> lock(mutex_);
+  return can_go_forward_;
 }
 
 void BrowserHostImpl::GoBack() {
   CefRefPtr<BrowserHostImpl> self = this;
-  RunOnUi([self] {
-    if (self->CanGoBack())
-      self->Navigate(self->history_[--self->history_index_], LoadKind::kHistory);
-  });
+  RunOnUi([self] { self->GoToHistoryOffset(-1); });
 }
 
 void BrowserHostImpl::GoForward() {
   CefRefPtr<BrowserHostImpl> self = this;
-  RunOnUi([self] {
-    if (self->CanGoForward())
-      self->Navigate(self->history_[++self->history_index_], LoadKind::kHistory);
-  });
+  RunOnUi([self] { self->GoToHistoryOffset(1); });
+}
+
+void BrowserHostImpl::GoToHistoryOffset(int offset) {
+  if (!page_ || close_state_ != CloseState::kNone)
+    return;
+  next_load_kind_ = LoadKind::kHistory;
+  page_->GoToHistoryOffset(offset);
 }
 
 void BrowserHostImpl::Reload() {
   CefRefPtr<BrowserHostImpl> self = this;
-  RunOnUi([self] { self->Navigate(ToUtf16(self->Info().url), LoadKind::kReload); });
+  RunOnUi([self] { self->ReloadPage(LoadKind::kReload); });
 }
 
 void BrowserHostImpl::ReloadIgnoreCache() {
   CefRefPtr<BrowserHostImpl> self = this;
-  RunOnUi([self] { self->Navigate(ToUtf16(self->Info().url), LoadKind::kReloadIgnoreCache); });
+  RunOnUi([self] { self->ReloadPage(LoadKind::kReloadIgnoreCache); });
+}
+
+void BrowserHostImpl::ReloadPage(LoadKind kind) {
+  if (!page_ || close_state_ != CloseState::kNone)
+    return;
+  if (load_.error_page) {  // the failed address is tried again, not the engine's error page
+    Navigate(requested_url_, kind);
+    return;
+  }
+  next_load_kind_ = kind;
+  // A load still on its way ends first (ERR_ABORTED), as when a person presses F5 again: the engine
+  // may drop a reload asked for while a navigation is pending.
+  if (IsLoading())
+    page_->Stop();
+  page_->Reload(kind == LoadKind::kReloadIgnoreCache);
 }
 
 void BrowserHostImpl::StopLoad() {
   CefRefPtr<BrowserHostImpl> self = this;
   RunOnUi([self] {
-    if (!self->IsLoading())
-      return;
-    self->CancelLoad();
-    ++self->load_serial_;
-    self->SetLoading(false);
+    if (self->page_ && self->IsLoading())
+      self->page_->Stop();
   });
 }
 

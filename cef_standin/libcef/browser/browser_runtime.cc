@@ -5,7 +5,6 @@
 #include "include/base/cef_logging.h"
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/cookie_store_bridge.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/log_sink.h"
@@ -36,7 +35,6 @@ void BrowserRuntime::Shutdown() {
                 std::to_string(HeldReferences::Count(HeldKind::kHandler)) + " handler references still held");
   STANDIN_CHECK(HeldReferences::Count(HeldKind::kContext) == 0,
                 std::to_string(HeldReferences::Count(HeldKind::kContext)) + " request contexts still held");
-  CookieStoreBridge::ForgetMemoryStores();
 }
 
 }  // namespace cef_standin

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cwctype>
 
-#include "libcef/net/html_reader.h"
 #include "libcef/net/url.h"
 #include "libcef/utf_conversion.h"
 
@@ -13,8 +12,8 @@ namespace cef_standin {
 
 namespace {
 
-const wchar_t* const kReservedNames[] = {L"con",  L"prn",  L"aux",  L"nul",  L"com1", L"com2", L"com3", L"com4",
-                                         L"com5", L"com6", L"com7", L"com8", L"com9", L"lpt1", L"lpt2", L"lpt3",
+const wchar_t* const kReservedNames[] = {L"con",  L"prn",  L"aux",  L"nul",  L"com1", L"com2", L"com3",  L"com4",
+                                         L"com5", L"com6", L"com7", L"com8", L"com9", L"lpt1", L"lpt2",  L"lpt3",
                                          L"lpt4", L"lpt5", L"lpt6", L"lpt7", L"lpt8", L"lpt9", L"clock$"};
 
 std::string Lower(std::string text) {
@@ -92,7 +91,13 @@ std::wstring DownloadFileName::DecodeExtendedValue(const std::string& value) {
   if (second == std::string::npos)
     return std::wstring();
   const std::string charset = Lower(value.substr(0, first));
-  return net::HtmlReader::Decode(PercentDecode(value.substr(second + 1)), charset);
+  const std::string bytes = PercentDecode(value.substr(second + 1));
+  if (charset != "iso-8859-1")
+    return ToUtf16(bytes);  // UTF-8, the other charset such a value may name
+  std::wstring latin1;
+  for (char byte : bytes)
+    latin1.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+  return latin1;
 }
 
 std::wstring DownloadFileName::Suggest(const std::string& content_disposition, const std::wstring& url) {
@@ -108,8 +113,8 @@ std::wstring DownloadFileName::Suggest(const std::string& content_disposition, c
 }
 
 std::wstring DownloadFileName::Clean(const std::wstring& name) {
-  std::wstring cleaned = name.substr(name.find_last_of(L"/\\") == std::wstring::npos ? 0
-                                                                                     : name.find_last_of(L"/\\") + 1);
+  std::wstring cleaned =
+      name.substr(name.find_last_of(L"/\\") == std::wstring::npos ? 0 : name.find_last_of(L"/\\") + 1);
   for (wchar_t& c : cleaned) {
     if (c < 0x20 || c == 0x7F || std::wcschr(L"<>:\"|?*", c))
       c = L'_';

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/browser/page_scripts.h"
 
 namespace cef_standin {
 
@@ -86,7 +85,7 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script
     std::lock_guard<std::mutex> lock(mutex_);
     scripts_.push_back(script);
   }
-  host->RunOnUi([host, script] { PageScripts::Run(host, script); });
+  host->RunOnUi([host, script] { host->ExecuteScript(script); });
 }
 
 void FrameImpl::Edit(std::function<void(CefRefPtr<BrowserHostImpl>)> edit) {

@@ -36,6 +36,11 @@ const NamedError kNames[] = {
     {ERR_UNSAFE_PORT, "ERR_UNSAFE_PORT"},
     {ERR_INVALID_RESPONSE, "ERR_INVALID_RESPONSE"},
     {ERR_EMPTY_RESPONSE, "ERR_EMPTY_RESPONSE"},
+    {ERR_CERT_COMMON_NAME_INVALID, "ERR_CERT_COMMON_NAME_INVALID"},
+    {ERR_CERT_DATE_INVALID, "ERR_CERT_DATE_INVALID"},
+    {ERR_CERT_AUTHORITY_INVALID, "ERR_CERT_AUTHORITY_INVALID"},
+    {ERR_CACHE_MISS, "ERR_CACHE_MISS"},
+    {ERR_INSECURE_RESPONSE, "ERR_INSECURE_RESPONSE"},
 };
 
 }  // namespace
@@ -46,6 +51,19 @@ std::string NetErrorNames::Name(int error) {
       return named.name;
   }
   return "ERR_FAILED";
+}
+
+}  // namespace cef_standin
+
+namespace cef_standin {
+
+int NetErrorNames::Code(const std::string& name) {
+  const std::string bare = name.compare(0, 5, "net::") == 0 ? name.substr(5) : name;
+  for (const NamedError& named : kNames) {
+    if (bare == named.name)
+      return named.code;
+  }
+  return ERR_FAILED;
 }
 
 }  // namespace cef_standin

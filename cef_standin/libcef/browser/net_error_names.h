@@ -12,6 +12,9 @@ class NetErrorNames {
  public:
   // "ERR_FAILED" for a code without a name of its own.
   static std::string Name(int error);
+  // The code of the engine's "net::ERR_NAME_NOT_RESOLVED" (or the bare
+  // name); ERR_FAILED for a name without a code here.
+  static int Code(const std::string& name);
 };
 
 }  // namespace cef_standin

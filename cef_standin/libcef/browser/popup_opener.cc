@@ -9,13 +9,11 @@ namespace cef_standin {
 
 namespace {
 
-// What CEF proposes before the client has its say.
-CefWindowInfo DefaultPopupWindowInfo(HWND opener_window) {
-  CefWindowInfo info;
+// What CEF proposes before the client has its say, into a fresh window info.
+void SetDefaultPopupWindowInfo(HWND opener_window, CefWindowInfo& info) {
   info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
   info.x = info.y = info.width = info.height = CW_USEDEFAULT;
   info.parent_window = opener_window ? GetAncestor(opener_window, GA_ROOT) : nullptr;
-  return info;
 }
 
 }  // namespace
@@ -28,7 +26,7 @@ bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::Po
 
 void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
   BrowserCreateParams params;
-  params.window_info = DefaultPopupWindowInfo(opener->window_handle());
+  SetDefaultPopupWindowInfo(opener->window_handle(), params.window_info);
   params.settings = opener->settings();
   params.url = ToUtf16(request.url);
   params.request_context.Reset(opener->request_context());

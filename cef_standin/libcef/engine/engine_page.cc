@@ -1,10 +1,12 @@
 #include "libcef/engine/engine_page.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/page_watchers.h"
 
 namespace cef_standin {
 namespace engine {
@@ -21,11 +23,53 @@ const char kTitleWatcher[] =
     " new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
     "})();";
 
+// The position a page is given once its location request was allowed (Shanghai).
+constexpr double kLatitude = 31.2304;
+constexpr double kLongitude = 121.4737;
+constexpr double kAccuracy = 10;
+
+// An event of what the page does besides loading and painting.
+PageEvent PageAction(PageEvent::Kind kind,
+                     const std::string& text,
+                     const std::string& url = std::string(),
+                     const std::string& method = std::string(),
+                     const std::string& body = std::string()) {
+  PageEvent event(kind);
+  event.text = text;
+  event.url = url;
+  event.method = method;
+  event.body = body;
+  return event;
+}
+
+bool IsRequestId(const std::string& id) {
+  return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
 constexpr int kMaxFrameSide = 8192;
 
-std::string WithoutFragment(const std::string& url) {
-  return url.substr(0, url.find('#'));
+// What the page's text is read as when a load ends (bounded: a huge page is not copied whole).
+const char kVisibleText[] = "document.body ? document.body.innerText.slice(0, 65536) : ''";
+
+HeaderList ToHeaderList(const Json& headers) {
+  HeaderList list;
+  if (headers.is_array()) {
+    for (const Json& header : headers)
+      list.emplace_back(header.value("name", std::string()), header.value("value", std::string()));
+  } else if (headers.is_object()) {
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+      list.emplace_back(it.key(), it.value().is_string() ? it.value().get<std::string>() : std::string());
+  }
+  return list;
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  for (const std::string& known : ids) {
+    if (known == id)
+      return true;
+  }
+  return false;
 }
 
 bool IsWebScheme(const std::string& url) {
@@ -39,16 +83,22 @@ bool IsWebScheme(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<EnginePage> EnginePage::Open(int width, int height, unsigned background, Sink sink) {
+std::shared_ptr<EnginePage> EnginePage::Open(int width,
+                                             int height,
+                                             unsigned background,
+                                             const std::string& browser_context,
+                                             DownloadPolicy is_download,
+                                             Sink sink) {
   EngineHost* host = EngineHost::Current();
   if (!host)
     return nullptr;
-  std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(sink)));
-  page->Attach(host->browser_context(), width, height, background);
+  std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
+  page->Attach(browser_context.empty() ? host->browser_context() : browser_context, width, height, background);
   return page;
 }
 
-EnginePage::EnginePage(DevToolsConnection* connection, Sink sink) : connection_(connection), sink_(std::move(sink)) {}
+EnginePage::EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink)
+    : connection_(connection), is_download_(std::move(is_download)), sink_(std::move(sink)) {}
 
 EnginePage::~EnginePage() {
   Close();
@@ -56,6 +106,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
+  browser_context_ = browser_context;
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Target.createTarget",
                     Json{{"url", "about:blank"}, {"background", false}, {"browserContextId", browser_context}},
@@ -65,7 +116,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                         return;
                       const std::string target = reply.value("/result/targetId"_json_pointer, std::string());
                       if (target.empty()) {
-                        page->Emit(PageEvent{PageEvent::Kind::kTerminated, nullptr, ReplyError(reply), "", "", ""});
+                        page->Emit(PageEvent(PageEvent::Kind::kTerminated, nullptr, ReplyError(reply), ""));
                         return;
                       }
                       page->connection_->Send(
@@ -81,15 +132,25 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
   setup_ = {
       {"Inspector.enable", Json::object()},
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
+      {"Network.enable", Json::object()},  // the main document's status and failure
       {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
       {"Runtime.addBinding", Json{{"name", std::string(kContextMenuBinding)}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", std::string(kContextMenuWatcher)}}},
-      // Documents are the runtime's to load; the favicon the engine asks for on its own is not
-      // wanted (the page never asked for it, and the server would see a request the program never made).
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kRegionsBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
+      {"Emulation.setGeolocationOverride",
+       Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
+      // Document requests wait for the runtime's decision, and their responses for a look (a
+      // download is the runtime's); the favicon the engine asks for on its own is not wanted (the
+      // page never asked for it, and the server would see a request the program never made).
       {"Fetch.enable",
-       Json{{"patterns",
+       Json{{"handleAuthRequests", true},
+            {"patterns",
              Json::array({Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
+                          Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}},
                           Json{{"urlPattern", "*/favicon.ico"}, {"requestStage", "Request"}}})}}},
       {"Emulation.setFocusEmulationEnabled", Json{{"enabled", true}}},
       {"Emulation.setDefaultBackgroundColorOverride", Json{{"color",
@@ -172,20 +233,60 @@ void EnginePage::Command(const std::string& method, Json params) {
   connection_->Send(method, std::move(params), session);
 }
 
-void EnginePage::Show(const std::string& url, const ServedDocument& document) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    documents_[WithoutFragment(url)] = document;
-  }
-  Command("Page.navigate", Json{{"url", url}});
-}
-
 void EnginePage::Navigate(const std::string& url) {
-  Command("Page.navigate", Json{{"url", url}});
+  Command("Page.navigate", Json{{"url", url}, {"transitionType", "typed"}});
 }
 
 void EnginePage::Reload(bool ignore_cache) {
   Command("Page.reload", Json{{"ignoreCache", ignore_cache}});
+}
+
+void EnginePage::Stop() {
+  Command("Page.stopLoading", Json::object());
+}
+
+void EnginePage::GoToHistoryOffset(int offset) {
+  int entry = -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int index = history_index_ + offset;
+    if (history_index_ < 0 || index < 0 || index >= static_cast<int>(history_entries_.size()))
+      return;
+    entry = history_entries_[index];
+  }
+  Command("Page.navigateToHistoryEntry", Json{{"entryId", entry}});
+}
+
+void EnginePage::AnswerDocumentRequest(const std::string& request_id, bool allow) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto held = held_documents_.find(request_id);
+    if (held != held_documents_.end()) {
+      if (!allow)
+        IgnoreFailureLocked(held->second);  // refused: the page stays, and nothing failed
+      held_documents_.erase(held);
+    }
+  }
+  if (allow)
+    Command("Fetch.continueRequest", Json{{"requestId", request_id}});
+  else
+    Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "Aborted"}});
+}
+
+void EnginePage::AnswerAuth(const std::string& request_id,
+                            bool provide,
+                            const std::string& username,
+                            const std::string& password) {
+  Json answer{{"response", provide ? "ProvideCredentials" : "CancelAuth"}};
+  if (provide) {
+    answer["username"] = username;
+    answer["password"] = password;
+  }
+  Command("Fetch.continueWithAuth", Json{{"requestId", request_id}, {"authChallengeResponse", answer}});
+}
+
+void EnginePage::Crash() {
+  Command("Page.crash", Json::object());
 }
 
 void EnginePage::Resize(int width, int height) {
@@ -229,6 +330,53 @@ void EnginePage::Close() {
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }
 
+void EnginePage::AnswerDialog(bool accept, const std::string& prompt_text) {
+  Command("Page.handleJavaScriptDialog", Json{{"accept", accept}, {"promptText", prompt_text}});
+}
+
+void EnginePage::CloseAfterUnload() {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    unloading_ = true;
+    session = session_;
+  }
+  if (session.empty()) {
+    // Not set up yet: no document a person could have used.
+    Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+    return;
+  }
+  // The engine refuses while a navigation commits (the document being left already had its say).
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && !ReplyError(reply).empty())
+      page->Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+  });
+}
+
+void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
+  if (!IsRequestId(request_id))
+    return;
+  std::string context;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    context = browser_context_;
+  }
+  Json permission{
+      {"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
+  if (!context.empty())
+    permission["browserContextId"] = context;
+  // The page asks the engine only once the permission is set.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Browser.setPermission", permission, std::string(), [weak, request_id](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Command("Runtime.evaluate", Json{{"expression", PageWatchers::LocationGo(request_id)}});
+  });
+}
+
 void EnginePage::OnEvent(const std::string& method, const Json& params) {
   if (method == "Page.screencastFrame") {
     OnScreencastFrame(params);
@@ -236,63 +384,245 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnRequestPaused(params);
   } else if (method == "Runtime.bindingCalled") {
     OnBindingCalled(params);
+  } else if (method == "Fetch.authRequired") {
+    OnAuthRequired(params);
+  } else if (method == "Page.frameNavigated") {
+    OnFrameNavigated(params);
+  } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
+    PageEvent event(PageEvent::Kind::kCommitted);
+    event.url = params.value("url", std::string());
+    event.flag = true;
+    Emit(event);
+  } else if (method == "Page.frameStoppedLoading" && IsMainFrame(params, "frameId")) {
+    OnLoadingStopped();
+  } else if (method == "Network.responseReceived" && params.value("type", std::string()) == "Document") {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (params.value("requestId", std::string()) == document_request_)
+      document_status_ = params.value("/response/status"_json_pointer, 0);
+  } else if (method == "Network.loadingFailed") {
+    OnLoadingFailed(params);
   } else if (method == "Page.frameRequestedNavigation") {
     const std::string url = params.value("url", std::string());
     if (!IsWebScheme(url))
-      Emit(PageEvent{PageEvent::Kind::kExternalNavigation, nullptr, "", url, "", ""});
+      Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
+  } else if (method == "Page.javascriptDialogOpening") {
+    OnDialogOpening(params);
+  } else if (method == "Page.frameNavigated") {
+    const Json frame = params.value("frame", Json::object());
+    if (frame.is_object() && !frame.contains("parentId"))
+      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
-    Emit(PageEvent{PageEvent::Kind::kTerminated, nullptr, method, "", "", ""});
+    OnDetached(method);
   }
+}
+
+void EnginePage::OnDialogOpening(const Json& params) {
+  Emit(PageAction(PageEvent::Kind::kDialog, params.value("message", std::string()), params.value("url", std::string()),
+                  params.value("type", std::string()), params.value("defaultPrompt", std::string())));
+}
+
+void EnginePage::OnDetached(const std::string& method) {
+  bool agreed = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    agreed = unloading_ && method == "Target.detachedFromTarget";
+  }
+  Emit(PageAction(agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, method));
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
   Command("Page.screencastFrameAck", Json{{"sessionId", params.value("sessionId", 0)}});
   std::shared_ptr<const PageFrame> frame = PageFrame::Decode(params.value("data", std::string()));
   if (frame)
-    Emit(PageEvent{PageEvent::Kind::kFrame, frame, "", "", "", ""});
+    Emit(PageEvent(PageEvent::Kind::kFrame, frame, "", ""));
+}
+
+void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
+  constexpr size_t kRemembered = 16;  // failures come soon after; older ids are long settled
+  if (ignored_.size() >= kRemembered)
+    ignored_.erase(ignored_.begin());
+  ignored_.push_back(network_id);
+}
+
+bool EnginePage::IsMainFrame(const Json& params, const char* key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // A page target's main frame has the target's id.
+  return params.value(key, std::string()) == target_id_;
 }
 
 void EnginePage::OnRequestPaused(const Json& params) {
   const std::string request_id = params.value("requestId", std::string());
+  if (params.contains("responseStatusCode") || params.contains("responseErrorReason")) {
+    OnResponsePaused(request_id, params);
+    return;
+  }
   const Json request = params.value("request", Json::object());
-  const std::string url = request.value("url", std::string());
   if (params.value("resourceType", std::string()) != "Document") {
     Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "BlockedByClient"}});
     return;
   }
-  ServedDocument document;
-  bool served = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto found = documents_.find(WithoutFragment(url));
-    if (found != documents_.end()) {
-      document = std::move(found->second);
-      documents_.erase(found);
-      served = true;
-    }
-  }
-  if (!served) {
-    // The page navigates on its own: the runtime loads it (and may refuse it) and then shows it.
-    Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "Aborted"}});
-    Emit(PageEvent{PageEvent::Kind::kDocumentRequested, nullptr, "", url, request.value("method", std::string("GET")),
-                   request.value("postData", std::string())});
+  if (!IsMainFrame(params, "frameId")) {
+    Command("Fetch.continueRequest", Json{{"requestId", request_id}});  // a sub-frame's document
     return;
   }
-  Json headers = Json::array();
-  for (const auto& header : document.headers)
-    headers.push_back(Json{{"name", header.first}, {"value", header.second}});
-  Command("Fetch.fulfillRequest", Json{{"requestId", request_id},
-                                       {"responseCode", document.status},
-                                       {"responseHeaders", headers},
-                                       {"body", EncodeBase64(document.body)}});
+  const std::string network_id = params.value("networkId", std::string());
+  PageEvent event(PageEvent::Kind::kDocumentRequested);
+  event.request_id = request_id;
+  event.url = request.value("url", std::string());
+  event.method = request.value("method", std::string("GET"));
+  event.body = request.value("postData", std::string());
+  event.headers = ToHeaderList(request.value("headers", Json::object()));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    event.flag = !network_id.empty() && network_id == document_request_;  // the same request, redirected
+    document_request_ = network_id;
+    held_documents_[request_id] = network_id;
+    document_status_ = 0;
+  }
+  Emit(event);
+}
+
+void EnginePage::OnResponsePaused(const std::string& request_id, const Json& params) {
+  const int status = params.value("responseStatusCode", 0);
+  const HeaderList headers = ToHeaderList(params.value("responseHeaders", Json::array()));
+  const std::string network_id = params.value("networkId", std::string());
+  if (!IsMainFrame(params, "frameId") || !is_download_ || !is_download_(status, headers)) {
+    Command("Fetch.continueRequest", Json{{"requestId", request_id}});
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
+  }
+  // The body goes to the runtime's download; the engine's navigation ends there.
+  PageEvent event(PageEvent::Kind::kDownload);
+  event.url = params.value("/request/url"_json_pointer, std::string());
+  event.status = status;
+  event.headers = headers;
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    session = session_;
+  }
+  connection_->Send("Fetch.getResponseBody", Json{{"requestId", request_id}}, session,
+                    [weak, event, request_id](const Json& reply) mutable {
+                      std::shared_ptr<EnginePage> page = weak.lock();
+                      if (!page)
+                        return;
+                      const std::string body = reply.value("/result/body"_json_pointer, std::string());
+                      event.body = body;
+                      if (reply.value("/result/base64Encoded"_json_pointer, false) && !DecodeBase64(body, &event.body))
+                        event.body.clear();
+                      page->Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "Aborted"}});
+                      if (ReplyError(reply).empty())
+                        page->Emit(event);
+                    });
+}
+
+void EnginePage::OnAuthRequired(const Json& params) {
+  const Json challenge = params.value("authChallenge", Json::object());
+  PageEvent event(PageEvent::Kind::kAuthRequired);
+  event.request_id = params.value("requestId", std::string());
+  event.url = params.value("/request/url"_json_pointer, std::string());
+  event.text = challenge.value("realm", std::string());
+  event.method = challenge.value("scheme", std::string());
+  const std::string origin = challenge.value("origin", std::string());  // scheme://host[:port]
+  const size_t host_start = origin.find("://") == std::string::npos ? 0 : origin.find("://") + 3;
+  const size_t colon = origin.find(':', host_start);
+  event.body = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
+  event.status = colon == std::string::npos ? (origin.compare(0, 5, "https") == 0 ? 443 : 80)
+                                            : std::atoi(origin.c_str() + colon + 1);
+  Emit(event);
+}
+
+void EnginePage::OnFrameNavigated(const Json& params) {
+  const Json frame = params.value("frame", Json::object());
+  if (frame.contains("parentId") || !IsMainFrame(frame, "id"))
+    return;
+  if (!frame.value("unreachableUrl", std::string()).empty())
+    return;  // the engine's error page: the failure was reported as such
+  PageEvent event(PageEvent::Kind::kCommitted);
+  event.url = frame.value("url", std::string());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    event.status = document_status_;
+  }
+  Emit(event);
+}
+
+void EnginePage::OnLoadingFailed(const Json& params) {
+  const std::string network_id = params.value("requestId", std::string());
+  PageEvent event(PageEvent::Kind::kLoadFailed);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (network_id.empty() || network_id != document_request_ || Contains(ignored_, network_id))
+      return;
+  }
+  event.text = params.value("errorText", std::string());
+  event.flag = params.value("canceled", false);
+  Emit(event);
+}
+
+void EnginePage::OnLoadingStopped() {
+  // The load's end is reported with the history and text it left.
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    session = session_;
+  }
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.getNavigationHistory", Json::object(), session, [weak, session](const Json& history) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (!page)
+      return;
+    page->connection_->Send("Runtime.evaluate", Json{{"expression", kVisibleText}, {"returnByValue", true}}, session,
+                            [weak, history](const Json& text) {
+                              std::shared_ptr<EnginePage> same = weak.lock();
+                              if (!same)
+                                return;
+                              PageEvent stopped(PageEvent::Kind::kLoadStopped);
+                              stopped.text = text.value("/result/result/value"_json_pointer, std::string());
+                              same->OnHistory(history, stopped);
+                            });
+  });
+}
+
+void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
+  const Json entries = reply.value("/result/entries"_json_pointer, Json::array());
+  const int index = reply.value("/result/currentIndex"_json_pointer, -1);
+  // The blank document the page was opened on is no place to go back to.
+  const size_t first = !entries.empty() && entries[0].value("url", std::string()) == "about:blank" ? 1 : 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    history_entries_.clear();
+    for (size_t i = first; i < entries.size(); ++i)
+      history_entries_.push_back(entries[i].value("id", 0));
+    history_index_ = index - static_cast<int>(first);
+    stopped.can_go_back = history_index_ > 0;
+    stopped.can_go_forward = history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_entries_.size());
+  }
+  Emit(stopped);
 }
 
 void EnginePage::OnBindingCalled(const Json& params) {
   const std::string name = params.value("name", std::string());
-  if (name == kTitleBinding)
-    Emit(PageEvent{PageEvent::Kind::kTitle, nullptr, params.value("payload", std::string()), "", "", ""});
-  else if (name == kContextMenuBinding)
-    Emit(PageEvent{PageEvent::Kind::kContextMenu, nullptr, params.value("payload", std::string()), "", "", ""});
+  const std::string payload = params.value("payload", std::string());
+  if (name == kTitleBinding) {
+    Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
+  } else if (name == PageWatchers::kRegionsBinding) {
+    Emit(PageAction(PageEvent::Kind::kRegions, payload));
+  } else if (name == PageWatchers::kLocationBinding) {
+    const Json request = Json::parse(payload, nullptr, false);
+    // The page can call the binding itself: anything but the gate's own shape is dropped.
+    if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
+        !request.contains("url") || !request["url"].is_string())
+      return;
+    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
+                    request["url"].get<std::string>()));
+  } else if (name == kContextMenuBinding) {
+    Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
+  }
 }
 
 void EnginePage::RequestContextMenu(int x, int y) {
@@ -310,8 +640,8 @@ void EnginePage::ReadSelection(std::function<void(const std::string& text)> done
     done(std::string());  // not set up yet (nothing can be selected) or closed
     return;
   }
-  connection_->Send("Runtime.evaluate", Json{{"expression", std::string(kSelectionScript)}, {"returnByValue", true}}, session,
-                    [done](const Json& reply) {
+  connection_->Send("Runtime.evaluate", Json{{"expression", std::string(kSelectionScript)}, {"returnByValue", true}},
+                    session, [done](const Json& reply) {
                       const Json value = reply.value("/result/result/value"_json_pointer, Json());
                       done(value.is_string() ? value.get<std::string>() : std::string());
                     });

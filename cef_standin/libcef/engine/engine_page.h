@@ -1,10 +1,10 @@
 // A browser's page in the engine: a target of the engine, attached with a
-// flat session. Its frames (screencast), title changes, termination and the
-// documents it asks for come back as PageEvents through the sink given at
-// creation (on the connection's thread). The runtime serves the page's
-// documents itself (Fetch domain): a document the runtime loaded is handed
-// to the engine as is, and a navigation the page starts on its own (a link,
-// a form) is held back and reported, so the runtime loads it its way.
+// flat session. The engine fetches and navigates; what the page does comes
+// back as PageEvents through the sink given at creation (on the
+// connection's thread): frames (screencast), titles, each main-frame
+// document request held for the runtime's decision (Fetch domain), commits,
+// failures, the end of each load with the page's history, responses that
+// are downloads, authentication challenges, and termination.
 //
 // Every method may be called from any thread; commands made before the
 // session exists wait for it, in order.
@@ -28,45 +28,80 @@ namespace engine {
 
 class DevToolsConnection;
 
+using HeaderList = std::vector<std::pair<std::string, std::string> >;
+
 struct PageEvent {
   enum class Kind {
     kFrame,               // |frame| painted
     kTitle,               // the document's title became |text|
     kTerminated,          // the page (or the whole engine) is gone
-    kDocumentRequested,   // the page navigates to |url| (|method|, |body|)
     kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
+    kDocumentRequested,   // the main frame asks for |url| (|method|, |headers|, |body|; |flag|: a redirect);
+                          // held until AnswerDocumentRequest(|request_id|)
+    kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
+    kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
+    kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
+    kDownload,            // the response to |url| (|status|, |headers|, |body|) is a download, not a page
+    kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
+                          // held until AnswerAuth(|request_id|)
+    kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
+                          // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
+    kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
+    kMainFrameNavigated,  // the main frame has a new document
+    kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
+    kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
     kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
   };
+  explicit PageEvent(Kind event_kind,
+                     std::shared_ptr<const PageFrame> painted = nullptr,
+                     std::string event_text = std::string(),
+                     std::string event_url = std::string())
+      : kind(event_kind), frame(std::move(painted)), text(std::move(event_text)), url(std::move(event_url)) {}
+
   Kind kind;
   std::shared_ptr<const PageFrame> frame;
   std::string text;
   std::string url;
   std::string method;
   std::string body;
-};
-
-// A document the runtime loaded, for the engine to show.
-struct ServedDocument {
-  int status = 200;
-  std::vector<std::pair<std::string, std::string> > headers;
-  std::string body;
+  std::string request_id;
+  HeaderList headers;
+  int status = 0;
+  bool flag = false;
+  bool can_go_back = false;
+  bool can_go_forward = false;
 };
 
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
   using Sink = std::function<void(const PageEvent& event)>;
+  // Whether a response (status, headers) of a main-frame document is a download.
+  using DownloadPolicy = std::function<bool(int status, const HeaderList& headers)>;
 
-  // Opens a page of |width| x |height| on |background| (ARGB). Null when
-  // there is no engine.
-  static std::shared_ptr<EnginePage> Open(int width, int height, unsigned background, Sink sink);
+  // Opens a page of |width| x |height| on |background| (ARGB) in
+  // |browser_context| (empty: the runtime's own). Null when there is no engine.
+  static std::shared_ptr<EnginePage> Open(int width,
+                                          int height,
+                                          unsigned background,
+                                          const std::string& browser_context,
+                                          DownloadPolicy is_download,
+                                          Sink sink);
   ~EnginePage();
 
-  // Shows |document| as the page at |url| (the engine asks for it, and is
-  // answered with it).
-  void Show(const std::string& url, const ServedDocument& document);
-  // Shows |url| as the engine itself loads it (about:blank, data: URLs).
   void Navigate(const std::string& url);
   void Reload(bool ignore_cache);
+  void Stop();
+  // |offset| entries back (negative) or forward in the page's history.
+  void GoToHistoryOffset(int offset);
+  // A held main-frame document request goes on, or is aborted (the page stays).
+  void AnswerDocumentRequest(const std::string& request_id, bool allow);
+  // A held challenge: credentials, or none (the response shows as it came).
+  void AnswerAuth(const std::string& request_id,
+                  bool provide,
+                  const std::string& username,
+                  const std::string& password);
+  // Ends the page's renderer as a crash would.
+  void Crash();
   void Resize(int width, int height);
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
@@ -82,8 +117,18 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Ends the page; no event follows.
   void Close();
 
+  // Answers the dialog the page waits on.
+  void AnswerDialog(bool accept, const std::string& prompt_text);
+  // Closes the page the way a person closing it would: its before-unload
+  // runs first (a dialog may ask); kUnloadAgreed follows when it went.
+  void CloseAfterUnload();
+  // Lets the request |request_id| of the page at |origin| on: the engine's
+  // permission for the origin becomes |allow|, then the page asks the
+  // engine for its position (the runtime's fixed one, or a permission error).
+  void AnswerLocation(const std::string& request_id, const std::string& origin, bool allow);
+
  private:
-  EnginePage(DevToolsConnection* connection, Sink sink);
+  EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink);
 
   void Attach(const std::string& browser_context, int width, int height, unsigned background);
   void OnAttached(const std::string& target_id, const std::string& session);
@@ -95,10 +140,22 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnEvent(const std::string& method, const Json& params);
   void OnScreencastFrame(const Json& params);
   void OnRequestPaused(const Json& params);
+  void OnResponsePaused(const std::string& request_id, const Json& params);
+  void OnAuthRequired(const Json& params);
   void OnBindingCalled(const Json& params);
+  void OnFrameNavigated(const Json& params);
+  void OnLoadingFailed(const Json& params);
+  void OnLoadingStopped();
+  void OnHistory(const Json& reply, PageEvent stopped);
+  bool IsMainFrame(const Json& params, const char* key);
+  // With |mutex_| held.
+  void IgnoreFailureLocked(const std::string& network_id);
+  void OnDialogOpening(const Json& params);
+  void OnDetached(const std::string& method);
   void Emit(const PageEvent& event);
 
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
+  const DownloadPolicy is_download_;
 
   std::mutex mutex_;  // guards everything below
   Sink sink_;         // null once closed
@@ -107,9 +164,17 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string session_;                                 // once ready; commands wait until then
   std::vector<std::pair<std::string, Json> > setup_;    // sent once attached
   std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
-  std::map<std::string, ServedDocument> documents_;     // by URL without fragment
   std::pair<int, int> size_;
+  // Loads of the main frame, as the connection's thread sees them.
+  std::string document_request_;      // network id of the main frame's current document request
+  int document_status_ = 0;           // its HTTP status
+  std::vector<std::string> ignored_;  // network ids whose failure is no load error (refused, downloads)
+  std::map<std::string, std::string> held_documents_;  // network id of each held document request
+  std::vector<int> history_entries_;                   // entry ids of the page's history
+  int history_index_ = -1;
+  std::string browser_context_;
   bool closed_ = false;
+  bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;

@@ -32,8 +32,9 @@ const char kLauncherScript[] =
     "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; rm -rf \"$d\"";
 
-// Switches of every start: headless, a port of the engine's choosing, and
-// no traffic of its own (updates, sync, metrics, first-run pages).
+// Switches of every start: headless, a port of the engine's choosing, no
+// traffic of its own (updates, sync, metrics, first-run pages), and history
+// moves that load their pages again, as CEF's do (no back-forward cache).
 const char* const kBaseSwitches[] = {"--headless=new",
                                      "--remote-debugging-port=0",
                                      "--no-first-run",
@@ -42,6 +43,7 @@ const char* const kBaseSwitches[] = {"--headless=new",
                                      "--disable-component-update",
                                      "--disable-sync",
                                      "--disable-quic",
+                                     "--disable-features=BackForwardCache",
                                      "--disable-breakpad",
                                      "--metrics-recording-only",
                                      "--mute-audio",

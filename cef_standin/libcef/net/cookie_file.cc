@@ -90,19 +90,17 @@ bool ParseCookieLine(const std::string& line, Cookie* cookie) {
   const std::vector<std::string> f = SplitTabs(line);
   if (f.size() != kFieldCount)
     return false;
-  return Unescape(f[0], &cookie->name) && Unescape(f[1], &cookie->value) &&
-         Unescape(f[2], &cookie->domain) && Unescape(f[3], &cookie->path) &&
-         ParseFlag(f[4], &cookie->host_only) && ParseFlag(f[5], &cookie->secure) &&
+  return Unescape(f[0], &cookie->name) && Unescape(f[1], &cookie->value) && Unescape(f[2], &cookie->domain) &&
+         Unescape(f[3], &cookie->path) && ParseFlag(f[4], &cookie->host_only) && ParseFlag(f[5], &cookie->secure) &&
          ParseFlag(f[6], &cookie->httponly) && ParseFlag(f[7], &cookie->persistent) &&
          ParseNumber(f[8], &cookie->expires) && ParseNumber(f[9], &cookie->creation) &&
-         ParseNumber(f[10], &cookie->last_access) && !cookie->domain.empty() &&
-         !cookie->path.empty();
+         ParseNumber(f[10], &cookie->last_access) && !cookie->domain.empty() && !cookie->path.empty();
 }
 
 std::string ReadWholeFile(const std::wstring& path, bool* ok) {
   *ok = false;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return std::string();
   std::string data;
@@ -118,14 +116,12 @@ std::string ReadWholeFile(const std::wstring& path, bool* ok) {
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& data) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   DWORD written = 0;
-  bool ok = data.empty() ||
-            (WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
-             written == data.size());
+  bool ok = data.empty() || (WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+                             written == data.size());
   ok = FlushFileBuffers(file) && ok;
   CloseHandle(file);
   return ok;
@@ -133,17 +129,15 @@ bool WriteWholeFile(const std::wstring& path, const std::string& data) {
 
 }  // namespace
 
-CookieFile::CookieFile(const std::wstring& folder)
-    : folder_(folder), path_(folder + L"\\" + kFileName) {}
+CookieFile::CookieFile(const std::wstring& folder) : folder_(folder), path_(folder + L"\\" + kFileName) {}
 
 std::string CookieFile::Serialize(const std::vector<Cookie>& cookies) {
   std::ostringstream out;
   out << kHeader << "\n";
   for (const Cookie& c : cookies) {
-    out << Escape(c.name) << '\t' << Escape(c.value) << '\t' << Escape(c.domain) << '\t'
-        << Escape(c.path) << '\t' << (c.host_only ? 1 : 0) << '\t' << (c.secure ? 1 : 0) << '\t'
-        << (c.httponly ? 1 : 0) << '\t' << (c.persistent ? 1 : 0) << '\t' << c.expires << '\t'
-        << c.creation << '\t' << c.last_access << "\n";
+    out << Escape(c.name) << '\t' << Escape(c.value) << '\t' << Escape(c.domain) << '\t' << Escape(c.path) << '\t'
+        << (c.host_only ? 1 : 0) << '\t' << (c.secure ? 1 : 0) << '\t' << (c.httponly ? 1 : 0) << '\t'
+        << (c.persistent ? 1 : 0) << '\t' << c.expires << '\t' << c.creation << '\t' << c.last_access << "\n";
   }
   out << "end " << cookies.size() << "\n";
   return out.str();
@@ -155,30 +149,31 @@ bool CookieFile::Deserialize(const std::string& text, std::vector<Cookie>* cooki
   std::string line;
   if (!std::getline(in, line) || line != kHeader)
     return false;
-  std::vector<Cookie> parsed;
+  bool intact = true;
   while (std::getline(in, line)) {
     if (line.compare(0, 4, "end ") == 0) {
       int64_t count = -1;
       std::string trailing;
-      if (!ParseNumber(line.substr(4), &count) || count != static_cast<int64_t>(parsed.size()) ||
-          std::getline(in, trailing))
-        return false;
-      cookies->swap(parsed);
-      return true;
+      return intact && ParseNumber(line.substr(4), &count) && count == static_cast<int64_t>(cookies->size()) &&
+             !std::getline(in, trailing);
     }
     Cookie cookie;
-    if (!ParseCookieLine(line, &cookie))
-      return false;
-    parsed.push_back(cookie);
+    if (ParseCookieLine(line, &cookie))
+      cookies->push_back(cookie);
+    else
+      intact = false;  // a damaged line goes; the others are kept
   }
   return false;  // no end line: the file was cut short
 }
 
-bool CookieFile::Load(std::vector<Cookie>* cookies) const {
+bool CookieFile::Load(std::vector<Cookie>* cookies, bool* damaged) const {
   cookies->clear();
   bool read = false;
   const std::string text = ReadWholeFile(path_, &read);
-  return read && Deserialize(text, cookies);
+  const bool intact = read && Deserialize(text, cookies);
+  if (damaged)
+    *damaged = read && !intact;
+  return intact;
 }
 
 bool CookieFile::EnsureFolder(const std::wstring& folder) {
@@ -195,8 +190,8 @@ bool CookieFile::EnsureFolder(const std::wstring& folder) {
 bool CookieFile::Save(const std::vector<Cookie>& cookies) const {
   if (!EnsureFolder(folder_))
     return false;
-  const std::wstring temp_path = path_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                                 std::to_wstring(GetCurrentThreadId()) + L".tmp";
+  const std::wstring temp_path =
+      path_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(GetCurrentThreadId()) + L".tmp";
   if (!WriteWholeFile(temp_path, Serialize(cookies))) {
     DeleteFileW(temp_path.c_str());
     return false;

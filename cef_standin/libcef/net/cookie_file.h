@@ -24,9 +24,10 @@ class CookieFile {
 
   explicit CookieFile(const std::wstring& folder);
 
-  // False when the file is missing, unreadable or damaged; |cookies| is then
-  // empty (a damaged file is never half read).
-  bool Load(std::vector<Cookie>* cookies) const;
+  // False when the file is missing, unreadable or damaged (|damaged| tells
+  // which); |cookies| then holds what could be read: each intact line of a
+  // damaged or cut-short file, nothing of a file with another header.
+  bool Load(std::vector<Cookie>* cookies, bool* damaged = nullptr) const;
 
   // Creates the folder when needed. False when the file could not be written;
   // the previous file is then left as it was.
@@ -35,6 +36,7 @@ class CookieFile {
   const std::wstring& path() const { return path_; }
 
   static std::string Serialize(const std::vector<Cookie>& cookies);
+  // False unless |text| is whole and intact; |cookies| gets every intact line either way.
   static bool Deserialize(const std::string& text, std::vector<Cookie>* cookies);
 
  private:

@@ -1,4 +1,4 @@
-// What an HTTP fetch is given and what it gives back.
+// A response of the engine's, as the runtime looks at it (downloads).
 #ifndef CEF_STANDIN_LIBCEF_NET_HTTP_TYPES_H_
 #define CEF_STANDIN_LIBCEF_NET_HTTP_TYPES_H_
 #pragma once
@@ -12,22 +12,6 @@ namespace net {
 
 // Header name and value, as sent or received (UTF-8 / Latin-1 bytes).
 typedef std::vector<std::pair<std::string, std::string> > HeaderList;
-
-struct HttpRequest {
-  std::wstring url;
-  std::string method = "GET";
-  HeaderList headers;  // besides Cookie, which the fetcher adds from its store
-  std::string body;
-  unsigned long timeout_ms = 30000;
-  int max_redirects = 20;
-};
-
-// One request as it went to the server (each redirect hop is one).
-struct SentRequest {
-  std::wstring url;
-  std::string method;
-  HeaderList headers;
-};
 
 struct HttpResponse {
   // 0 (ERR_NONE) or a cef_errorcode_t value.

@@ -22,15 +22,11 @@ function(cef_standin_add_browser_tests)
     ${root}/libcef/browser/download_file_name.cc)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
-  target_link_libraries(cef_standin_net_for_tests PUBLIC winhttp)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests
     SOURCES
-      ${dir}/cookie_parser_test.cc
-      ${dir}/cookie_store_test.cc
+      ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
-      ${dir}/html_reader_test.cc
-      ${dir}/http_fetcher_test.cc
       ${dir}/url_test.cc
     LIBS cef_standin_net_for_tests cef_standin_browser_test_support GTest::gtest_main)
 
@@ -44,7 +40,7 @@ function(cef_standin_add_browser_tests)
   if(browser_test_sources)
     add_wine_gtest(NAME cef_standin_browser_tests
       SOURCES ${browser_test_sources}
-      LIBS cef_testing cef_standin_browser_test_support gdi32 user32 GTest::gtest_main)
+      LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
     add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
   endif()
 endfunction()

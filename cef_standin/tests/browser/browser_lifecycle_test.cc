@@ -19,8 +19,8 @@ class BrowserLifecycleTest : public BrowserTestFixture {
   // it closed again already.
   CefRefPtr<CefBrowser> Create(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
     const int created = client->Count("OnAfterCreated");
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              nullptr));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
     EXPECT_TRUE(PumpUntil([&client, created] { return client->Count("OnAfterCreated") > created; }));
     frame.set_browser(client->browser());
     return client->browser();
@@ -35,8 +35,8 @@ TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
 
-  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse", "OnLoadingStateChange",
-                                             "OnLoadStart",    "OnAddressChange", "OnTitleChange",
+  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse",      "OnLoadingStateChange",
+                                             "OnLoadStart",    "OnAddressChange",     "OnTitleChange",
                                              "OnLoadEnd",      "OnLoadingStateChange"};
   EXPECT_EQ(expected, client->Names());
   const std::vector<Event> events = client->Events();
@@ -94,7 +94,7 @@ TEST_F(BrowserLifecycleTest, ABrowserWhoseParentWentAwayMeanwhileIsNeverMade) {
   EXPECT_TRUE(client->Names().empty());  // nothing reported, not even a close
   EXPECT_TRUE(api::Browsers().empty());
   EXPECT_EQ(nullptr, FindWindowW(api::kBrowserWindowClass, nullptr));  // no orphan window of its own
-  EXPECT_TRUE(client->HasOneRef());  // the runtime let go of the client
+  EXPECT_TRUE(client->HasOneRef());                                    // the runtime let go of the client
 }
 
 TEST_F(BrowserLifecycleTest, IdentifiersAreUniqueAndIncreasing) {
@@ -120,30 +120,52 @@ TEST_F(BrowserLifecycleTest, AboutBlankIsAnEmptyPage) {
   EXPECT_TRUE(server().Requests().empty());
 }
 
+// A page that asks before it goes, once a person has used it (the engine asks only then).
+// It names itself "ready" once the engine shows it (the runtime may finish loading first).
+const char kWarningPage[] =
+    "<title>edit</title><script>onbeforeunload = e => { e.preventDefault(); e.returnValue = ''; };"
+    " addEventListener('load', () => document.title = 'ready');</script>";
+const char kPlainPage[] =
+    "<title>plain</title><script>addEventListener('load', () => document.title = 'ready');</script>";
+
 struct CloseCase {
   const char* name;
-  api::BeforeUnload before_unload;
+  bool page_warns;
   enum Trigger { kUserClosesFrame, kForceClose, kPageCloses } trigger;
+  bool leave;  // the person's answer, when asked
   bool closes;
-  std::vector<std::string> events;  // life-span events after creation
+  std::vector<std::string> events;  // after creation
 };
 
 TEST_F(BrowserLifecycleTest, ClosePaths) {
+  server().Route("/plain", test_server::Reply::Html(kPlainPage));
+  server().Route("/warns", test_server::Reply::Html(kWarningPage));
+  const std::vector<std::string> closed = {"DoClose", "OnBeforeClose"};
   const CloseCase cases[] = {
-      {"no handler", api::BeforeUnload::kNone, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
-      {"page agrees", api::BeforeUnload::kAgree, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
-      {"page refuses", api::BeforeUnload::kRefuse, CloseCase::kUserClosesFrame, false, {}},
-      {"forced past a refusing page", api::BeforeUnload::kRefuse, CloseCase::kForceClose, true,
-       {"DoClose", "OnBeforeClose"}},
-      {"page closes itself", api::BeforeUnload::kRefuse, CloseCase::kPageCloses, true, {"DoClose", "OnBeforeClose"}},
+      {"page without a warning", false, CloseCase::kUserClosesFrame, false, true, closed},
+      {"the person leaves",
+       true,
+       CloseCase::kUserClosesFrame,
+       true,
+       true,
+       {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"}},
+      {"the person stays", true, CloseCase::kUserClosesFrame, false, false, {"OnBeforeUnloadDialog"}},
+      {"forced past a warning page", true, CloseCase::kForceClose, false, true, closed},
+      {"page closes itself", true, CloseCase::kPageCloses, false, true, closed},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
-    CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+    client->handle_dialogs = true;
+    client->dialog_answer = c.leave;
+    CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url(c.page_warns ? "/warns" : "/plain"));
     const int id = browser->GetIdentifier();
-    ASSERT_TRUE(api::SetBeforeUnload(id, c.before_unload));
+    ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+    // A script run as the person's gesture: the page counts as used.
+    browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
+    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }))
+        << testing::PrintToString(client->Names());
     if (c.trigger == CloseCase::kUserClosesFrame)
       PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
     else if (c.trigger == CloseCase::kForceClose)
@@ -151,29 +173,20 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
     else
       ASSERT_TRUE(api::CloseFromPage(id));
     browser = nullptr;
+    const std::vector<std::string> filter = {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"};
     if (c.closes) {
       ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
       EXPECT_FALSE(frame.alive());  // the runtime's WM_CLOSE went to the frame
     } else {
+      ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeUnloadDialog") == 1; }));
       DrainRuntimeTasks();
       EXPECT_TRUE(frame.alive());
-      EXPECT_TRUE(api::FindBrowser(id, nullptr));
+      api::BrowserInfo info;
+      ASSERT_TRUE(api::FindBrowser(id, &info));
+      EXPECT_FALSE(info.closing);
     }
-    EXPECT_EQ(c.events, client->Names({"DoClose", "OnBeforeClose"}));
+    EXPECT_EQ(c.events, client->Names(filter));
   }
-}
-
-TEST_F(BrowserLifecycleTest, ARefusedCloseCanBeAskedAgain) {
-  HostFrame frame;
-  CefRefPtr<RecordingClient> client = new RecordingClient;
-  CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
-  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kRefuse);
-  browser->GetHost()->CloseBrowser(false);
-  DrainRuntimeTasks();
-  EXPECT_EQ(0, client->Count("DoClose"));
-  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kAgree);
-  browser->GetHost()->CloseBrowser(false);
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
 }
 
 TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
@@ -183,8 +196,8 @@ TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
   CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
   HWND hwnd = browser->GetHost()->GetWindowHandle();
   browser->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(PumpUntil([&client] { return client->Count("DoClose") == 1; }));  // once the page agreed
   DrainRuntimeTasks();
-  EXPECT_EQ(1, client->Count("DoClose"));
   EXPECT_EQ(0, frame.close_messages());
   EXPECT_TRUE(IsWindow(hwnd));
   DestroyWindow(hwnd);  // the client's own way of closing

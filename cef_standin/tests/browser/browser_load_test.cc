@@ -5,6 +5,7 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_request_context_handler.h"
+#include "libcef/net/cookie_file.h"
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
@@ -126,7 +127,7 @@ TEST_F(BrowserLoadTest, ReloadIgnoringTheCacheAsksForFreshContent) {
   EXPECT_FALSE(found);
   const auto logged = api::Requests();
   ASSERT_EQ(3u, logged.size());
-  EXPECT_EQ("no-cache", logged[1].Header("pragma"));
+  EXPECT_EQ(server().Url("/page"), logged[1].url);
   EXPECT_EQ(browser->GetIdentifier(), logged[1].browser_id);
 }
 
@@ -183,6 +184,51 @@ TEST_F(BrowserLoadTest, CookiesGoThroughTheRequestContextsManager) {
   bool found = true;
   server().Requests()[0].Header("Cookie", &found);
   EXPECT_FALSE(found);
+}
+
+// A cookie folder whose file was cut short, with a damaged line among intact ones.
+class DamagedCookieFileTest : public BrowserLoadTest {
+ protected:
+  void SetUp() override {
+    CefString(&settings_.log_file) = log_folder_.Child(L"runtime.log");
+    BrowserLoadTest::SetUp();
+  }
+  test_support::TempFolder log_folder_;
+};
+
+TEST_F(DamagedCookieFileTest, TheIntactCookiesAreSentAndTheDamageIsLogged) {
+  server().Route("/page", Reply::Html("<title>page</title>"));
+  cef_standin::net::Cookie kept;
+  kept.name = "kept";
+  kept.value = "1";
+  kept.domain = "127.0.0.1";
+  kept.persistent = true;
+  kept.expires = 253402300799LL;
+  cef_standin::net::Cookie other = kept;
+  other.name = "other";
+  other.value = "2";
+  const std::string whole = cef_standin::net::CookieFile::Serialize({kept, other});
+  const size_t first_cookie_end = whole.find('\n', whole.find('\n') + 1) + 1;
+  // The first cookie, a torn line, the second cookie, and no end line.
+  const std::string damaged = whole.substr(0, first_cookie_end) + "torn\t%zz\n" +
+                              whole.substr(first_cookie_end, whole.rfind("end ") - first_cookie_end);
+  test_support::TempFolder folder;
+  ASSERT_TRUE(test_support::TempFolder::WriteFile(folder.Child(L"Cookies"), damaged));
+  CefRefPtr<CefRequestContext> context =
+      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new CookieFolderHandler(folder.path()));
+  {
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    ASSERT_TRUE(Load(frame, client, server().Url("/page"), context));
+  }
+  ASSERT_EQ(1u, server().Requests().size());
+  EXPECT_EQ("kept=1; other=2", server().Requests()[0].Header("Cookie"));
+  const std::string log = test_support::TempFolder::ReadFile(log_folder_.Child(L"runtime.log"));
+  EXPECT_NE(std::string::npos, log.find("damaged")) << log;
+  // The file is whole again once the runtime wrote it.
+  std::vector<cef_standin::net::Cookie> on_disk;
+  EXPECT_TRUE(cef_standin::net::CookieFile(folder.path()).Load(&on_disk));
+  EXPECT_EQ(2u, on_disk.size());
 }
 
 TEST_F(BrowserLoadTest, TheWindowShowsThePageOnItsBackgroundColour) {

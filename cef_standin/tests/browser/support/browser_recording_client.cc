@@ -69,7 +69,8 @@ bool RecordingClient::closed() {
   return closed_;
 }
 
-bool RecordingClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
+bool RecordingClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                               CefProcessId source_process,
                                                CefRefPtr<CefProcessMessage> message) {
   std::string detail = message->GetName().ToString();
   CefRefPtr<CefListValue> arguments = message->GetArgumentList();
@@ -79,8 +80,10 @@ bool RecordingClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, Ce
   return process_message_answer;
 }
 
-void RecordingClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                          CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model) {
+void RecordingClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
+                                          CefRefPtr<CefFrame> frame,
+                                          CefRefPtr<CefContextMenuParams> params,
+                                          CefRefPtr<CefMenuModel> model) {
   std::string ids;
   for (int i = 0; i < model->GetCount(); ++i)
     ids += (i ? " " : "") + std::to_string(model->GetCommandIdAt(i));
@@ -96,8 +99,10 @@ void RecordingClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefP
     edit_menu(model);
 }
 
-bool RecordingClient::RunContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                     CefRefPtr<CefContextMenuParams> params, CefRefPtr<CefMenuModel> model,
+bool RecordingClient::RunContextMenu(CefRefPtr<CefBrowser> browser,
+                                     CefRefPtr<CefFrame> frame,
+                                     CefRefPtr<CefContextMenuParams> params,
+                                     CefRefPtr<CefMenuModel> model,
                                      CefRefPtr<CefRunContextMenuCallback> callback) {
   Record("RunContextMenu", std::to_string(model->GetCount()), browser);
   if (!run_menu)
@@ -106,8 +111,10 @@ bool RecordingClient::RunContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<Ce
   return true;
 }
 
-bool RecordingClient::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                           CefRefPtr<CefContextMenuParams> params, int command_id,
+bool RecordingClient::OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
+                                           CefRefPtr<CefFrame> frame,
+                                           CefRefPtr<CefContextMenuParams> params,
+                                           int command_id,
                                            EventFlags event_flags) {
   Record("OnContextMenuCommand", std::to_string(command_id), browser);
   return handle_menu_command;
@@ -130,13 +137,16 @@ void RecordingClient::OnStatusMessage(CefRefPtr<CefBrowser> browser, const CefSt
   Record("OnStatusMessage", value.ToString(), browser);
 }
 
-bool RecordingClient::OnConsoleMessage(CefRefPtr<CefBrowser> browser, const CefString& message,
-                                       const CefString& source, int line) {
+bool RecordingClient::OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                                       const CefString& message,
+                                       const CefString& source,
+                                       int line) {
   Record("OnConsoleMessage", message.ToString() + " " + source.ToString() + ":" + std::to_string(line), browser);
   return handle_console;
 }
 
-void RecordingClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+void RecordingClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser,
+                                       CefRefPtr<CefDownloadItem> download_item,
                                        const CefString& suggested_name,
                                        CefRefPtr<CefBeforeDownloadCallback> callback) {
   Record("OnBeforeDownload", suggested_name.ToString(), browser);
@@ -144,7 +154,8 @@ void RecordingClient::OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<
     callback->Continue(download_path, download_dialog);
 }
 
-void RecordingClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> download_item,
+void RecordingClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
+                                        CefRefPtr<CefDownloadItem> download_item,
                                         CefRefPtr<CefDownloadItemCallback> callback) {
   Record("OnDownloadUpdated", std::to_string(download_item->GetPercentComplete()), browser);
   std::lock_guard<std::mutex> lock(mutex_);
@@ -154,7 +165,8 @@ void RecordingClient::OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr
   download_full_path = download_item->GetFullPath().ToWString();
 }
 
-bool RecordingClient::OnDragEnter(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragData> dragData,
+bool RecordingClient::OnDragEnter(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefDragData> dragData,
                                   CefDragHandler::DragOperationsMask mask) {
   Record("OnDragEnter", dragData->GetLinkURL().ToString() + " mask=" + std::to_string(mask), browser);
   return cancel_drag;
@@ -166,8 +178,10 @@ void RecordingClient::OnDraggableRegionsChanged(CefRefPtr<CefBrowser> browser,
   regions = changed;
 }
 
-bool RecordingClient::OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser, const CefString& requesting_url,
-                                                     int request_id, CefRefPtr<CefGeolocationCallback> callback) {
+bool RecordingClient::OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser,
+                                                     const CefString& requesting_url,
+                                                     int request_id,
+                                                     CefRefPtr<CefGeolocationCallback> callback) {
   Record("OnRequestGeolocationPermission", requesting_url.ToString(), browser);
   if (location_answer >= 0)
     callback->Continue(location_answer == 1);
@@ -181,8 +195,45 @@ void RecordingClient::OnCancelGeolocationPermission(CefRefPtr<CefBrowser> browse
   pending_location = nullptr;
 }
 
-bool RecordingClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
-                                    CefEventHandle os_event, bool* is_keyboard_shortcut) {
+bool RecordingClient::OnJSDialog(CefRefPtr<CefBrowser> browser,
+                                 const CefString& origin_url,
+                                 const CefString& accept_lang,
+                                 JSDialogType dialog_type,
+                                 const CefString& message_text,
+                                 const CefString& default_prompt_text,
+                                 CefRefPtr<CefJSDialogCallback> callback,
+                                 bool& suppress_message) {
+  Record("OnJSDialog",
+         std::to_string(dialog_type) + " " + origin_url.ToString() + " " + message_text.ToString() + " " +
+             default_prompt_text.ToString(),
+         browser);
+  if (handle_dialogs)
+    callback->Continue(dialog_answer, prompt_answer);
+  return handle_dialogs;
+}
+
+bool RecordingClient::OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser,
+                                           const CefString& message_text,
+                                           bool is_reload,
+                                           CefRefPtr<CefJSDialogCallback> callback) {
+  Record("OnBeforeUnloadDialog", is_reload ? "reload" : "leave", browser);
+  if (handle_dialogs)
+    callback->Continue(dialog_answer, CefString());
+  return handle_dialogs;
+}
+
+void RecordingClient::OnResetDialogState(CefRefPtr<CefBrowser> browser) {
+  Record("OnResetDialogState", "", browser);
+}
+
+void RecordingClient::OnDialogClosed(CefRefPtr<CefBrowser> browser) {
+  Record("OnDialogClosed", "", browser);
+}
+
+bool RecordingClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
+                                    const CefKeyEvent& event,
+                                    CefEventHandle os_event,
+                                    bool* is_keyboard_shortcut) {
   Record("OnPreKeyEvent", std::to_string(event.type) + " " + std::to_string(event.windows_key_code), browser);
   keys.push_back(event);
   return consume_pre_key;
@@ -193,15 +244,21 @@ bool RecordingClient::OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEven
   return false;
 }
 
-void RecordingClient::OnProtocolExecution(CefRefPtr<CefBrowser> browser, const CefString& url,
+void RecordingClient::OnProtocolExecution(CefRefPtr<CefBrowser> browser,
+                                          const CefString& url,
                                           bool& allow_os_execution) {
   Record("OnProtocolExecution", url.ToString(), browser);
   allow_os_execution = allow_protocol;
 }
 
-bool RecordingClient::GetAuthCredentials(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, bool isProxy,
-                                         const CefString& host, int port, const CefString& realm,
-                                         const CefString& scheme, CefRefPtr<CefAuthCallback> callback) {
+bool RecordingClient::GetAuthCredentials(CefRefPtr<CefBrowser> browser,
+                                         CefRefPtr<CefFrame> frame,
+                                         bool isProxy,
+                                         const CefString& host,
+                                         int port,
+                                         const CefString& realm,
+                                         const CefString& scheme,
+                                         CefRefPtr<CefAuthCallback> callback) {
   Record("GetAuthCredentials", realm.ToString() + " " + scheme.ToString(), browser);
   if (auth_user.empty())
     return false;
@@ -209,7 +266,9 @@ bool RecordingClient::GetAuthCredentials(CefRefPtr<CefBrowser> browser, CefRefPt
   return true;
 }
 
-bool RecordingClient::OnQuotaRequest(CefRefPtr<CefBrowser> browser, const CefString& origin_url, int64 new_size,
+bool RecordingClient::OnQuotaRequest(CefRefPtr<CefBrowser> browser,
+                                     const CefString& origin_url,
+                                     int64 new_size,
                                      CefRefPtr<CefRequestCallback> callback) {
   Record("OnQuotaRequest", origin_url.ToString() + " " + std::to_string(new_size), browser);
   callback->Continue(allow_quota);
@@ -220,8 +279,7 @@ void RecordingClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, T
   Record("OnRenderProcessTerminated", std::to_string(status), browser);
 }
 
-void RecordingClient::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                      const CefString& url) {
+void RecordingClient::OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& url) {
   Record("OnAddressChange", url.ToString(), browser);
 }
 
@@ -229,11 +287,16 @@ void RecordingClient::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefStri
   Record("OnTitleChange", title.ToString(), browser);
 }
 
-bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                    const CefString& target_url, const CefString& target_frame_name,
-                                    CefLifeSpanHandler::WindowOpenDisposition target_disposition, bool user_gesture,
-                                    const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
-                                    CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
+bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
+                                    CefRefPtr<CefFrame> frame,
+                                    const CefString& target_url,
+                                    const CefString& target_frame_name,
+                                    CefLifeSpanHandler::WindowOpenDisposition target_disposition,
+                                    bool user_gesture,
+                                    const CefPopupFeatures& popupFeatures,
+                                    CefWindowInfo& windowInfo,
+                                    CefRefPtr<CefClient>& client,
+                                    CefBrowserSettings& settings,
                                     bool* no_javascript_access) {
   Record("OnBeforePopup", target_url.ToString(), browser);
   return on_popup ? on_popup(windowInfo, client, popupFeatures) : false;
@@ -264,7 +327,9 @@ void RecordingClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   }
 }
 
-void RecordingClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+void RecordingClient::OnLoadingStateChange(CefRefPtr<CefBrowser> browser,
+                                           bool isLoading,
+                                           bool canGoBack,
                                            bool canGoForward) {
   Record("OnLoadingStateChange", Flag(isLoading), browser);
 }
@@ -279,14 +344,18 @@ void RecordingClient::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFram
     inside_load_end(browser);
 }
 
-void RecordingClient::OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
-                                  const CefString& errorText, const CefString& failedUrl) {
-  Record("OnLoadError", std::to_string(errorCode) + " " + errorText.ToString() + " " + failedUrl.ToString(),
-         browser);
+void RecordingClient::OnLoadError(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> frame,
+                                  ErrorCode errorCode,
+                                  const CefString& errorText,
+                                  const CefString& failedUrl) {
+  Record("OnLoadError", std::to_string(errorCode) + " " + errorText.ToString() + " " + failedUrl.ToString(), browser);
 }
 
-bool RecordingClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                     CefRefPtr<CefRequest> request, bool is_redirect) {
+bool RecordingClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
+                                     CefRefPtr<CefFrame> frame,
+                                     CefRefPtr<CefRequest> request,
+                                     bool is_redirect) {
   Record("OnBeforeBrowse", request->GetURL().ToString(), browser);
   return cancel_navigation;
 }

@@ -85,7 +85,7 @@ CefWindowInfo BrowserTestFixture::ChildInfo(HWND parent, int width, int height) 
   CefWindowInfo info;
   RECT rect = {0, 0, width, height};
   info.SetAsChild(parent, rect);
-  return info;
+  return CefWindowInfo(info);  // Its copy constructor is explicit.
 }
 
 }  // namespace browser_tests

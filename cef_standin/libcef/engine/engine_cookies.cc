@@ -1,0 +1,123 @@
+#include "libcef/engine/engine_cookies.h"
+
+#include "include/internal/cef_time.h"
+#include "libcef/url_parser.h"
+
+namespace cef_standin {
+namespace engine {
+
+namespace {
+
+std::string Text(const cef_string_t& text) {
+  return CefString(&text).ToString();
+}
+
+// "example.com" or ".example.com" covers example.com and its sub-domains; a host-only cookie
+// only its own host.
+bool DomainMatches(const std::string& host, const std::string& cookie_domain) {
+  const bool host_only = cookie_domain.empty() || cookie_domain[0] != '.';
+  const std::string domain = host_only ? cookie_domain : cookie_domain.substr(1);
+  if (host == domain)
+    return true;
+  return !host_only && host.size() > domain.size() &&
+         host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+         host[host.size() - domain.size() - 1] == '.';
+}
+
+bool PathMatches(const std::string& request_path, const std::string& cookie_path) {
+  if (cookie_path.empty() || cookie_path == "/")
+    return true;
+  if (request_path.compare(0, cookie_path.size(), cookie_path) != 0)
+    return false;
+  return request_path.size() == cookie_path.size() || cookie_path.back() == '/' ||
+         request_path[cookie_path.size()] == '/';
+}
+
+}  // namespace
+
+CefCookie EngineCookies::ToCefCookie(const Json& cookie) {
+  CefCookie result;
+  CefString(&result.name) = cookie.value("name", std::string());
+  CefString(&result.value) = cookie.value("value", std::string());
+  CefString(&result.domain) = cookie.value("domain", std::string());
+  CefString(&result.path) = cookie.value("path", std::string());
+  result.secure = cookie.value("secure", false);
+  result.httponly = cookie.value("httpOnly", false);
+  result.has_expires = !cookie.value("session", true);
+  if (result.has_expires)
+    cef_time_from_doublet(cookie.value("expires", 0.0), &result.expires);
+  cef_time_now(&result.creation);
+  result.last_access = result.creation;
+  return result;
+}
+
+net::Cookie EngineCookies::ToStored(const Json& cookie) {
+  net::Cookie stored;
+  stored.name = cookie.value("name", std::string());
+  stored.value = cookie.value("value", std::string());
+  const std::string domain = cookie.value("domain", std::string());
+  stored.host_only = domain.empty() || domain[0] != '.';
+  stored.domain = stored.host_only ? domain : domain.substr(1);
+  stored.path = cookie.value("path", std::string("/"));
+  stored.secure = cookie.value("secure", false);
+  stored.httponly = cookie.value("httpOnly", false);
+  stored.persistent = !cookie.value("session", true);
+  stored.expires = stored.persistent ? static_cast<int64_t>(cookie.value("expires", 0.0)) : 0;
+  // The engine tells neither time: 0 keeps the file unchanged while the cookies are.
+  stored.creation = stored.last_access = 0;
+  return stored;
+}
+
+Json EngineCookies::FromStored(const net::Cookie& cookie) {
+  Json param{{"name", cookie.name},
+             {"value", cookie.value},
+             {"path", cookie.path},
+             {"secure", cookie.secure},
+             {"httpOnly", cookie.httponly}};
+  if (cookie.host_only)
+    param["url"] = std::string(cookie.secure ? "https://" : "http://") + cookie.domain + cookie.path;
+  else
+    param["domain"] = "." + cookie.domain;
+  if (cookie.persistent)
+    param["expires"] = static_cast<double>(cookie.expires);
+  return param;
+}
+
+Json EngineCookies::FromCefCookie(const std::string& url, const CefCookie& cookie) {
+  Json param{{"url", url},
+             {"name", Text(cookie.name)},
+             {"value", Text(cookie.value)},
+             {"secure", cookie.secure != 0},
+             {"httpOnly", cookie.httponly != 0}};
+  if (!Text(cookie.domain).empty())
+    param["domain"] = Text(cookie.domain);
+  if (!Text(cookie.path).empty())
+    param["path"] = Text(cookie.path);
+  double expires = 0;
+  if (cookie.has_expires && cef_time_to_doublet(&cookie.expires, &expires))
+    param["expires"] = expires;
+  return param;
+}
+
+bool EngineCookies::MatchesUrl(const Json& cookie, const std::string& url, bool include_http_only) {
+  ParsedUrl parsed;
+  if (!ParseUrl(url, &parsed))
+    return false;
+  if (!include_http_only && cookie.value("httpOnly", false))
+    return false;
+  if (cookie.value("secure", false) && parsed.scheme != "https")
+    return false;
+  return DomainMatches(parsed.host, cookie.value("domain", std::string())) &&
+         PathMatches(parsed.path, cookie.value("path", std::string()));
+}
+
+bool EngineCookies::SameCookie(const Json& a, const Json& b) {
+  for (const char* key : {"name", "domain", "path"}) {
+    if (a.value(key, std::string()) != b.value(key, std::string()))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace engine
+}  // namespace cef_standin
