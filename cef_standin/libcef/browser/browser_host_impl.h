@@ -63,8 +63,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
                   bool provide,
                   const std::wstring& username,
                   const std::wstring& password);
-  // Runs |script| in the page (the runtime's own dialog for a plain alert).
-  void ExecuteScript(const std::wstring& script);
   // Shows |html| as the page at |url| (CefFrame::LoadString).
   void ShowMarkup(const std::wstring& html, const std::wstring& url);
   void RequestClose(CloseSource source);
