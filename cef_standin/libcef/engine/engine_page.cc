@@ -384,6 +384,9 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
+    const Json frame = params.value("frame", Json::object());
+    if (frame.is_object() && !frame.contains("parentId"))
+      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
     PageEvent event(PageEvent::Kind::kCommitted);
@@ -404,10 +407,6 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
-  } else if (method == "Page.frameNavigated") {
-    const Json frame = params.value("frame", Json::object());
-    if (frame.is_object() && !frame.contains("parentId"))
-      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
   }
