@@ -354,6 +354,23 @@ void EnginePage::CloseAfterUnload() {
   });
 }
 
+void EnginePage::RefuseUnload() {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unloading_ = false;
+    session = session_;
+  }
+  AnswerDialog(false, std::string());
+  // The engine ends its close when the page's handler returns; a close asked for before that is
+  // merged into the refused one. A script's round trip, run after the handler, shows it returned.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Runtime.evaluate", Json{{"expression", "0"}}, session, [weak](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Emit(PageAction(PageEvent::Kind::kUnloadRefused, ""));
+  });
+}
+
 void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
   if (!IsRequestId(request_id))
     return;
