@@ -375,7 +375,7 @@ TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
     ASSERT_TRUE(client.Kill());
     EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineProcessesOf(client.id()).empty(); }, 20000))
         << test_support::EngineProcessesOf(client.id()).size() << " left";
-    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 10000));
+    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 20000));
   }
 }
 

@@ -231,6 +231,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // Closing (browser_host_impl_close.cc).
   // The page's before-unload said yes (or the page is gone): the close goes on.
   void OnUnloadAgreed();
+  // The close the person stayed through has ended in the engine; a close asked for meanwhile asks now.
+  void OnUnloadRefused();
   void ContinueClose();
   void DestroyWindowNow();
   void FinishClose();
@@ -290,6 +292,10 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
   bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
+  // The person stayed; the engine ends that close before a new one may ask
+  // (one asked meanwhile is merged into the refused one and would vanish).
+  bool unload_settling_ = false;
+  bool close_after_settling_ = false;  // a close was asked for meanwhile
   // The page's open dialog (0: none), and the runtime's own dialog showing it.
   int dialog_ = 0;
   int last_dialog_ = 0;

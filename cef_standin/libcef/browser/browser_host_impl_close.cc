@@ -30,7 +30,9 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
   }
   if (source == CloseSource::kHost && page_ && !terminated_) {
     // The page has its say first; OnUnloadAgreed goes on when it went.
-    if (!unload_pending_) {
+    if (unload_settling_) {
+      close_after_settling_ = true;
+    } else if (!unload_pending_) {
       unload_pending_ = true;
       page_->CloseAfterUnload();
     }
@@ -46,8 +48,21 @@ void BrowserHostImpl::OnUnloadAgreed() {
   ContinueClose();
 }
 
+void BrowserHostImpl::OnUnloadRefused() {
+  if (!unload_settling_)
+    return;
+  unload_pending_ = false;
+  unload_settling_ = false;
+  if (close_after_settling_) {
+    close_after_settling_ = false;
+    RequestClose(CloseSource::kHost);
+  }
+}
+
 void BrowserHostImpl::ContinueClose() {
   unload_pending_ = false;
+  unload_settling_ = false;
+  close_after_settling_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     close_state_ = CloseState::kWindowCloseSent;

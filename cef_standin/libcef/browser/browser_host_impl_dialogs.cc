@@ -131,10 +131,14 @@ void BrowserHostImpl::AnswerDialog(int dialog, bool success, const std::wstring&
   if (dialog == 0 || dialog != dialog_)
     return;
   dialog_ = 0;
+  if (dialog_type_ == "beforeunload" && !success && unload_pending_) {
+    unload_settling_ = true;  // the person stays: the next close asks again once this one ended
+    if (page_)
+      page_->RefuseUnload();
+    return;
+  }
   if (page_)
     page_->AnswerDialog(success, ToUtf8(input));
-  if (dialog_type_ == "beforeunload" && !success)
-    unload_pending_ = false;  // the person stays: the next close asks again
 }
 
 void BrowserHostImpl::ResetDialogs() {

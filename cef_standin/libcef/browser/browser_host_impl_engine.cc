@@ -96,6 +96,9 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kUnloadAgreed:
       OnUnloadAgreed();
       break;
+    case Kind::kUnloadRefused:
+      OnUnloadRefused();
+      break;
     case Kind::kMainFrameNavigated:
       ResetDialogs();
       break;
@@ -178,8 +181,10 @@ void BrowserHostImpl::ReportTerminated() {
   ResetDialogs();
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
-  if (unload_pending_ && close_state_ == CloseState::kNone)
-    ContinueClose();  // a page that is gone cannot object
+  // A page that is gone cannot object; one the person chose to stay on closes only when asked again.
+  if (unload_pending_ && close_state_ == CloseState::kNone && (!unload_settling_ || close_after_settling_))
+    ContinueClose();
+  unload_pending_ = unload_settling_ = close_after_settling_ = false;
 }
 
 }  // namespace cef_standin

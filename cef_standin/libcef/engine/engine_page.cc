@@ -357,6 +357,23 @@ void EnginePage::CloseAfterUnload() {
   });
 }
 
+void EnginePage::RefuseUnload() {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unloading_ = false;
+    session = session_;
+  }
+  AnswerDialog(false, std::string());
+  // The engine ends its close when the page's handler returns; a close asked for before that is
+  // merged into the refused one. A script's round trip, run after the handler, shows it returned.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Runtime.evaluate", Json{{"expression", "0"}}, session, [weak](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Emit(PageAction(PageEvent::Kind::kUnloadRefused, ""));
+  });
+}
+
 void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
   if (!IsRequestId(request_id))
     return;
@@ -387,6 +404,9 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
+    const Json frame = params.value("frame", Json::object());
+    if (frame.is_object() && !frame.contains("parentId"))
+      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
     PageEvent event(PageEvent::Kind::kCommitted);
@@ -407,10 +427,6 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
-  } else if (method == "Page.frameNavigated") {
-    const Json frame = params.value("frame", Json::object());
-    if (frame.is_object() && !frame.contains("parentId"))
-      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
   }

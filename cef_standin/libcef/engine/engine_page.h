@@ -47,6 +47,7 @@ struct PageEvent {
     kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
                           // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
     kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
+    kUnloadRefused,       // after RefuseUnload the engine's close has ended: a new one may ask
     kMainFrameNavigated,  // the main frame has a new document
     kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
     kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
@@ -122,6 +123,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Closes the page the way a person closing it would: its before-unload
   // runs first (a dialog may ask); kUnloadAgreed follows when it went.
   void CloseAfterUnload();
+  // Answers the open before-unload dialog with "stay"; kUnloadRefused follows.
+  void RefuseUnload();
   // Lets the request |request_id| of the page at |origin| on: the engine's
   // permission for the origin becomes |allow|, then the page asks the
   // engine for its position (the runtime's fixed one, or a permission error).

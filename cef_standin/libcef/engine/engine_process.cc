@@ -19,7 +19,9 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 // makes the profile folder, connects back to this process on the watchdog
 // port, runs the engine in the background and reads the connection; the
 // connection ends when this process ends in any way, and then the engine is
-// ended and its profile removed. The launcher alone makes and removes the
+// ended and its profile removed (again for a few seconds, while the
+// engine's helper processes, which outlive it briefly, may still write
+// there). The launcher alone makes and removes the
 // folder, so a process killed before the launcher ran leaves none, and one
 // killed before the launcher connected makes the connection fail, which
 // removes it too. The engine's exit status goes to PROFILE/exited, so a
@@ -30,7 +32,8 @@ const char kLauncherScript[] =
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
     "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
     "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
-    "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; rm -rf \"$d\"";
+    "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
+    "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; sleep 1; [ -e \"$d\" ] || break; done";
 
 // Switches of every start: headless, a port of the engine's choosing, no
 // traffic of its own (updates, sync, metrics, first-run pages), and history

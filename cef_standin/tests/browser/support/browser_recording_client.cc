@@ -356,8 +356,9 @@ bool RecordingClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
                                      CefRefPtr<CefFrame> frame,
                                      CefRefPtr<CefRequest> request,
                                      bool is_redirect) {
-  Record("OnBeforeBrowse", request->GetURL().ToString(), browser);
-  return cancel_navigation;
+  const std::string url = request->GetURL().ToString();
+  Record("OnBeforeBrowse", url, browser);
+  return cancel_navigation || (!cancel_navigation_to.empty() && url.find(cancel_navigation_to) != std::string::npos);
 }
 
 }  // namespace browser_tests
