@@ -192,17 +192,55 @@ def login_page(error=None):
 </form>""")
 
 
+# The order list has a fixed layout, so that a person's clicks can be replayed by tests: the
+# order numbers are links whose centres are at (100, 148 + 32 * row), row 0 first. Each opens
+# the order's details in a popup of 480 x 360 (window.open with its width and height).
+ORDERS_STYLE = """<style>
+body{margin:0;font:16px sans-serif}
+h1{margin:0;padding:0 40px;height:60px;line-height:60px;font-size:24px}
+.user{position:absolute;left:40px;top:60px;margin:0;height:30px;line-height:30px}
+table{position:absolute;left:40px;top:100px;width:640px;border-collapse:collapse;table-layout:fixed}
+th,td{height:32px;padding:0;text-align:left;white-space:nowrap;overflow:hidden}
+th:first-child{width:120px}
+td a{display:block;height:32px;line-height:32px;text-align:center}
+</style>"""
+DETAILS_FEATURES = "width=480,height=360"
+
+
 def orders_page(user):
     rows = "\n".join(
-        f"<tr><td>{html.escape(no)}</td><td>{html.escape(item)}</td>"
-        f"<td>{html.escape(amount)}</td><td>{html.escape(state)}</td></tr>"
+        f"<tr><td><a href=\"/orders/{html.escape(no)}\" class=\"details\">{html.escape(no)}</a></td>"
+        f"<td>{html.escape(item)}</td><td>{html.escape(amount)}</td><td>{html.escape(state)}</td></tr>"
         for no, item, amount, state in ORDERS)
-    return page("订单 - Mornix", f"""<h1>订单</h1>
-<p>当前用户：{html.escape(user)} · <a href="/account/Logout">退出登录</a></p>
+    return page("订单 - Mornix", f"""{ORDERS_STYLE}
+<h1>订单</h1>
+<p class="user">当前用户：{html.escape(user)} · <a href="/account/Logout">退出登录</a></p>
 <table>
 <tr><th>订单号</th><th>商品</th><th>金额</th><th>状态</th></tr>
 {rows}
-</table>""")
+</table>
+<script>
+for (const link of document.querySelectorAll("a.details"))
+  link.addEventListener("click", e => {{
+    e.preventDefault();
+    window.open(link.href, "details-" + link.textContent, "{DETAILS_FEATURES}");
+  }});
+</script>""")
+
+
+# An order's details, shown in the popup the order list opens. Opened from the list (its opener
+# is there), the title says so; the 关闭 button closes the popup.
+def order_details_page(order):
+    no, item, amount, state = order
+    return page(f"订单 {no} - Mornix", f"""<style>body{{margin:0;padding:16px;font:16px sans-serif}}</style>
+<h1>订单 {html.escape(no)}</h1>
+<p>商品：{html.escape(item)}</p>
+<p>金额：{html.escape(amount)}</p>
+<p>状态：{html.escape(state)}</p>
+<button id="close" onclick="window.close()">关闭</button>
+<script>
+if (window.opener) document.title += " · 来自订单列表";
+</script>""")
 
 
 # The edit page warns before it is left while it has unsaved changes. Fixed layout: the note
@@ -354,6 +392,8 @@ class Handler(BaseHTTPRequestHandler):
             return self._reply(200, page(title, f"<p>{html.escape(text)}</p>"))
         elif path == "/orders/edit":
             return self._reply(200, edit_page())
+        elif path.startswith("/orders/"):
+            return self._order_details(unquote(path[len("/orders/"):], errors="replace"))
         elif path == "/workbench":
             return self._reply(200, workbench_page())
         elif path == "/stall":
@@ -376,6 +416,14 @@ class Handler(BaseHTTPRequestHandler):
             return self._reply(405, page("405 - Mornix", "<p>不支持的方法</p>"),
                                headers=[("Allow", "GET, HEAD")])
         return self._reply(404, page("404 - Mornix", "<p>页面不存在</p>"))
+
+    def _order_details(self, number):
+        if self._current_user() is None:
+            return self._redirect("/account/Login")
+        for order in ORDERS:
+            if order[0] == number:
+                return self._reply(200, order_details_page(order))
+        return self._reply(404, page("404 - Mornix", "<p>订单不存在</p>"))
 
     def _stall(self):
         """Headers and the start of a page, then nothing more until the client goes."""

@@ -107,6 +107,24 @@ class ServiceTest(unittest.TestCase):
         status, _, _ = self.fetch("/orders", headers=cookie)
         self.assertEqual(status, 302)
 
+    def test_order_details(self):
+        status, headers, _ = self.fetch("/orders/MX-1002")
+        self.assertEqual((status, headers["Location"]), (302, "/account/Login"))
+        _, headers, _ = self.login()
+        cookie = {"Cookie": self.session_cookie(headers)}
+        _, _, body = self.fetch("/orders", headers=cookie)
+        self.assertIn('window.open(link.href, "details-" + link.textContent, "width=480,height=360")',
+                      body.decode())
+        cases = [
+            ("/orders/MX-1002", 200, "订单 MX-1002 - Mornix", "显示器支架"),
+            ("/orders/MX-9999", 404, "404 - Mornix", "订单不存在"),
+        ]
+        for path, expected_status, title, text in cases:
+            with self.subTest(path=path):
+                status, _, body = self.fetch(path, headers=cookie)
+                self.assertEqual((status, title_of(body)), (expected_status, title))
+                self.assertIn(text, body.decode())
+
     def test_auto_login_with_cookie_jar(self):
         opener = urllib.request.build_opener(
             urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))

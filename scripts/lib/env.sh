@@ -133,7 +133,8 @@ start_shared_engine() {
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
   "$ENGINE" --headless=new --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" --no-first-run \
     --no-default-browser-check --disable-background-networking --disable-component-update --disable-sync \
-    --disable-quic --disable-features=BackForwardCache --disable-breakpad --mute-audio --no-proxy-server "${sandbox[@]}" about:blank \
+    --disable-quic --disable-features=BackForwardCache --disable-breakpad --disable-popup-blocking --mute-audio \
+    --no-proxy-server "${sandbox[@]}" about:blank \
     > "$ENGINE_PROFILE.log" 2>&1 &
   ENGINE_PID=$!
   for _ in $(seq 600); do

@@ -3,11 +3,13 @@
 #define CEF_STANDIN_LIBCEF_BROWSER_BROWSER_CREATE_PARAMS_H_
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "include/cef_client.h"
 #include "include/cef_request_context.h"
 #include "libcef/browser/held_references.h"
+#include "libcef/engine/held_popup.h"
 
 namespace cef_standin {
 
@@ -22,6 +24,9 @@ struct BrowserCreateParams {
   int opener_id = 0;
   int inspected_id = 0;  // developer tools: the browser they inspect
   std::wstring inspected_url;
+  // The page's window in the engine, for the popup browser to adopt (null: the browser opens a
+  // page of its own at |url|).
+  std::shared_ptr<engine::HeldPopup> engine_popup;
   // Test interface: the client allowed the popup but the page can no longer make it.
   bool fail_after_allowed = false;
 };

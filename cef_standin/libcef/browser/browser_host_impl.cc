@@ -49,7 +49,7 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
     return browser;
   if (resolved.inspected_id != 0)
     browser->ShowDevToolsPage(resolved.inspected_url);
-  else if (!resolved.url.empty())
+  else if (!resolved.url.empty() && !resolved.engine_popup)  // an adopted window loads what its opener asked
     browser->Navigate(resolved.url, LoadKind::kNormal);
   return browser;
 }
@@ -68,6 +68,8 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
     if (!other || !other->window_handle())
       return false;
   }
+  if (params.engine_popup && params.engine_popup->gone())
+    return false;  // the page's window went in the engine meanwhile
   return !params.fail_after_allowed;
 }
 
@@ -97,7 +99,7 @@ bool BrowserHostImpl::CreateWindowAndFrame(const BrowserCreateParams& params) {
     std::lock_guard<std::mutex> lock(mutex_);
     hwnd_ = window_->hwnd();
   }
-  OpenEnginePage();
+  OpenEnginePage(params.engine_popup);
   return true;
 }
 

@@ -180,8 +180,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool CreateWindowAndFrame(const BrowserCreateParams& params);
   cef_color_t BackgroundColor() const;
 
-  // The page in the engine (browser_host_impl_engine.cc).
-  void OpenEnginePage();
+  // The page in the engine (browser_host_impl_engine.cc): a new one, or the held window |popup|.
+  void OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& popup);
   // The engine's browser context of the browser's cookie store (empty: the runtime's own).
   std::string EngineContextId();
   void CloseEnginePage();

@@ -7,6 +7,7 @@
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/context_menu_runner.h"
 #include "libcef/browser/download_job.h"
+#include "libcef/browser/popup_opener.h"
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
@@ -28,20 +29,31 @@ bool IsDownloadResponse(int status, const engine::HeaderList& headers) {
 
 }  // namespace
 
-void BrowserHostImpl::OpenEnginePage() {
+void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& popup) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(window_->hwnd(), &client);
   const int id = id_;
   // The sink finds the browser by its id, so the page holds nothing of it.
-  page_ = engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), EngineContextId(),
-                                   IsDownloadResponse, [id](const engine::PageEvent& event) {
-                                     ThreadRegistry::Get().Post(
-                                         TID_UI, new FunctionTask([id, event] {
-                                           if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
-                                             browser->OnEngineEvent(event);
-                                         }),
-                                         0);
-                                   });
+  auto sink = [id](const engine::PageEvent& event) {
+    ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, event] {
+                                 if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+                                   browser->OnEngineEvent(event);
+                               }),
+                               0);
+  };
+  if (!popup) {
+    page_ = engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), EngineContextId(),
+                                     IsDownloadResponse, sink);
+    return;
+  }
+  std::string session;
+  if (popup->Adopt(&session)) {
+    page_ = engine::EnginePage::Adopt(popup->target_id(), session, client.right, client.bottom, BackgroundColor(),
+                                      EngineContextId(), IsDownloadResponse, sink);
+    return;
+  }
+  // The window went in the engine just now: the browser shows that its page is gone.
+  sink(engine::PageEvent(engine::PageEvent::Kind::kTerminated));
 }
 
 std::string BrowserHostImpl::EngineContextId() {
@@ -110,6 +122,9 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kContextMenu:
       OnPageContextMenu(event.text);
+      break;
+    case Kind::kPopup:
+      PopupOpener::OpenFromPage(this, event.popup);  // unless allowed, the window closes unmade
       break;
   }
 }

@@ -1,6 +1,7 @@
 #include "libcef/browser/popup_opener.h"
 
 #include "libcef/browser/browser_host_impl.h"
+#include "libcef/browser/popup_features.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
@@ -21,10 +22,28 @@ void SetDefaultPopupWindowInfo(HWND opener_window, CefWindowInfo& info) {
 bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
   if (!opener)
     return false;
-  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request); }), 0);
+  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request, nullptr); }),
+                                    0);
 }
 
-void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
+bool PopupOpener::OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_ptr<engine::HeldPopup> popup) {
+  if (!opener || !popup)
+    return false;
+  const engine::WindowOpenRequest& asked = popup->request();
+  browser_test::PopupRequest request;
+  request.url = asked.url;
+  request.frame_name = asked.name == "_blank" ? std::string() : asked.name;  // no name: a new window each time
+  PopupFeatures::Parse(asked.features, &request.features);
+  request.disposition = PopupFeatures::Disposition(asked.features);
+  request.user_gesture = asked.user_gesture;
+  // The last reference to |popup| closes the window unmade, wherever the task ends.
+  return ThreadRegistry::Get().Post(
+      TID_IO, new FunctionTask([opener, request, popup] { AskAndCreate(opener, request, popup); }), 0);
+}
+
+void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
+                               const browser_test::PopupRequest& request,
+                               std::shared_ptr<engine::HeldPopup> popup) {
   BrowserCreateParams params;
   SetDefaultPopupWindowInfo(opener->window_handle(), params.window_info);
   params.settings = opener->settings();
@@ -33,6 +52,7 @@ void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener, const browser_
   params.is_popup = true;
   params.opener_id = opener->GetIdentifier();
   params.fail_after_allowed = request.fail_after_allowed;
+  params.engine_popup = popup;
   CefRefPtr<CefClient> client = opener->client();
   if (!client)
     return;  // the opener has closed meanwhile

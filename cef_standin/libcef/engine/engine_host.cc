@@ -76,6 +76,10 @@ bool EngineHost::OpenConnection(std::string* error) {
     *error = "the engine gave no browser context: " + ReplyError(reply);
     return false;
   }
+  if (!popups_.Start(error)) {
+    *error = "the engine does not hold new windows: " + *error;
+    return false;
+  }
   return true;
 }
 

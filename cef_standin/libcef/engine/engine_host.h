@@ -18,6 +18,7 @@
 
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_process.h"
+#include "libcef/engine/popup_targets.h"
 
 namespace cef_standin {
 namespace engine {
@@ -34,6 +35,8 @@ class EngineHost {
   DevToolsConnection& connection() { return connection_; }
   // The browser context every page of this runtime opens in.
   const std::string& browser_context() const { return browser_context_; }
+  // The windows pages open, held until the runtime has decided about them.
+  PopupTargets& popups() { return popups_; }
   // Runs |handler| (on the connection's thread) when the engine is lost
   // while in use: every page is gone with it.
   void SetLostHandler(std::function<void()> handler);
@@ -46,6 +49,7 @@ class EngineHost {
   std::unique_ptr<EngineProcess> process_;  // null for a shared engine
   std::wstring shared_endpoint_file_;
   DevToolsConnection connection_;
+  PopupTargets popups_{&connection_};
   std::string browser_context_;
 };
 

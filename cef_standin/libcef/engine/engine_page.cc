@@ -97,6 +97,26 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
   return page;
 }
 
+std::shared_ptr<EnginePage> EnginePage::Adopt(const std::string& target_id,
+                                              const std::string& session,
+                                              int width,
+                                              int height,
+                                              unsigned background,
+                                              const std::string& browser_context,
+                                              DownloadPolicy is_download,
+                                              Sink sink) {
+  EngineHost* host = EngineHost::Current();
+  if (!host)
+    return nullptr;
+  std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
+  page->size_ = {width, height};
+  page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
+  page->resume_when_set_up_ = true;
+  page->PrepareSetUp(width, height, background);
+  page->OnAttached(target_id, session);
+  return page;
+}
+
 EnginePage::EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink)
     : connection_(connection), is_download_(std::move(is_download)), sink_(std::move(sink)) {}
 
@@ -127,6 +147,10 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                               same->OnAttached(target, attached.value("/result/sessionId"_json_pointer, std::string()));
                           });
                     });
+  PrepareSetUp(width, height, background);
+}
+
+void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   // The page's set-up goes first, and is answered, before anything asked of the page: a binding
   // or script added while a document loads may miss that document.
   setup_ = {
@@ -176,6 +200,8 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     attached_session_ = session;
   }
   std::weak_ptr<EnginePage> weak = shared_from_this();
+  if (EngineHost* host = EngineHost::Current())
+    host->popups().AddPage(target_id, weak);
   connection_->SetEventHandler(session, [weak](const std::string& method, const Json& params) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnEvent(method, params);
@@ -212,6 +238,10 @@ void EnginePage::OnSetUp(const std::string& session) {
   if (closed_)
     return;
   session_ = session;
+  // Set up, a held window may run: its first request comes next, to be decided like any other.
+  if (resume_when_set_up_)
+    connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+  resume_when_set_up_ = false;
   // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
   for (auto& command : waiting_)
     connection_->Send(command.first, std::move(command.second), session);
@@ -314,6 +344,7 @@ void EnginePage::DispatchKey(const Json& event) {
 
 void EnginePage::Close() {
   std::string target, session;
+  bool held = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_)
@@ -322,11 +353,19 @@ void EnginePage::Close() {
     sink_ = nullptr;
     target = target_id_;
     session = attached_session_;
+    held = resume_when_set_up_;
+    resume_when_set_up_ = false;
     waiting_.clear();
   }
   if (!session.empty())
     connection_->RemoveEventHandler(session);
-  if (!target.empty())
+  if (target.empty())
+    return;
+  if (EngineHost* host = EngineHost::Current())
+    host->popups().RemovePage(target);
+  if (held)
+    HeldPopup::CloseUnheard(*connection_, target, session);  // adopted, closed before it ran
+  else
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }
 
@@ -425,11 +464,38 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     const std::string url = params.value("url", std::string());
     if (!IsWebScheme(url))
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
+  } else if (method == "Page.windowOpen") {
+    OnWindowOpen(params);
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
   }
+}
+
+void EnginePage::OnWindowOpen(const Json& params) {
+  WindowOpenRequest request;
+  request.url = params.value("url", std::string());
+  request.name = params.value("windowName", std::string());
+  request.user_gesture = params.value("userGesture", false);
+  const Json features = params.value("windowFeatures", Json::array());
+  for (const Json& feature : features) {
+    if (feature.is_string())
+      request.features.push_back(feature.get<std::string>());
+  }
+  std::string target;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target = target_id_;
+  }
+  if (EngineHost* host = EngineHost::Current())
+    host->popups().OnWindowOpen(target, std::move(request));
+}
+
+void EnginePage::OnPopupRequested(std::shared_ptr<HeldPopup> popup) {
+  PageEvent event(PageEvent::Kind::kPopup);
+  event.popup = std::move(popup);
+  Emit(event);  // with no sink (closed) the popup goes unmade
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {

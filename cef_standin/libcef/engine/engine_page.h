@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "libcef/engine/held_popup.h"
 #include "libcef/engine/json.h"
 #include "libcef/engine/page_frame.h"
 
@@ -52,6 +53,7 @@ struct PageEvent {
     kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
     kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
     kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
+    kPopup,               // the page opened a window, held in the engine as |popup| until decided
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -71,6 +73,7 @@ struct PageEvent {
   bool flag = false;
   bool can_go_back = false;
   bool can_go_forward = false;
+  std::shared_ptr<HeldPopup> popup;
 };
 
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
@@ -87,7 +90,20 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
                                           const std::string& browser_context,
                                           DownloadPolicy is_download,
                                           Sink sink);
+  // The page of a window another page opened: the held target |target_id|, waiting on
+  // |session|, is set up as Open() sets up a new one, then resumed.
+  static std::shared_ptr<EnginePage> Adopt(const std::string& target_id,
+                                           const std::string& session,
+                                           int width,
+                                           int height,
+                                           unsigned background,
+                                           const std::string& browser_context,
+                                           DownloadPolicy is_download,
+                                           Sink sink);
   ~EnginePage();
+
+  // PopupTargets: this page opened |popup|.
+  void OnPopupRequested(std::shared_ptr<HeldPopup> popup);
 
   void Navigate(const std::string& url);
   void Reload(bool ignore_cache);
@@ -134,6 +150,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink);
 
   void Attach(const std::string& browser_context, int width, int height, unsigned background);
+  // What a page sends first, and its size; answered before anything else is asked of it.
+  void PrepareSetUp(int width, int height, unsigned background);
+  void OnWindowOpen(const Json& params);
   void OnAttached(const std::string& target_id, const std::string& session);
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
@@ -177,6 +196,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int history_index_ = -1;
   std::string browser_context_;
   bool closed_ = false;
+  bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;

@@ -37,7 +37,8 @@ const char kLauncherScript[] =
 
 // Switches of every start: headless, a port of the engine's choosing, no
 // traffic of its own (updates, sync, metrics, first-run pages), and history
-// moves that load their pages again, as CEF's do (no back-forward cache).
+// moves that load their pages again, as CEF's do (no back-forward cache), and
+// no popup blocker of the engine's: OnBeforePopup decides about every window.
 const char* const kBaseSwitches[] = {"--headless=new",
                                      "--remote-debugging-port=0",
                                      "--no-first-run",
@@ -48,6 +49,7 @@ const char* const kBaseSwitches[] = {"--headless=new",
                                      "--disable-quic",
                                      "--disable-features=BackForwardCache",
                                      "--disable-breakpad",
+                                     "--disable-popup-blocking",
                                      "--metrics-recording-only",
                                      "--mute-audio",
                                      "--password-store=basic",

@@ -1,0 +1,132 @@
+#include "libcef/engine/popup_targets.h"
+
+#include <utility>
+#include <vector>
+
+#include "libcef/engine/devtools_connection.h"
+#include "libcef/engine/engine_page.h"
+
+namespace cef_standin {
+namespace engine {
+
+namespace {
+
+constexpr unsigned kStartTimeoutMs = 10000;
+
+}  // namespace
+
+bool PopupTargets::Start(std::string* error) {
+  connection_->SetEventHandler(std::string(), [this](const std::string& method, const Json& params) {
+    OnEvent(method, params);
+  });
+  // Only pages: frames and workers of a page are its own business.
+  const Json reply = connection_->SendAndWait("Target.setAutoAttach",
+                                              Json{{"autoAttach", true},
+                                                   {"waitForDebuggerOnStart", true},
+                                                   {"flatten", true},
+                                                   {"filter", Json::array({Json{{"type", "page"}}})}},
+                                              std::string(), kStartTimeoutMs);
+  *error = ReplyError(reply);
+  return error->empty();
+}
+
+void PopupTargets::AddPage(const std::string& target_id, std::weak_ptr<EnginePage> page) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  openers_[target_id].page = std::move(page);
+}
+
+void PopupTargets::RemovePage(const std::string& target_id) {
+  std::deque<Attached> orphans;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = openers_.find(target_id);
+    if (found == openers_.end())
+      return;
+    orphans.swap(found->second.targets);
+    openers_.erase(found);
+  }
+  // Windows of a page that went are never made; their targets must not wait for ever.
+  for (Attached& orphan : orphans)
+    HeldPopup(orphan.target_id, orphan.session, WindowOpenRequest()).Cancel();
+}
+
+void PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequest request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = openers_.find(opener_target);
+    if (found == openers_.end())
+      return;
+    found->second.requests.push_back(std::move(request));
+  }
+  Pair(opener_target);
+}
+
+void PopupTargets::OnEvent(const std::string& method, const Json& params) {
+  if (method == "Target.attachedToTarget")
+    OnAttached(params);
+}
+
+void PopupTargets::OnAttached(const Json& params) {
+  const std::string session = params.value("sessionId", std::string());
+  const Json info = params.value("targetInfo", Json::object());
+  const std::string opener = info.is_object() ? info.value("openerId", std::string()) : std::string();
+  const std::string target = info.is_object() ? info.value("targetId", std::string()) : std::string();
+  if (session.empty())
+    return;
+  bool held = false;
+  if (!opener.empty() && !target.empty() && params.value("waitingForDebugger", false)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = openers_.find(opener);
+    if (found != openers_.end()) {
+      found->second.targets.push_back(Attached{target, session});
+      held = true;
+    }
+  }
+  if (held)
+    Pair(opener);
+  else
+    Release(session);
+}
+
+void PopupTargets::Release(const std::string& session) {
+  connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+  connection_->Send("Target.detachFromTarget", Json{{"sessionId", session}});
+}
+
+void PopupTargets::Pair(const std::string& opener_target) {
+  std::vector<std::shared_ptr<HeldPopup> > popups;
+  std::weak_ptr<EnginePage> opener;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = openers_.find(opener_target);
+    if (found == openers_.end())
+      return;
+    Opener& entry = found->second;
+    opener = entry.page;
+    while (!entry.requests.empty() && !entry.targets.empty()) {
+      Attached target = std::move(entry.targets.front());
+      entry.targets.pop_front();
+      popups.push_back(std::make_shared<HeldPopup>(target.target_id, target.session, std::move(entry.requests.front())));
+      entry.requests.pop_front();
+      WatchHeld(popups.back(), target.session);
+    }
+  }
+  std::shared_ptr<EnginePage> page = opener.lock();
+  for (std::shared_ptr<HeldPopup>& popup : popups) {
+    if (page)
+      page->OnPopupRequested(std::move(popup));
+    // else the last reference goes here: cancelled
+  }
+}
+
+void PopupTargets::WatchHeld(const std::shared_ptr<HeldPopup>& popup, const std::string& session) {
+  std::weak_ptr<HeldPopup> weak = popup;
+  connection_->SetEventHandler(session, [weak](const std::string& method, const Json&) {
+    std::shared_ptr<HeldPopup> held = weak.lock();
+    if (held && (method == "Target.detachedFromTarget" || method == "Inspector.targetCrashed"))
+      held->MarkGone();
+  });
+}
+
+}  // namespace engine
+}  // namespace cef_standin

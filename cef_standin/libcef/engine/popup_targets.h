@@ -1,0 +1,71 @@
+// New windows in the engine. The browser session auto-attaches to every new
+// page target and holds it before it runs (waitForDebuggerOnStart): a window
+// opened by one of this runtime's pages is paired with the opener's
+// Page.windowOpen (what the page asked for) and given to the opener as a
+// HeldPopup; every other target (this runtime's own new pages, pages of
+// other programs sharing the engine) is let go at once.
+//
+// Events arrive on the connection's thread; pages register from any thread.
+#ifndef CEF_STANDIN_LIBCEF_ENGINE_POPUP_TARGETS_H_
+#define CEF_STANDIN_LIBCEF_ENGINE_POPUP_TARGETS_H_
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "libcef/engine/held_popup.h"
+#include "libcef/engine/json.h"
+
+namespace cef_standin {
+namespace engine {
+
+class DevToolsConnection;
+class EnginePage;
+
+class PopupTargets {
+ public:
+  explicit PopupTargets(DevToolsConnection* connection) : connection_(connection) {}
+
+  // Starts holding new targets; false when the engine refused.
+  bool Start(std::string* error);
+
+  // The pages whose new windows are this runtime's, by target id.
+  void AddPage(const std::string& target_id, std::weak_ptr<EnginePage> page);
+  void RemovePage(const std::string& target_id);
+  // The page |opener_target| asked for a window (its Page.windowOpen).
+  void OnWindowOpen(const std::string& opener_target, WindowOpenRequest request);
+
+ private:
+  struct Attached {
+    std::string target_id;
+    std::string session;
+  };
+  struct Opener {
+    std::weak_ptr<EnginePage> page;
+    std::deque<WindowOpenRequest> requests;  // asked for, target not seen yet
+    std::deque<Attached> targets;            // seen, request not paired yet
+  };
+
+  void OnEvent(const std::string& method, const Json& params);
+  void OnAttached(const Json& params);
+  // Lets a target this runtime does not hold run on, and leaves it.
+  void Release(const std::string& session);
+  // Pairs what |opener| asked for with the targets it made, in order, and hands each pair to it.
+  void Pair(const std::string& opener_target);
+  void WatchHeld(const std::shared_ptr<HeldPopup>& popup, const std::string& session);
+
+  DevToolsConnection* const connection_;  // owned by the engine host, as this is
+  std::mutex mutex_;                      // guards |openers_|
+  std::map<std::string, Opener> openers_;
+
+  PopupTargets(const PopupTargets&) = delete;
+  PopupTargets& operator=(const PopupTargets&) = delete;
+};
+
+}  // namespace engine
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_ENGINE_POPUP_TARGETS_H_
