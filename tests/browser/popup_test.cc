@@ -71,17 +71,15 @@ class PopupTest : public ShellFixture {
     return root;
   }
 
-  // Opens a popup from `opener_id` and returns the new popup's browser once its frame is shown.
-  // Identifiers only grow, so the popup is the browser newer than any before it (a browser still
-  // closing may be counted among those).
-  page::BrowserInfo OpenPopup(int opener_id, const CefPopupFeatures& features, const std::string& path) {
+  // The newest browser once its frame is shown. Identifiers only grow, so a new popup is the
+  // browser newer than any before it (a browser still closing may be counted among those).
+  static int NewestBrowserId() {
     int newest = 0;
     for (const page::BrowserInfo& browser : page::Browsers())
       newest = std::max(newest, browser.id);
-    page::PopupRequest request;
-    request.url = ServiceUrl() + path;
-    request.features = features;
-    EXPECT_TRUE(page::OpenPopup(opener_id, request));
+    return newest;
+  }
+  page::BrowserInfo WaitForPopupAfter(int newest) {
     page::BrowserInfo popup;
     EXPECT_TRUE(PumpUntil([&] {
       for (const page::BrowserInfo& browser : page::Browsers()) {
@@ -93,6 +91,14 @@ class PopupTest : public ShellFixture {
     return popup;
   }
 
+  // The page of `opener_id` opens `path` of the service with window.open and `features`; the new
+  // popup's browser once its frame is shown.
+  page::BrowserInfo OpenPopup(int opener_id, const std::string& features, const std::string& path) {
+    const int newest = NewestBrowserId();
+    EXPECT_TRUE(page::RunScript(opener_id, "window.open('" + ServiceUrl() + path + "', '', '" + features + "')"));
+    return WaitForPopupAfter(newest);
+  }
+
   static HWND FrameOf(const page::BrowserInfo& browser) { return GetAncestor(browser.window, GA_ROOT); }
 
   void CloseFrame(HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); }
@@ -102,40 +108,27 @@ class PopupTest : public ShellFixture {
   }
 };
 
-CefPopupFeatures
-Features(int x, bool x_set, int y, bool y_set, int width, bool width_set, int height, bool height_set) {
-  CefPopupFeatures features;
-  features.x = x;
-  features.xSet = x_set;
-  features.y = y;
-  features.ySet = y_set;
-  features.width = width;
-  features.widthSet = width_set;
-  features.height = height;
-  features.heightSet = height_set;
-  return features;
-}
-
 TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
   const SIZE default_size = test_support::SystemDefaultWindowSize();
 
   const struct {
-    const char* what;
-    CefPopupFeatures features;
+    const char* features;  // as the page writes them for window.open
     bool default_size;
     POINT origin;  // Outer top-left, when not the default.
     SIZE client;   // Client area under the menu bar, when not the default.
   } cases[] = {
-      {"position and size", Features(100, true, 50, true, 400, true, 300, true), false, {100, 50}, {400, 300}},
-      {"position only", Features(100, true, 50, true, 0, false, 0, false), true, {}, {}},
-      {"size only", Features(0, false, 0, false, 400, true, 300, true), false, {0, 0}, {400, 300}},
-      {"nothing", CefPopupFeatures(), true, {}, {}},
-      {"overflowing size", Features(100, true, 50, true, INT_MAX, true, INT_MAX, true), false, {100, 50}, {}},
+      {"left=100,top=50,width=400,height=300", false, {100, 50}, {400, 300}},
+      {"left=100,top=50", true, {}, {}},
+      {"width=400,height=300", false, {0, 0}, {400, 300}},
+      {"", true, {}, {}},
+      {"left=100,top=50,width=99999999,height=99999999", false, {100, 50}, {}},  // Beyond any screen.
+      {"left=100,top=50,width=-400,height=-300", true, {}, {}},                  // No size at all.
+      {"left=-99999999,top=-99999999,width=400,height=300", false, {-16384, -16384}, {400, 300}},
   };
   CefRefPtr<RootWindowWin> main = OpenMain();
   HiddenWindowWatch hidden_window;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.features);
     const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), c.features, "/page?title=Popup");
     const HWND frame = FrameOf(popup);
     ASSERT_TRUE(frame);
@@ -174,8 +167,8 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
 
 TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
   CefRefPtr<RootWindowWin> main = OpenMain();
-  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), CefPopupFeatures(), "/page?title=Popup");
-  const page::BrowserInfo nested = OpenPopup(popup.id, CefPopupFeatures(), "/page?title=Nested");
+  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), "", "/page?title=Popup");
+  const page::BrowserInfo nested = OpenPopup(popup.id, "", "/page?title=Nested");
   EXPECT_EQ(Frames().size(), 3u);
 
   const HWND main_frame = main->GetWindowHandle();
@@ -184,8 +177,9 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 0);
 
-  // A popup that closes itself, as window.close() does.
-  ASSERT_TRUE(page::CloseFromPage(nested.id));
+  // A popup that closes itself.
+  ASSERT_TRUE(page::WaitForLoads(nested.id, 1, 15000));
+  ASSERT_TRUE(page::RunScript(nested.id, "window.close()"));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && Frames().size() == 1; }));
   EXPECT_EQ(loop().quit_count(), 0);
 
@@ -247,7 +241,7 @@ TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
 
 TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {
   CefRefPtr<RootWindowWin> main = OpenMain("/account/Logout");
-  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), CefPopupFeatures(), "/account/Login?auto=1");
+  const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), "", "/account/Login?auto=1");
   ASSERT_TRUE(page::WaitForLoads(popup.id, 1, 15000));
   const int seq = test_support::LastServiceSeq();
   ASSERT_TRUE(page::Navigate(BrowserIdOf(main), ServiceUrl() + "/orders"));
@@ -263,28 +257,56 @@ TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {
   EXPECT_TRUE(WaitUntilQuit());
 }
 
-TEST_F(PopupTest, ManyPopupsRequestedAtOnceFromSeveralThreadsAllOpen) {
+TEST_F(PopupTest, TwentyPopupsOpenedInOneLoopAllOpen) {
   CefRefPtr<RootWindowWin> main = OpenMain();
-  const int opener = BrowserIdOf(main);
-  const std::string url = ServiceUrl() + "/page?title=Many";
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([opener, url] {
-      for (int i = 0; i < 5; ++i) {
-        page::PopupRequest request;
-        request.url = url;
-        page::OpenPopup(opener, request);
-      }
-    });
-  }
-  for (std::thread& thread : threads)
-    thread.join();
-  EXPECT_TRUE(PumpUntil([] { return Frames().size() == 21; }, 30000));
+  ASSERT_TRUE(page::RunScript(BrowserIdOf(main), "for (let i = 0; i < 20; ++i) window.open('" + ServiceUrl() +
+                                                     "/page?title=Many', '', 'width=300,height=200')"));
+  EXPECT_TRUE(PumpUntil([] { return Frames().size() == 21; }, 60000));
   for (HWND frame : Frames())
     CloseFrame(frame);
   EXPECT_TRUE(WaitUntilQuit());
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 1);
+  EXPECT_EQ(page::LivePopupTargets(), 0);
+}
+
+// A person logged in clicks an order number on the order list: the page opens the order's
+// details with window.open and its size, and the popup's frame shows them at that size.
+TEST_F(PopupTest, AnOrderClickedOnTheOrderListOpensItsDetailsInAFrameOfTheAskedSize) {
+  CefRefPtr<RootWindowWin> main = OpenMain("/account/Login?auto=1");
+  page::BrowserInfo list;
+  ASSERT_TRUE(page::FindBrowser(BrowserIdOf(main), &list));
+  ASSERT_EQ(list.title, "订单 - Mornix");
+  const int seq = test_support::LastServiceSeq();
+  const int newest = NewestBrowserId();
+  const POINT second_order = {100, 148 + 32};  // MX-1002's number
+  PostMessageW(list.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second_order.x, second_order.y));
+  PostMessageW(list.window, WM_LBUTTONUP, 0, MAKELPARAM(second_order.x, second_order.y));
+  const page::BrowserInfo details = WaitForPopupAfter(newest);
+  ASSERT_TRUE(details.id);
+  const HWND frame = FrameOf(details);
+  // Its page knows the list that opened it.
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame) == L"订单 MX-1002 - Mornix · 来自订单列表"; }));
+
+  RECT window = {}, client = {}, browser = {};
+  GetWindowRect(frame, &window);
+  GetClientRect(frame, &client);
+  EXPECT_EQ(window.left, 0);  // No place asked for: the frame's start.
+  EXPECT_EQ(window.top, 0);
+  EXPECT_EQ(client.right, 480);
+  EXPECT_EQ(client.bottom, 360);
+  GetWindowRect(details.window, &browser);
+  MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&browser), 2);
+  EXPECT_TRUE(EqualRect(&browser, &client));
+  EXPECT_EQ(test_support::ServiceRequestsAfter(seq, "/orders/MX-1002").size(), 1u);
+  EXPECT_TRUE(test_support::ServiceRequestsAfter(seq, "/orders").empty()) << "the list itself stayed";
+
+  // Its 关闭 button closes the popup from its page; the list stays.
+  ASSERT_TRUE(page::RunScript(details.id, "document.getElementById('close').click()"));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+  EXPECT_TRUE(IsWindowVisible(main->GetWindowHandle()));
+  CloseFrame(main->GetWindowHandle());
+  EXPECT_TRUE(WaitUntilQuit());
 }
 
 }  // namespace

@@ -199,7 +199,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void PutOnClipboard(const CefString& text);
 
  private:
-
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
   void OnDocumentRequested(const engine::PageEvent& event);
@@ -233,6 +232,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnUnloadAgreed();
   // The close the person stayed through has ended in the engine; a close asked for meanwhile asks now.
   void OnUnloadRefused();
+  // The page closed itself in the engine (window.close()): the browser closes as the page asked.
+  void OnPageClosedItself();
   void ContinueClose();
   void DestroyWindowNow();
   void FinishClose();

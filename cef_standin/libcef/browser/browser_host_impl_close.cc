@@ -59,6 +59,17 @@ void BrowserHostImpl::OnUnloadRefused() {
   }
 }
 
+void BrowserHostImpl::OnPageClosedItself() {
+  if (terminated_ || close_state_ != CloseState::kNone)
+    return;
+  terminated_ = true;  // nothing of the page is left to ask
+  CloseEnginePage();
+  if (IsLoading())
+    EndLoad();
+  ResetDialogs();
+  RequestClose(CloseSource::kPage);
+}
+
 void BrowserHostImpl::ContinueClose() {
   unload_pending_ = false;
   unload_settling_ = false;

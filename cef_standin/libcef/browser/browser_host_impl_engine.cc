@@ -123,6 +123,9 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kContextMenu:
       OnPageContextMenu(event.text);
       break;
+    case Kind::kClosedByPage:
+      OnPageClosedItself();
+      break;
     case Kind::kPopup:
       PopupOpener::OpenFromPage(this, event.popup);  // unless allowed, the window closes unmade
       break;

@@ -13,6 +13,7 @@
 #include "libcef/browser/page_events.h"
 #include "libcef/browser/popup_opener.h"
 #include "libcef/browser/request_log.h"
+#include "libcef/engine/engine_host.h"
 #include "libcef/live_objects.h"
 #include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
@@ -94,6 +95,11 @@ void SetLifeSpanObserver(LifeSpanObserver observer) {
 bool CloseFromPage(int id) {
   return WithBrowser(
       id, [](CefRefPtr<BrowserHostImpl> browser) { browser->RequestClose(BrowserHostImpl::CloseSource::kPage); });
+}
+
+bool RunScript(int id, const std::string& script) {
+  const std::wstring text = ToUtf16(script);
+  return WithBrowser(id, [text](CefRefPtr<BrowserHostImpl> browser) { browser->ExecuteScript(text); });
 }
 
 bool SetPageTitle(int id, const std::string& title) {
@@ -243,6 +249,11 @@ std::map<std::string, int> LiveCounts() {
     counts[HeldReferences::Name(kind)] = HeldReferences::Count(kind);
   }
   return counts;
+}
+
+int LivePopupTargets() {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  return host ? host->popups().CountLiveHeld() : -1;
 }
 
 int LiveCount(const std::string& kind) {

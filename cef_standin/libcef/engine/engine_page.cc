@@ -509,7 +509,11 @@ void EnginePage::OnDetached(const std::string& method) {
     std::lock_guard<std::mutex> lock(mutex_);
     agreed = unloading_ && method == "Target.detachedFromTarget";
   }
-  Emit(PageAction(agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, method));
+  // A target that goes unasked and uncrashed (a crash is reported first) closed itself.
+  const PageEvent::Kind kind = agreed                                  ? PageEvent::Kind::kUnloadAgreed
+                               : method == "Target.detachedFromTarget" ? PageEvent::Kind::kClosedByPage
+                                                                       : PageEvent::Kind::kTerminated;
+  Emit(PageAction(kind, method));
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {

@@ -54,6 +54,7 @@ struct PageEvent {
     kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
     kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
     kPopup,               // the page opened a window, held in the engine as |popup| until decided
+    kClosedByPage,        // the page closed itself (window.close()); its before-unload had agreed
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -197,7 +198,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string browser_context_;
   bool closed_ = false;
   bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
-  bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
+  bool unloading_ = false;           // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;

@@ -12,13 +12,13 @@ namespace engine {
 namespace {
 
 constexpr unsigned kStartTimeoutMs = 10000;
+constexpr size_t kRememberedTargets = 4096;
 
 }  // namespace
 
 bool PopupTargets::Start(std::string* error) {
-  connection_->SetEventHandler(std::string(), [this](const std::string& method, const Json& params) {
-    OnEvent(method, params);
-  });
+  connection_->SetEventHandler(std::string(),
+                               [this](const std::string& method, const Json& params) { OnEvent(method, params); });
   // Only pages: frames and workers of a page are its own business.
   const Json reply = connection_->SendAndWait("Target.setAutoAttach",
                                               Json{{"autoAttach", true},
@@ -61,6 +61,19 @@ void PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequ
   Pair(opener_target);
 }
 
+int PopupTargets::CountLiveHeld() {
+  const Json reply = connection_->SendAndWait("Target.getTargets", Json::object(), std::string(), kStartTimeoutMs);
+  const Json targets = reply.value("/result/targetInfos"_json_pointer, Json::array());
+  std::lock_guard<std::mutex> lock(mutex_);
+  int live = 0;
+  for (const Json& target : targets) {
+    const std::string id = target.is_object() ? target.value("targetId", std::string()) : std::string();
+    for (const std::string& held : held_lately_)
+      live += held == id ? 1 : 0;
+  }
+  return live;
+}
+
 void PopupTargets::OnEvent(const std::string& method, const Json& params) {
   if (method == "Target.attachedToTarget")
     OnAttached(params);
@@ -80,6 +93,9 @@ void PopupTargets::OnAttached(const Json& params) {
     if (found != openers_.end()) {
       found->second.targets.push_back(Attached{target, session});
       held = true;
+      if (held_lately_.size() == kRememberedTargets)
+        held_lately_.pop_front();
+      held_lately_.push_back(target);
     }
   }
   if (held)
@@ -106,7 +122,8 @@ void PopupTargets::Pair(const std::string& opener_target) {
     while (!entry.requests.empty() && !entry.targets.empty()) {
       Attached target = std::move(entry.targets.front());
       entry.targets.pop_front();
-      popups.push_back(std::make_shared<HeldPopup>(target.target_id, target.session, std::move(entry.requests.front())));
+      popups.push_back(
+          std::make_shared<HeldPopup>(target.target_id, target.session, std::move(entry.requests.front())));
       entry.requests.pop_front();
       WatchHeld(popups.back(), target.session);
     }

@@ -37,6 +37,8 @@ class PopupTargets {
   void RemovePage(const std::string& target_id);
   // The page |opener_target| asked for a window (its Page.windowOpen).
   void OnWindowOpen(const std::string& opener_target, WindowOpenRequest request);
+  // How many of the windows held lately still exist in the engine (not on the connection's thread).
+  int CountLiveHeld();
 
  private:
   struct Attached {
@@ -60,6 +62,7 @@ class PopupTargets {
   DevToolsConnection* const connection_;  // owned by the engine host, as this is
   std::mutex mutex_;                      // guards |openers_|
   std::map<std::string, Opener> openers_;
+  std::deque<std::string> held_lately_;  // target ids, the latest few thousand
 
   PopupTargets(const PopupTargets&) = delete;
   PopupTargets& operator=(const PopupTargets&) = delete;

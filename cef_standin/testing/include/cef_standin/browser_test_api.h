@@ -161,6 +161,8 @@ CEF_STANDIN_BROWSER_TEST_API bool Navigate(int id, const std::string& url);
 CEF_STANDIN_BROWSER_TEST_API bool OpenPopup(int opener_id, const PopupRequest& request);
 // window.close(): the close without the before-unload step.
 CEF_STANDIN_BROWSER_TEST_API bool CloseFromPage(int id);
+// The page runs |script| in the engine, as a person's action would (a user gesture).
+CEF_STANDIN_BROWSER_TEST_API bool RunScript(int id, const std::string& script);
 // document.title = ...
 CEF_STANDIN_BROWSER_TEST_API bool SetPageTitle(int id, const std::string& title);
 // A process message from the renderer to the browser's client; |handled|
@@ -223,6 +225,9 @@ CEF_STANDIN_BROWSER_TEST_API void ClearExternalLaunches();
 // application's objects); an empty kind gives the total.
 CEF_STANDIN_BROWSER_TEST_API int LiveCount(const std::string& kind);
 CEF_STANDIN_BROWSER_TEST_API std::map<std::string, int> LiveCounts();
+// How many of the windows pages opened lately (held in the engine for OnBeforePopup) still exist
+// in the engine; -1 without an engine. Not on the engine connection's thread.
+CEF_STANDIN_BROWSER_TEST_API int LivePopupTargets();
 
 // Called on the UI thread just before the runtime calls OnAfterCreated, DoClose or OnBeforeClose
 // of a client, with that name and the browser's id; null stops it.

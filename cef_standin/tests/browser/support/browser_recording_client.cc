@@ -287,6 +287,11 @@ void RecordingClient::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefStri
   Record("OnTitleChange", title.ToString(), browser);
 }
 
+std::vector<RecordingClient::PopupAsked> RecordingClient::PopupsAsked() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return popups_asked_;
+}
+
 bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
                                     CefRefPtr<CefFrame> frame,
                                     const CefString& target_url,
@@ -299,6 +304,16 @@ bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
                                     CefBrowserSettings& settings,
                                     bool* no_javascript_access) {
   Record("OnBeforePopup", target_url.ToString(), browser);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    PopupAsked asked;
+    asked.url = target_url.ToString();
+    asked.frame_name = target_frame_name.ToString();
+    asked.disposition = target_disposition;
+    asked.user_gesture = user_gesture;
+    asked.features = popupFeatures;
+    popups_asked_.push_back(asked);
+  }
   return on_popup ? on_popup(windowInfo, client, popupFeatures) : false;
 }
 

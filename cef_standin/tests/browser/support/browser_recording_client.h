@@ -40,6 +40,16 @@ class RecordingClient : public CefClient,
 
   static int LiveInstances();
 
+  // What OnBeforePopup was asked, each time.
+  struct PopupAsked {
+    std::string url;
+    std::string frame_name;
+    cef_window_open_disposition_t disposition = WOD_UNKNOWN;
+    bool user_gesture = false;
+    CefPopupFeatures features;
+  };
+  std::vector<PopupAsked> PopupsAsked();
+
   // Answers. Defaults: CEF's defaults.
   bool cancel_navigation = false;
   std::string cancel_navigation_to;  // also cancels navigations whose URL contains it
@@ -216,6 +226,7 @@ class RecordingClient : public CefClient,
                       bool is_redirect) override;
 
  private:
+  std::vector<PopupAsked> popups_asked_;  // guarded by |mutex_|
   void Record(const std::string& name, const std::string& detail, CefRefPtr<CefBrowser> browser);
 
   std::mutex mutex_;
