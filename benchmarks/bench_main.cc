@@ -183,13 +183,11 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-// A popup the page asks for, from the request to its page painted in its frame.
+// A popup the page opens (window.open), from the request to its page painted in its frame.
 double PopupToPaint(int opener) {
   const int newest = page::Browsers().empty() ? 0 : page::Browsers().back().id;
-  page::PopupRequest request;
-  request.url = kStartUrl;
   const double start = bench::NowMs();
-  page::OpenPopup(opener, request);
+  page::RunScript(opener, "window.open('" + std::string(kStartUrl) + "')");
   HWND window = nullptr;
   test_support::PumpUntil([&] {
     std::vector<page::BrowserInfo> browsers = page::Browsers();

@@ -47,9 +47,10 @@ void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& p
     return;
   }
   std::string session;
-  if (popup->Adopt(&session)) {
-    page_ = engine::EnginePage::Adopt(popup->target_id(), session, client.right, client.bottom, BackgroundColor(),
-                                      EngineContextId(), IsDownloadResponse, sink);
+  std::vector<engine::Json> paused;
+  if (popup->Adopt(&session, &paused)) {
+    page_ = engine::EnginePage::Adopt(popup->target_id(), session, std::move(paused), client.right, client.bottom,
+                                      BackgroundColor(), EngineContextId(), IsDownloadResponse, sink);
     return;
   }
   // The window went in the engine just now: the browser shows that its page is gone.

@@ -99,6 +99,7 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
 
 std::shared_ptr<EnginePage> EnginePage::Adopt(const std::string& target_id,
                                               const std::string& session,
+                                              std::vector<Json> paused,
                                               int width,
                                               int height,
                                               unsigned background,
@@ -112,6 +113,7 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(const std::string& target_id,
   page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
   page->resume_when_set_up_ = true;
+  page->held_requests_ = std::move(paused);
   page->PrepareSetUp(width, height, background);
   page->OnAttached(target_id, session);
   return page;
@@ -192,6 +194,7 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
+    main_frame_id_ = target_id;
     if (closed_ || session.empty()) {
       // Closed meanwhile: the target goes too.
       connection_->Send("Target.closeTarget", Json{{"targetId", target_id}});
@@ -222,8 +225,21 @@ void EnginePage::OnReady(const std::string& session) {
       return;
     setup.swap(setup_);
   }
-  auto unanswered = std::make_shared<std::atomic<size_t> >(setup.size());
+  // The set-up is answered, and the main frame known, before the page goes on.
+  auto unanswered = std::make_shared<std::atomic<size_t> >(setup.size() + 1);
   std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.getFrameTree", Json::object(), session, [weak, session, unanswered](const Json& tree) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (!page)
+      return;
+    const std::string main_frame = tree.value("/result/frameTree/frame/id"_json_pointer, std::string());
+    if (!main_frame.empty()) {
+      std::lock_guard<std::mutex> lock(page->mutex_);
+      page->main_frame_id_ = main_frame;
+    }
+    if (--*unanswered == 0)
+      page->OnSetUp(session);
+  });
   for (auto& command : setup) {
     connection_->Send(command.first, std::move(command.second), session, [weak, session, unanswered](const Json&) {
       std::shared_ptr<EnginePage> page = weak.lock();
@@ -234,18 +250,24 @@ void EnginePage::OnReady(const std::string& session) {
 }
 
 void EnginePage::OnSetUp(const std::string& session) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_)
-    return;
-  session_ = session;
-  // Set up, a held window may run: its first request comes next, to be decided like any other.
-  if (resume_when_set_up_)
-    connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
-  resume_when_set_up_ = false;
-  // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
-  for (auto& command : waiting_)
-    connection_->Send(command.first, std::move(command.second), session);
-  waiting_.clear();
+  std::vector<Json> held;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    session_ = session;
+    // Set up, a held window may run: its first request comes next, to be decided like any other.
+    if (resume_when_set_up_)
+      connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+    resume_when_set_up_ = false;
+    held.swap(held_requests_);
+    // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
+    for (auto& command : waiting_)
+      connection_->Send(command.first, std::move(command.second), session);
+    waiting_.clear();
+  }
+  for (const Json& request : held)
+    OnRequestPaused(request);
 }
 
 void EnginePage::Command(const std::string& method, Json params) {
@@ -532,8 +554,8 @@ void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // A page target's main frame has the target's id.
-  return params.value(key, std::string()) == target_id_;
+  // A page target's main frame has the target's id; a window a page opened may have another.
+  return params.value(key, std::string()) == main_frame_id_;
 }
 
 void EnginePage::OnRequestPaused(const Json& params) {

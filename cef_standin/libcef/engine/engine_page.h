@@ -92,9 +92,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
                                           DownloadPolicy is_download,
                                           Sink sink);
   // The page of a window another page opened: the held target |target_id|, waiting on
-  // |session|, is set up as Open() sets up a new one, then resumed.
+  // |session|, is set up as Open() sets up a new one, then resumed; the requests it made while
+  // held (their Fetch.requestPaused reports, |paused|) are then handled as the page's own.
   static std::shared_ptr<EnginePage> Adopt(const std::string& target_id,
                                            const std::string& session,
+                                           std::vector<Json> paused,
                                            int width,
                                            int height,
                                            unsigned background,
@@ -183,6 +185,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::mutex mutex_;  // guards everything below
   Sink sink_;         // null once closed
   std::string target_id_;
+  std::string main_frame_id_;
   std::string attached_session_;
   std::string session_;                                 // once ready; commands wait until then
   std::vector<std::pair<std::string, Json> > setup_;    // sent once attached
@@ -198,6 +201,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string browser_context_;
   bool closed_ = false;
   bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
+  std::vector<Json> held_requests_;  // requests of an adopted window, handled once set up
   bool unloading_ = false;           // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;

@@ -7,18 +7,19 @@
 namespace cef_standin {
 namespace engine {
 
-HeldPopup::HeldPopup(std::string target_id, std::string session, WindowOpenRequest request)
-    : target_id_(std::move(target_id)),
-      session_(std::move(session)),
-      request_(std::move(request)) {}
+HeldPopup::HeldPopup(std::string target_id, std::string session)
+    : target_id_(std::move(target_id)), session_(std::move(session)) {}
 
 HeldPopup::~HeldPopup() {
   Cancel();
 }
 
-void HeldPopup::MarkGone() {
+void HeldPopup::OnEvent(const std::string& method, const Json& params) {
   std::lock_guard<std::mutex> lock(mutex_);
-  gone_ = true;
+  if (method == "Fetch.requestPaused")
+    paused_.push_back(params);
+  else if (method == "Target.detachedFromTarget" || method == "Inspector.targetCrashed")
+    gone_ = true;
 }
 
 bool HeldPopup::gone() {
@@ -26,12 +27,13 @@ bool HeldPopup::gone() {
   return gone_;
 }
 
-bool HeldPopup::Adopt(std::string* session) {
+bool HeldPopup::Adopt(std::string* session, std::vector<Json>* paused) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (decided_ || gone_)
     return false;
   decided_ = true;
   *session = session_;
+  paused->swap(paused_);
   return true;
 }
 
@@ -51,11 +53,15 @@ void HeldPopup::Cancel() {
 
 void HeldPopup::CloseUnheard(DevToolsConnection& connection, const std::string& target_id, const std::string& session) {
   // A target closed while it waits for its debugger leaves its opener waiting for ever; resumed
-  // first, with its document request held where no server sees it, it lets the opener go.
+  // first, once its requests are held where no server sees them (the engine answers Fetch.enable
+  // when they are), it lets the opener go.
+  DevToolsConnection* engine = &connection;  // outlives every reply: they fail before it goes
   connection.Send("Fetch.enable",
-                  Json{{"patterns", Json::array({Json{{"urlPattern", "*"}, {"requestStage", "Request"}}})}}, session);
-  connection.Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
-  connection.Send("Target.closeTarget", Json{{"targetId", target_id}});
+                  Json{{"patterns", Json::array({Json{{"urlPattern", "*"}, {"requestStage", "Request"}}})}}, session,
+                  [engine, target_id, session](const Json&) {
+                    engine->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+                    engine->Send("Target.closeTarget", Json{{"targetId", target_id}});
+                  });
 }
 
 }  // namespace engine

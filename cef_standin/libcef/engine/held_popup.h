@@ -13,7 +13,10 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "libcef/engine/json.h"
 
 namespace cef_standin {
 namespace engine {
@@ -30,20 +33,23 @@ struct WindowOpenRequest {
 
 class HeldPopup {
  public:
-  HeldPopup(std::string target_id, std::string session, WindowOpenRequest request);
+  // Held from the moment the engine attached it: its requests wait (Fetch) wherever they were made.
+  HeldPopup(std::string target_id, std::string session);
   ~HeldPopup();
 
+  // What the page asked for, once known (before the popup is handed out).
+  void set_request(WindowOpenRequest request) { request_ = std::move(request); }
   const WindowOpenRequest& request() const { return request_; }
   const std::string& target_id() const { return target_id_; }
 
-  // The target went while held (its session detached): no page can adopt it.
-  void MarkGone();
+  // What the held session reports (its requests, its going), until it is adopted.
+  void OnEvent(const std::string& method, const Json& params);
   bool gone();
   // Hands the held target over: false when it is gone or already decided. |session| is the flat
-  // session the target waits on.
-  bool Adopt(std::string* session);
-  // Closes the held target unheard (nothing to do once the engine is gone): its navigation is held at the request stage, the target
-  // resumed (its opener waits until then) and closed.
+  // session the target waits on, |paused| the Fetch.requestPaused reports of requests held so far.
+  bool Adopt(std::string* session, std::vector<Json>* paused);
+  // Closes the held target unheard (nothing to do once the engine is gone): its navigation is held at the request
+  // stage, the target resumed (its opener waits until then) and closed.
   void Cancel();
   // Closes |target_id|, waiting for its debugger on |session|, that way.
   static void CloseUnheard(DevToolsConnection& connection, const std::string& target_id, const std::string& session);
@@ -51,11 +57,12 @@ class HeldPopup {
  private:
   const std::string target_id_;
   const std::string session_;
-  const WindowOpenRequest request_;
+  WindowOpenRequest request_;
 
   std::mutex mutex_;
   bool decided_ = false;
   bool gone_ = false;
+  std::vector<Json> paused_;
 
   HeldPopup(const HeldPopup&) = delete;
   HeldPopup& operator=(const HeldPopup&) = delete;

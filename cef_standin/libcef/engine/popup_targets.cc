@@ -36,7 +36,7 @@ void PopupTargets::AddPage(const std::string& target_id, std::weak_ptr<EnginePag
 }
 
 void PopupTargets::RemovePage(const std::string& target_id) {
-  std::deque<Attached> orphans;
+  std::deque<std::shared_ptr<HeldPopup> > orphans;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = openers_.find(target_id);
@@ -46,8 +46,8 @@ void PopupTargets::RemovePage(const std::string& target_id) {
     openers_.erase(found);
   }
   // Windows of a page that went are never made; their targets must not wait for ever.
-  for (Attached& orphan : orphans)
-    HeldPopup(orphan.target_id, orphan.session, WindowOpenRequest()).Cancel();
+  for (std::shared_ptr<HeldPopup>& orphan : orphans)
+    orphan->Cancel();
 }
 
 void PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequest request) {
@@ -80,28 +80,46 @@ void PopupTargets::OnEvent(const std::string& method, const Json& params) {
 }
 
 void PopupTargets::OnAttached(const Json& params) {
+  // Sessions that attach to a running target (this runtime's own attachToTarget among them) are
+  // none of this: only a new target waits for its debugger.
   const std::string session = params.value("sessionId", std::string());
+  if (session.empty() || !params.value("waitingForDebugger", false))
+    return;
   const Json info = params.value("targetInfo", Json::object());
   const std::string opener = info.is_object() ? info.value("openerId", std::string()) : std::string();
   const std::string target = info.is_object() ? info.value("targetId", std::string()) : std::string();
-  if (session.empty())
-    return;
-  bool held = false;
-  if (!opener.empty() && !target.empty() && params.value("waitingForDebugger", false)) {
+  bool ours = false;
+  if (!opener.empty() && !target.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto found = openers_.find(opener);
-    if (found != openers_.end()) {
-      found->second.targets.push_back(Attached{target, session});
-      held = true;
-      if (held_lately_.size() == kRememberedTargets)
-        held_lately_.pop_front();
-      held_lately_.push_back(target);
-    }
+    ours = openers_.count(opener) != 0;
   }
-  if (held)
-    Pair(opener);
-  else
+  if (!ours) {
     Release(session);
+    return;
+  }
+  Hold(opener, target, session);
+  Pair(opener);
+}
+
+void PopupTargets::Hold(const std::string& opener, const std::string& target_id, const std::string& session) {
+  auto popup = std::make_shared<HeldPopup>(target_id, session);
+  std::weak_ptr<HeldPopup> weak = popup;
+  connection_->SetEventHandler(session, [weak](const std::string& method, const Json& params) {
+    if (std::shared_ptr<HeldPopup> held = weak.lock())
+      held->OnEvent(method, params);
+  });
+  // The engine may send the window's first request before the window runs: it waits here until
+  // decided (replayed to the page that adopts the window, or closed with it).
+  connection_->Send("Fetch.enable",
+                    Json{{"patterns", Json::array({Json{{"urlPattern", "*"}, {"requestStage", "Request"}}})}}, session);
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = openers_.find(opener);
+  if (found == openers_.end())
+    return;  // the opener went meanwhile: |popup| is cancelled as it goes
+  found->second.targets.push_back(popup);
+  if (held_lately_.size() == kRememberedTargets)
+    held_lately_.pop_front();
+  held_lately_.push_back(target_id);
 }
 
 void PopupTargets::Release(const std::string& session) {
@@ -120,12 +138,10 @@ void PopupTargets::Pair(const std::string& opener_target) {
     Opener& entry = found->second;
     opener = entry.page;
     while (!entry.requests.empty() && !entry.targets.empty()) {
-      Attached target = std::move(entry.targets.front());
+      popups.push_back(std::move(entry.targets.front()));
       entry.targets.pop_front();
-      popups.push_back(
-          std::make_shared<HeldPopup>(target.target_id, target.session, std::move(entry.requests.front())));
+      popups.back()->set_request(std::move(entry.requests.front()));
       entry.requests.pop_front();
-      WatchHeld(popups.back(), target.session);
     }
   }
   std::shared_ptr<EnginePage> page = opener.lock();
@@ -134,15 +150,6 @@ void PopupTargets::Pair(const std::string& opener_target) {
       page->OnPopupRequested(std::move(popup));
     // else the last reference goes here: cancelled
   }
-}
-
-void PopupTargets::WatchHeld(const std::shared_ptr<HeldPopup>& popup, const std::string& session) {
-  std::weak_ptr<HeldPopup> weak = popup;
-  connection_->SetEventHandler(session, [weak](const std::string& method, const Json&) {
-    std::shared_ptr<HeldPopup> held = weak.lock();
-    if (held && (method == "Target.detachedFromTarget" || method == "Inspector.targetCrashed"))
-      held->MarkGone();
-  });
 }
 
 }  // namespace engine

@@ -41,14 +41,10 @@ class PopupTargets {
   int CountLiveHeld();
 
  private:
-  struct Attached {
-    std::string target_id;
-    std::string session;
-  };
   struct Opener {
     std::weak_ptr<EnginePage> page;
-    std::deque<WindowOpenRequest> requests;  // asked for, target not seen yet
-    std::deque<Attached> targets;            // seen, request not paired yet
+    std::deque<WindowOpenRequest> requests;           // asked for, target not seen yet
+    std::deque<std::shared_ptr<HeldPopup> > targets;  // held, request not paired yet
   };
 
   void OnEvent(const std::string& method, const Json& params);
@@ -57,7 +53,8 @@ class PopupTargets {
   void Release(const std::string& session);
   // Pairs what |opener| asked for with the targets it made, in order, and hands each pair to it.
   void Pair(const std::string& opener_target);
-  void WatchHeld(const std::shared_ptr<HeldPopup>& popup, const std::string& session);
+  // Holds the new target |target_id| of |opener|: its requests wait from now on.
+  void Hold(const std::string& opener, const std::string& target_id, const std::string& session);
 
   DevToolsConnection* const connection_;  // owned by the engine host, as this is
   std::mutex mutex_;                      // guards |openers_|

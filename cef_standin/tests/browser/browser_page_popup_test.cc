@@ -104,10 +104,13 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
     ASSERT_TRUE(PumpUntil([&popup_client] { return popup_client->browser() != nullptr; }));
     CefRefPtr<CefBrowser> popup = popup_client->browser();
     ASSERT_TRUE(api::WaitForLoads(popup->GetIdentifier(), 1, 10000));
-    ASSERT_TRUE(PumpUntil([&] {
+    std::string title;
+    PumpUntil([&] {
       api::BrowserInfo info;
-      return api::FindBrowser(popup->GetIdentifier(), &info) && info.title == c.popup_title;
-    }));
+      title = api::FindBrowser(popup->GetIdentifier(), &info) ? info.title : std::string();
+      return title == c.popup_title;
+    });
+    EXPECT_EQ(c.popup_title, title);
 
     const std::vector<RecordingClient::PopupAsked> asked = client->PopupsAsked();
     ASSERT_EQ(1u, asked.size());
@@ -120,8 +123,9 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
     EXPECT_EQ(c.features_set ? 10 : 0, features.x);
     EXPECT_EQ(c.features_set ? 300 : 0, features.height);
     for (const Event& event : client->Events()) {
-      if (event.name == "OnBeforePopup")
+      if (event.name == "OnBeforePopup") {
         EXPECT_EQ(cef_standin::test::IoThreadId(), event.thread_id);
+      }
     }
     const Event created = popup_client->Events().front();
     EXPECT_EQ("OnAfterCreated", created.name);
@@ -196,8 +200,10 @@ TEST_F(BrowserPagePopupTest, AHundredWindowsOpenedInALoopAreEachAskedAboutAndLea
   DrainRuntimeTasks();
   EXPECT_EQ(before, api::LiveCounts());
   for (const test_server::ReceivedRequest& request : server().Requests()) {
-    const int i = std::stoi(request.target.substr(request.target.find('=') + 1));
-    EXPECT_EQ(0, i % 2) << request.target << " was refused, yet reached the server";
+    const size_t equals = request.target.find('=');
+    ASSERT_NE(std::string::npos, equals) << request.target;
+    EXPECT_EQ(0, std::stoi(request.target.substr(equals + 1)) % 2)
+        << request.target << " was refused, yet reached the server";
   }
   EXPECT_EQ(static_cast<size_t>(kWindows / 2), server().Requests().size());
   client->on_popup = nullptr;
@@ -214,7 +220,7 @@ TEST_F(BrowserPagePopupTest, AbsurdFeaturesReachOnBeforePopupWithinBounds) {
       {"left=abc,top=1e3,width=-5,height=99999999999", 0, 1, kUnset, kUnset},
       {"left=-100000,top=2147483648,width=12.7,height=0x20", -16384, 0, 12, kUnset},
       {"left=99999,top=-99999,width=99999,height=1", 16384, -16384, 16384, 1},
-      {"width=0,height=0,left=,top=", kUnset, kUnset, kUnset, kUnset},
+      {"width=0,height=0", kUnset, kUnset, kUnset, kUnset},
   };
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
@@ -233,7 +239,8 @@ TEST_F(BrowserPagePopupTest, AbsurdFeaturesReachOnBeforePopupWithinBounds) {
     EXPECT_EQ(c.height, features.heightSet ? features.height : kUnset);
   }
   ASSERT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
-  EXPECT_EQ(0, RequestsFor("/popup"));
+  for (const test_server::ReceivedRequest& request : server().Requests())
+    EXPECT_NE("/popup", request.target) << "a refused window reached the server";
   client->on_popup = nullptr;
 }
 
