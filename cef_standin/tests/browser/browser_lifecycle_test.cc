@@ -35,18 +35,19 @@ TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
 
-  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse",      "OnLoadingStateChange",
-                                             "OnLoadStart",    "OnAddressChange",     "OnTitleChange",
-                                             "OnLoadEnd",      "OnLoadingStateChange"};
+  // The new document resets the page's dialog state as it commits, before its load starts.
+  const std::vector<std::string> expected = {"OnAfterCreated",     "OnBeforeBrowse", "OnLoadingStateChange",
+                                             "OnResetDialogState", "OnLoadStart",    "OnAddressChange",
+                                             "OnTitleChange",      "OnLoadEnd",      "OnLoadingStateChange"};
   EXPECT_EQ(expected, client->Names());
   const std::vector<Event> events = client->Events();
   for (const Event& event : events)
     EXPECT_EQ(cef_standin::test::UiThreadId(), event.thread_id) << event.name;
   EXPECT_EQ("true", events[2].detail);
-  EXPECT_EQ(server().Url("/page"), events[4].detail);
-  EXPECT_EQ("Orders", events[5].detail);
-  EXPECT_EQ("200", events[6].detail);
-  EXPECT_EQ("false", events[7].detail);
+  EXPECT_EQ(server().Url("/page"), events[5].detail);
+  EXPECT_EQ("Orders", events[6].detail);
+  EXPECT_EQ("200", events[7].detail);
+  EXPECT_EQ("false", events[8].detail);
 }
 
 TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
