@@ -202,7 +202,8 @@ def orders_page(user):
 <table>
 <tr><th>订单号</th><th>商品</th><th>金额</th><th>状态</th></tr>
 {rows}
-</table>""")
+</table>
+<p><a href="/workbench">工作台</a> · <a href="/orders/edit">编辑订单</a></p>""")
 
 
 # The edit page warns before it is left while it has unsaved changes. Fixed layout: the note
@@ -224,8 +225,10 @@ addEventListener("beforeunload", e => { if (dirty) { e.preventDefault(); e.retur
 
 
 # The workbench has a header that moves the window (a draggable region) with a search box inside
-# that does not, and a button that asks for the computer's location. Fixed layout: the header is
-# (0, 0)-(800, 60), the search box (400, 12)-(640, 48), the locate button's centre (100, 118).
+# that does not, a button that asks for the computer's location, and links that hand over to
+# programs of the computer. Fixed layout: the header is (0, 0)-(800, 60), the search box
+# (400, 12)-(640, 48), the locate button's centre (100, 118); the links' centres are on y = 175
+# at x = 100 (QQ, tencent:), 240 (print, qmxprint:), 380 (mail, mailto:), 520 (a malformed tencent:).
 def workbench_page():
     return page("工作台 - Mornix", """<style>
 body{margin:0;font:16px sans-serif}
@@ -235,9 +238,14 @@ header span{position:absolute;left:20px;top:18px}
 #search{position:absolute;left:400px;top:12px;width:240px;height:36px;box-sizing:border-box;
  -webkit-app-region:no-drag;app-region:no-drag}
 #locate{position:absolute;left:40px;top:100px;width:120px;height:36px}
+nav a{position:absolute;top:160px;width:120px;height:30px;line-height:30px;text-align:center}
 </style>
 <header><span>Mornix 工作台</span><input id="search" placeholder="搜索订单"></header>
 <button id="locate">定位</button>
+<nav><a style="left:40px" href="tencent://message/?uin=10000">QQ客服</a>
+<a style="left:180px" href="qmxprint://print/?order=7">打印订单</a>
+<a style="left:320px" href="mailto:service@example.com">邮件</a>
+<a style="left:460px" href="tencent:abc">坏链接</a></nav>
 <script>
 locate.addEventListener("click", () => navigator.geolocation.getCurrentPosition(
   p => document.title = "位置 " + p.coords.latitude.toFixed(2) + "," + p.coords.longitude.toFixed(2),

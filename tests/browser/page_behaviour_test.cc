@@ -131,17 +131,24 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
 }
 
 TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
+  root_->GetBrowser()->GetMainFrame()->LoadURL(ServiceUrl() + "/workbench");
+  ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000));
   page::ClearExternalLaunches();
-  for (const char* url :
-       {"tencent://message/?uin=1", "qmxprint://print/?order=7", "mailto:someone@example.com", "tencent:abc"}) {
-    ASSERT_TRUE(page::Navigate(id_, url));
+  // The workbench's links to tencent:, qmxprint:, mailto: and a malformed tencent:, clicked in turn.
+  for (const int x : {100, 240, 380, 520}) {
+    PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 175));
+    PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(x, 175));
     ASSERT_TRUE(test_support::FlushUiTasks());
   }
   PumpUntil([] { return page::ExternalLaunches().size() >= 2; }, 5000);
+  ASSERT_TRUE(test_support::FlushUiTasks());
   std::vector<std::string> launched;
   for (const page::ExternalLaunch& launch : page::ExternalLaunches())
     launched.push_back(launch.url);
-  EXPECT_EQ(launched, (std::vector<std::string>{"tencent://message/?uin=1", "qmxprint://print/?order=7"}));
+  EXPECT_EQ(launched, (std::vector<std::string>{"tencent://message/?uin=10000", "qmxprint://print/?order=7"}));
+  page::BrowserInfo info;
+  ASSERT_TRUE(page::FindBrowser(id_, &info));
+  EXPECT_EQ(info.url, ServiceUrl() + "/workbench");  // the page stays
 }
 
 TEST_F(PageBehaviourTest, TheCaptionFollowsTheTitleWhateverItHolds) {
