@@ -11,6 +11,7 @@
 #include "include/cef_task.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "support/browser_host_frame.h"
+#include "support/browser_owned_dialog.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 
@@ -210,21 +211,14 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
   const HWND owner = frame.hwnd();
   std::atomic<bool> killed{false};  // read once the thread ended
   std::thread engine([&] {
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    HWND dialog = nullptr;
-    while (!dialog && GetTickCount64() < deadline) {
-      HWND candidate = FindWindowW(L"#32770", nullptr);
-      if (candidate && IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == owner)
-        dialog = candidate;
-      else
-        WaitForSingleObject(GetCurrentThread(), 20);
-    }
+    const HWND dialog = WaitForOwnedDialog(owner, 10000);
     // The kill is a runtime call of the UI thread, which runs the dialog's loop meanwhile.
     if (dialog)
       CefPostTask(TID_UI, base::Bind(
                               +[](int page, std::atomic<bool>* done) { *done = api::CrashPage(page); }, id, &killed));
     // The dialog must go with the page; if it stays, the person answers it so that the test ends.
-    while (dialog && IsWindow(dialog) && GetTickCount64() < deadline + 10000)
+    const ULONGLONG patience = GetTickCount64() + 10000;
+    while (dialog && IsWindow(dialog) && GetTickCount64() < patience)
       WaitForSingleObject(GetCurrentThread(), 20);
     if (dialog && IsWindow(dialog)) {
       ADD_FAILURE() << "the dialog outlived its page";
@@ -239,8 +233,7 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
   EXPECT_TRUE(closed);  // a page that is gone cannot object
   EXPECT_FALSE(frame.alive());
   EXPECT_EQ(1, client->Count("OnRenderProcessTerminated"));
-  const HWND left = FindWindowW(L"#32770", nullptr);
-  EXPECT_FALSE(left && GetWindow(left, GW_OWNER) == owner);
+  EXPECT_FALSE(WaitForOwnedDialog(owner, 0));
 }
 
 TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {

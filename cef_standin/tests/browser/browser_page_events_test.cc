@@ -8,6 +8,7 @@
 #include "cef_standin/test_api.h"
 #include "include/cef_request_context_handler.h"
 #include "support/browser_host_frame.h"
+#include "support/browser_owned_dialog.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 
@@ -116,15 +117,7 @@ struct DialogHand {
   bool found = false;
 
   void Act() {
-    const ULONGLONG deadline = GetTickCount64() + 15000;
-    HWND dialog = nullptr;
-    while (!dialog && GetTickCount64() < deadline) {
-      HWND candidate = FindWindowW(L"#32770", nullptr);
-      if (candidate && IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == owner)
-        dialog = candidate;
-      else
-        WaitForSingleObject(GetCurrentThread(), 20);
-    }
+    HWND dialog = WaitForOwnedDialog(owner, 15000);
     if (!dialog)
       return;
     found = true;
