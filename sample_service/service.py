@@ -205,6 +205,46 @@ def orders_page(user):
 </table>""")
 
 
+# The edit page warns before it is left while it has unsaved changes. Fixed layout: the note
+# field's centre is at (200, 58), the save button's at (100, 118).
+def edit_page():
+    return page("编辑订单 - Mornix", """<style>
+body{margin:0;font:16px sans-serif}
+#note{position:absolute;left:40px;top:40px;width:320px;height:36px;box-sizing:border-box}
+#save{position:absolute;left:40px;top:100px;width:120px;height:36px}
+</style>
+<input id="note" placeholder="备注">
+<button id="save">保存</button>
+<script>
+let dirty = false;
+note.addEventListener("input", () => { dirty = true; document.title = "编辑订单 - 未保存"; });
+save.addEventListener("click", () => { dirty = false; document.title = "编辑订单 - 已保存"; });
+addEventListener("beforeunload", e => { if (dirty) { e.preventDefault(); e.returnValue = ""; } });
+</script>""")
+
+
+# The workbench has a header that moves the window (a draggable region) with a search box inside
+# that does not, and a button that asks for the computer's location. Fixed layout: the header is
+# (0, 0)-(800, 60), the search box (400, 12)-(640, 48), the locate button's centre (100, 118).
+def workbench_page():
+    return page("工作台 - Mornix", """<style>
+body{margin:0;font:16px sans-serif}
+header{position:absolute;left:0;top:0;width:800px;height:60px;background:#1d5fa8;color:#fff;
+ -webkit-app-region:drag;app-region:drag}
+header span{position:absolute;left:20px;top:18px}
+#search{position:absolute;left:400px;top:12px;width:240px;height:36px;box-sizing:border-box;
+ -webkit-app-region:no-drag;app-region:no-drag}
+#locate{position:absolute;left:40px;top:100px;width:120px;height:36px}
+</style>
+<header><span>Mornix 工作台</span><input id="search" placeholder="搜索订单"></header>
+<button id="locate">定位</button>
+<script>
+locate.addEventListener("click", () => navigator.geolocation.getCurrentPosition(
+  p => document.title = "位置 " + p.coords.latitude.toFixed(2) + "," + p.coords.longitude.toFixed(2),
+  e => document.title = "位置错误 " + e.code));
+</script>""")
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "MornixSample/1.0"
@@ -312,6 +352,10 @@ class Handler(BaseHTTPRequestHandler):
             title = None if query.get("notitle") == "1" else query.get("title", "页面 - Mornix")
             text = query.get("text", "")
             return self._reply(200, page(title, f"<p>{html.escape(text)}</p>"))
+        elif path == "/orders/edit":
+            return self._reply(200, edit_page())
+        elif path == "/workbench":
+            return self._reply(200, workbench_page())
         elif path == "/stall":
             return self._stall()
         elif path == "/titles":

@@ -121,6 +121,8 @@ class ServiceTest(unittest.TestCase):
             ("/page?" + urllib.parse.urlencode({"title": "a <b> & \"c\""}),
              "a &lt;b&gt; &amp; &quot;c&quot;"),
             ("/page?notitle=1", None),
+            ("/orders/edit", "编辑订单 - Mornix"),
+            ("/workbench", "工作台 - Mornix"),
         ]
         for path, expected in cases:
             with self.subTest(path=path):

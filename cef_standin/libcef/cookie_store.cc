@@ -34,8 +34,36 @@ Json Send(engine::EngineHost* host, const std::string& method, Json params) {
 
 }  // namespace
 
+// One writer of a store's file at a time; remembers what the file holds, so
+// an unchanged list costs no disk flush.
+class CookieStore::FileWriter {
+ public:
+  void Write(const std::wstring& folder, bool keep_session, const Json& cookies) {
+    std::vector<net::Cookie> stored;
+    for (const Json& cookie : cookies) {
+      if (keep_session || !cookie.value("session", true))
+        stored.push_back(EngineCookies::ToStored(cookie));
+    }
+    const std::string text = net::CookieFile::Serialize(stored);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (folder == written_folder_ && text == written_)
+      return;
+    if (!net::CookieFile(folder).Save(stored)) {
+      LOG(WARNING) << "The cookie file in " << ToUtf8(folder) << " could not be written";
+      return;
+    }
+    written_folder_ = folder;
+    written_ = text;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::wstring written_folder_;
+  std::string written_;  // what the file holds since this store last wrote it
+};
+
 CookieStore::CookieStore(const std::wstring& path, bool persist_session_cookies)
-    : path_(path), persist_session_cookies_(persist_session_cookies) {
+    : path_(path), persist_session_cookies_(persist_session_cookies), writer_(std::make_shared<FileWriter>()) {
   std::lock_guard<std::mutex> lock(StoresMutex());
   Stores().insert(this);
 }
@@ -225,54 +253,50 @@ void CookieStore::Replace(const Json& kept) {
 }
 
 void CookieStore::Save(bool wait) {
-  engine::EngineHost* host = engine::EngineHost::Current();
-  if (!host || path().empty())
+  SaveJob job;
+  if (!PrepareSave(&job))
     return;
-  std::string context;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (host_ != host || context_.empty())
-      return;  // the engine never held these cookies: the file is as it was
-    context = context_;
-  }
-  const Json params{{"browserContextId", context}};
+  const Json params{{"browserContextId", job.context}};
   if (wait) {
-    const Json reply = Send(host, "Storage.getCookies", params);
-    if (engine::ReplyError(reply).empty())
-      WriteFile(reply.value("/result/cookies"_json_pointer, Json::array()));
+    FinishSave(job, Send(job.host, "Storage.getCookies", params));
     return;
   }
-  scoped_refptr<CookieStore> self(this);
-  host->connection().Send("Storage.getCookies", params, std::string(), [self](const Json& reply) {
-    if (engine::ReplyError(reply).empty())
-      self->WriteFile(reply.value("/result/cookies"_json_pointer, Json::array()));
-  });
+  job.host->connection().Send("Storage.getCookies", params, std::string(),
+                              [job](const Json& reply) { FinishSave(job, reply); });
 }
 
-void CookieStore::WriteFile(const Json& cookies) {
-  const std::wstring folder = path();
-  const bool keep_session = persist_session_cookies();
-  std::vector<net::Cookie> stored;
-  for (const Json& cookie : cookies) {
-    if (keep_session || !cookie.value("session", true))
-      stored.push_back(EngineCookies::ToStored(cookie));
-  }
-  const std::string text = net::CookieFile::Serialize(stored);
-  std::lock_guard<std::mutex> lock(file_mutex_);
-  if (folder == written_folder_ && text == written_)
-    return;  // nothing changed since the last write: no disk flush for it
-  if (!net::CookieFile(folder).Save(stored)) {
-    LOG(WARNING) << "The cookie file in " << ToUtf8(folder) << " could not be written";
-    return;
-  }
-  written_folder_ = folder;
-  written_ = text;
+bool CookieStore::PrepareSave(SaveJob* job) const {
+  engine::EngineHost* host = engine::EngineHost::Current();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!host || path_.empty() || host_ != host || context_.empty())
+    return false;  // the engine never held these cookies: the file is as it was
+  job->host = host;
+  job->context = context_;
+  job->folder = path_;
+  job->keep_session = persist_session_cookies_;
+  job->writer = writer_;
+  return true;
+}
+
+void CookieStore::FinishSave(const SaveJob& job, const Json& reply) {
+  if (engine::ReplyError(reply).empty())
+    job.writer->Write(job.folder, job.keep_session, reply.value("/result/cookies"_json_pointer, Json::array()));
 }
 
 void CookieStore::SaveAll() {
-  std::lock_guard<std::mutex> lock(StoresMutex());
-  for (CookieStore* store : Stores())
-    store->Save(true);
+  // Gathered under the lock, waited for outside it: a store going meanwhile
+  // must not wait for these saves.
+  std::vector<SaveJob> jobs;
+  {
+    std::lock_guard<std::mutex> lock(StoresMutex());
+    for (CookieStore* store : Stores()) {
+      SaveJob job;
+      if (store->PrepareSave(&job))
+        jobs.push_back(job);
+    }
+  }
+  for (const SaveJob& job : jobs)
+    FinishSave(job, Send(job.host, "Storage.getCookies", Json{{"browserContextId", job.context}}));
 }
 
 }  // namespace cef_standin

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,7 +64,23 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
 
  private:
   friend class base::RefCountedThreadSafe<CookieStore>;
+  class FileWriter;
+  // What one save needs, copied from the store: a save finishing on the
+  // connection's thread never holds the store (its last release there
+  // would wait for SaveAll, which waits for that thread).
+  struct SaveJob {
+    engine::EngineHost* host = nullptr;
+    std::string context;
+    std::wstring folder;
+    bool keep_session = false;
+    std::shared_ptr<FileWriter> writer;
+  };
+
   ~CookieStore();
+
+  // False when there is nothing to save (no folder, or the engine never held these cookies).
+  bool PrepareSave(SaveJob* job) const;
+  static void FinishSave(const SaveJob& job, const engine::Json& reply);
 
   // With |mutex_| held: the context, made (and filled from the file) when missing.
   std::string ContextLocked(engine::EngineHost* host);
@@ -71,7 +88,6 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   engine::Json AllCookies();
   // Leaves only |kept| in the engine.
   void Replace(const engine::Json& kept);
-  void WriteFile(const engine::Json& cookies);
   bool SchemeKeepsCookies(const std::string& scheme) const;
 
   mutable std::mutex mutex_;
@@ -80,9 +96,7 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   std::vector<std::string> supported_schemes_;
   engine::EngineHost* host_ = nullptr;  // the engine |context_| belongs to
   std::string context_;
-  std::mutex file_mutex_;  // one writer of the file at a time; guards the two below
-  std::wstring written_folder_;
-  std::string written_;  // what the file holds since this store last wrote it
+  const std::shared_ptr<FileWriter> writer_;
   LiveObjectCounter<ObjectKind::kCookieStore> counter_;
 };
 

@@ -147,6 +147,39 @@ TEST_F(DraggableRegionTest, SeventyThousandUpdatesLeakNoRegion) {
   DeleteObject(probe);
 }
 
+TEST_F(DraggableRegionTest, APagesHeaderMovesTheFrameButNotItsSearchBox) {
+  ASSERT_TRUE(page::Navigate(root_->GetBrowser()->GetIdentifier(), ServiceUrl() + "/workbench"));
+  ASSERT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 10) == HTCAPTION; }));
+  const struct {
+    int x, y;
+    LRESULT frame, browser;
+  } cases[] = {
+      {10, 10, HTCAPTION, HTTRANSPARENT},  {799, 59, HTCAPTION, HTTRANSPARENT},  // The header's corners.
+      {400, 12, HTCLIENT, HTCLIENT},       {639, 47, HTCLIENT, HTCLIENT},        // The search box in it.
+      {399, 30, HTCAPTION, HTTRANSPARENT}, {640, 30, HTCAPTION, HTTRANSPARENT},  // Beside the box.
+      {10, 60, HTCLIENT, HTCLIENT},        {800, 10, HTCLIENT, HTCLIENT},        // Below and right of it.
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HitTest(frame_, c.x, c.y), c.frame) << c.x << "," << c.y;
+    EXPECT_EQ(HitTest(browser_, c.x, c.y), c.browser) << c.x << "," << c.y;
+  }
+
+  // A page flooding changes of its header: the frame ends with the last state.
+  root_->GetBrowser()->GetMainFrame()->ExecuteJavaScript(
+      "const header = document.querySelector('header'); let n = 0;"
+      " const step = () => { header.style.height = (20 + n % 50) + 'px'; if (++n < 400) setTimeout(step, 0);"
+      " else header.style.height = '100px'; }; step();",
+      "", 0);
+  EXPECT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 99) == HTCAPTION; }));
+  EXPECT_EQ(HitTest(frame_, 10, 100), HTCLIENT);
+  EXPECT_EQ(HitTest(frame_, 420, 30), HTCLIENT);
+
+  // A page without regions leaves none behind.
+  ASSERT_TRUE(page::Navigate(root_->GetBrowser()->GetIdentifier(), ServiceUrl() + "/page?title=Plain"));
+  EXPECT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 10) == HTCLIENT; }));
+  EXPECT_FALSE(BrowserIsFiltered());
+}
+
 TEST_F(DraggableRegionTest, PressingAndDraggingInADraggableAreaMovesTheFrame) {
   root_->SetDraggableRegions({Region(0, 0, 200, 60, true)});
   SetForegroundWindow(frame_);

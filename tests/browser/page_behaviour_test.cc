@@ -172,13 +172,32 @@ TEST_F(PageBehaviourTest, FullscreenRequestsLeaveTheFrameAlone) {
   EXPECT_EQ(GetWindowLongPtrW(frame_, GWL_STYLE), style);
 }
 
-TEST_F(PageBehaviourTest, LocationDragAndPluginDecisions) {
-  page::Permission answer = page::Permission::kPending;
-  ASSERT_TRUE(page::RequestLocation(id_, ServiceUrl() + "/orders", 1, &answer));
-  EXPECT_EQ(answer, page::Permission::kAllowed);
-  ASSERT_TRUE(page::RequestLocation(id_, "http://evil.example/", 2, &answer));
-  EXPECT_EQ(answer, page::Permission::kDenied);
+TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPages) {
+  std::string other_origin = ServiceUrl();  // The same service under another host name.
+  other_origin.replace(other_origin.find("127.0.0.1"), 9, "localhost");
+  const struct {
+    std::string url;
+    const wchar_t* title;
+  } cases[] = {
+      {ServiceUrl() + "/workbench", L"位置 31.23,121.47"},
+      {other_origin + "/workbench", L"位置错误 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const int loads = Loads();
+    ASSERT_TRUE(page::Navigate(id_, c.url));
+    ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
+    // A person clicks the button; until the engine shows the page, again.
+    for (int attempt = 0; attempt < 30 && test_support::WindowText(frame_) != c.title; ++attempt) {
+      PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 118));
+      PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(100, 118));
+      PumpUntil([&] { return test_support::WindowText(frame_) == c.title; }, 500);
+    }
+    EXPECT_EQ(test_support::WindowText(frame_), c.title);
+  }
+}
 
+TEST_F(PageBehaviourTest, DragAndPluginDecisions) {
   for (const auto& [mask, cancelled] :
        {std::pair<unsigned, bool>{DRAG_OPERATION_COPY, false}, {DRAG_OPERATION_COPY | DRAG_OPERATION_LINK, true}}) {
     page::ExternalDrag drag;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,23 +196,53 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
   EXPECT_TRUE(Frames().empty());
 }
 
-TEST_F(PopupTest, ARefusingPageKeepsItsFrameOpen) {
-  CefRefPtr<RootWindowWin> main = OpenMain();
-  const int id = BrowserIdOf(main);
-  const HWND frame = main->GetWindowHandle();
-  ASSERT_TRUE(page::SetBeforeUnload(id, page::BeforeUnload::kRefuse));
-  SendMessageW(frame, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(test_support::FlushUiTasks());
-  EXPECT_TRUE(IsWindow(frame));
-  EXPECT_TRUE(main->GetBrowser());  // Neither closing nor closed was reported.
-  page::BrowserInfo info;
-  ASSERT_TRUE(page::FindBrowser(id, &info));
-  EXPECT_FALSE(info.closing);
+// The runtime's leave-or-stay dialog owned by `frame`, answered with `button` by a person's click.
+void AnswerLeaveDialog(HWND frame, int button, std::wstring* message, std::atomic<bool>* answered) {
+  for (int i = 0; i < 1500; ++i, Sleep(10)) {
+    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
+      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == frame && IsWindowVisible(hwnd)) {
+        *message = test_support::WindowText(GetDlgItem(hwnd, 0xFFFF));
+        PostMessageW(GetDlgItem(hwnd, button), BM_CLICK, 0, 0);
+        *answered = true;
+        return;
+      }
+    }
+  }
+}
 
-  ASSERT_TRUE(page::SetBeforeUnload(id, page::BeforeUnload::kAgree));
-  SendMessageW(frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(WaitUntilQuit());
-  EXPECT_FALSE(IsWindow(frame));
+TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
+  CefRefPtr<RootWindowWin> main = OpenMain("/orders/edit");
+  const HWND frame = main->GetWindowHandle();
+  const HWND browser = main->GetBrowser()->GetHost()->GetWindowHandle();
+  const std::wstring unsaved = L"编辑订单 - 未保存";
+  // A person clicks into the note and types; until the engine shows the page, again.
+  for (int attempt = 0; attempt < 30 && test_support::WindowText(frame) != unsaved; ++attempt) {
+    PostMessageW(browser, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 58));
+    PostMessageW(browser, WM_LBUTTONUP, 0, MAKELPARAM(200, 58));
+    PostMessageW(browser, WM_CHAR, 'x', 1);
+    PumpUntil([&] { return test_support::WindowText(frame) == unsaved; }, 500);
+  }
+  ASSERT_EQ(test_support::WindowText(frame), unsaved);
+
+  for (const int button : {IDCANCEL, IDOK}) {  // Stay, then leave.
+    std::wstring message;
+    std::atomic<bool> answered{false};
+    std::thread person(AnswerLeaveDialog, frame, button, &message, &answered);
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    if (button == IDCANCEL) {
+      EXPECT_TRUE(PumpUntil([&] { return answered.load(); }));
+      person.join();
+      ASSERT_TRUE(test_support::FlushUiTasks());
+      EXPECT_TRUE(IsWindow(frame));
+      EXPECT_TRUE(main->GetBrowser());  // Neither closing nor closed was reported.
+      EXPECT_EQ(test_support::WindowText(frame), unsaved);
+    } else {
+      EXPECT_TRUE(WaitUntilQuit());
+      person.join();
+      EXPECT_FALSE(IsWindow(frame));
+    }
+    EXPECT_EQ(message, L"Is it OK to leave/reload this page?");
+  }
 }
 
 TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {

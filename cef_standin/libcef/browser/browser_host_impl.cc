@@ -174,10 +174,6 @@ CefRefPtr<CefRequestHandler> BrowserHostImpl::RequestHandler() {
   return owner ? owner->GetRequestHandler() : nullptr;
 }
 
-void BrowserHostImpl::SetBeforeUnload(browser_test::BeforeUnload behaviour) {
-  before_unload_ = behaviour;
-}
-
 void BrowserHostImpl::SetPageTitle(const std::wstring& title) {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,7 @@
 
 namespace cef_standin {
 
+class DefaultJsDialog;
 class FrameImpl;
 
 class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWindowDelegate {
@@ -61,12 +63,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
                   bool provide,
                   const std::wstring& username,
                   const std::wstring& password);
-  // Runs |script| in the page (the runtime's own dialog for a plain alert).
-  void ExecuteScript(const std::wstring& script);
   // Shows |html| as the page at |url| (CefFrame::LoadString).
   void ShowMarkup(const std::wstring& html, const std::wstring& url);
   void RequestClose(CloseSource source);
-  void SetBeforeUnload(browser_test::BeforeUnload behaviour);
+  // Runs |script| in the page (CefFrame::ExecuteJavaScript).
+  void ExecuteScript(const std::wstring& script);
+  // The answer to the page's dialog |dialog| (a JS dialog handler's
+  // callback); one that comes after the page moved on is dropped.
+  void AnswerDialog(int dialog, bool success, const std::wstring& input);
+  // The answer to the location request |request| (the geolocation
+  // handler's callback); only the first counts.
+  void AnswerLocation(int request, bool allow);
   void SetPageTitle(const std::wstring& title);
   bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
   int move_notifications();
@@ -191,6 +198,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnDownloadResponse(const engine::PageEvent& event);
   void GoToHistoryOffset(int offset);
   void ReloadPage(LoadKind kind);
+  // The page's dialogs, draggable regions and location requests
+  // (browser_host_impl_dialogs.cc).
+  void OnPageDialog(const engine::PageEvent& event);
+  void RunDefaultDialog(int dialog, const engine::PageEvent& event);
+  // The page's dialogs and pending requests end with its document.
+  void ResetDialogs();
+  void OnPageRegions(const std::string& payload);
+  void DeliverRegions();
+  void OnLocationRequested(const engine::PageEvent& event);
+  void CancelLocationRequests();
+
   void SetLoading(bool loading);
   // Ends a load: counts it, OnLoadingStateChange(false).
   void EndLoad();
@@ -199,7 +217,11 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnAuthRequired(const engine::PageEvent& event);
 
   // Closing (browser_host_impl_close.cc).
-  bool PageAgreesToClose(CloseSource source);
+  // The page's before-unload said yes (or the page is gone): the close goes on.
+  void OnUnloadAgreed();
+  // The close the person stayed through has ended in the engine; a close asked for meanwhile asks now.
+  void OnUnloadRefused();
+  void ContinueClose();
   void DestroyWindowNow();
   void FinishClose();
   // Drops the client, the context and the frame's hold on this browser.
@@ -256,7 +278,29 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
-  browser_test::BeforeUnload before_unload_ = browser_test::BeforeUnload::kNone;
+  bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
+  // The person stayed; the engine ends that close before a new one may ask
+  // (one asked meanwhile is merged into the refused one and would vanish).
+  bool unload_settling_ = false;
+  bool close_after_settling_ = false;  // a close was asked for meanwhile
+  // The page's open dialog (0: none), and the runtime's own dialog showing it.
+  int dialog_ = 0;
+  int last_dialog_ = 0;
+  std::string dialog_type_;
+  DefaultJsDialog* default_dialog_ = nullptr;  // lives on the stack of its modal loop
+  // Draggable regions: the last list the client heard of, and the latest of the page, which
+  // waits for a delivery posted once per burst.
+  std::vector<CefDraggableRegion> regions_;
+  bool regions_reported_ = false;
+  std::vector<CefDraggableRegion> pending_regions_;
+  bool regions_delivery_posted_ = false;
+  // Location requests asked of the client and not yet answered: the engine's id and origin.
+  struct LocationRequest {
+    std::string engine_id;
+    std::string origin;
+  };
+  std::map<int, LocationRequest> location_requests_;
+  int last_location_request_ = 0;
   std::wstring text_;
 
   IMPLEMENT_REFCOUNTING(BrowserHostImpl);

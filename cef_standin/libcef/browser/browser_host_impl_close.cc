@@ -1,5 +1,6 @@
-// The closing sequence: the page's before-unload say, DoClose, WM_CLOSE to
-// the top-level window, and OnBeforeClose once the window is gone.
+// The closing sequence: the page's before-unload say (the engine runs it,
+// and its dialog may ask the person), DoClose, WM_CLOSE to the top-level
+// window, and OnBeforeClose once the window is gone.
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
@@ -27,8 +28,41 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
       DestroyWindowNow();
     return;
   }
-  if (!PageAgreesToClose(source))
+  if (source == CloseSource::kHost && page_ && !terminated_) {
+    // The page has its say first; OnUnloadAgreed goes on when it went.
+    if (unload_settling_) {
+      close_after_settling_ = true;
+    } else if (!unload_pending_) {
+      unload_pending_ = true;
+      page_->CloseAfterUnload();
+    }
     return;
+  }
+  ContinueClose();
+}
+
+void BrowserHostImpl::OnUnloadAgreed() {
+  if (!unload_pending_ || close_state_ != CloseState::kNone)
+    return;
+  CloseEnginePage();  // the engine closed it
+  ContinueClose();
+}
+
+void BrowserHostImpl::OnUnloadRefused() {
+  if (!unload_settling_)
+    return;
+  unload_pending_ = false;
+  unload_settling_ = false;
+  if (close_after_settling_) {
+    close_after_settling_ = false;
+    RequestClose(CloseSource::kHost);
+  }
+}
+
+void BrowserHostImpl::ContinueClose() {
+  unload_pending_ = false;
+  unload_settling_ = false;
+  close_after_settling_ = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     close_state_ = CloseState::kWindowCloseSent;
@@ -46,12 +80,6 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
   }
   HWND top_level = GetAncestor(window_handle(), GA_ROOT);
   PostMessageW(top_level ? top_level : window_handle(), WM_CLOSE, 0, 0);
-}
-
-bool BrowserHostImpl::PageAgreesToClose(CloseSource source) {
-  if (source != CloseSource::kHost)
-    return true;  // forced, or the page closes itself
-  return before_unload_ != browser_test::BeforeUnload::kRefuse;
 }
 
 void BrowserHostImpl::DestroyWindowNow() {
@@ -80,6 +108,7 @@ void BrowserHostImpl::FinishClose() {
     close_state_ = CloseState::kClosed;
     is_loading_ = false;
   }
+  ResetDialogs();
   window_.reset();
   CloseEnginePage();
   CloseDevToolsBrowsers();

@@ -6,7 +6,6 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/download_job.h"
-#include "libcef/browser/page_scripts.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
 #include "libcef/engine/page_frame.h"
@@ -89,14 +88,28 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kAuthRequired:
       OnAuthRequired(event);
       break;
+    case Kind::kDialog:
+      OnPageDialog(event);
+      break;
+    case Kind::kUnloadAgreed:
+      OnUnloadAgreed();
+      break;
+    case Kind::kUnloadRefused:
+      OnUnloadRefused();
+      break;
+    case Kind::kMainFrameNavigated:
+      ResetDialogs();
+      break;
+    case Kind::kRegions:
+      OnPageRegions(event.text);
+      break;
+    case Kind::kLocationRequested:
+      OnLocationRequested(event);
+      break;
   }
 }
 
 void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
-  if (PageScripts::IsPlainAlert(script)) {
-    PageScripts::Run(this, script);  // the runtime's own alert, as without a page
-    return;
-  }
   if (page_)
     page_->Evaluate(ToUtf8(script));
 }
@@ -130,8 +143,13 @@ void BrowserHostImpl::ReportTerminated() {
   CloseEnginePage();
   if (IsLoading())
     EndLoad();
+  ResetDialogs();
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
+  // A page that is gone cannot object; one the person chose to stay on closes only when asked again.
+  if (unload_pending_ && close_state_ == CloseState::kNone && (!unload_settling_ || close_after_settling_))
+    ContinueClose();
+  unload_pending_ = unload_settling_ = close_after_settling_ = false;
 }
 
 }  // namespace cef_standin

@@ -11,7 +11,6 @@
 #include "libcef/browser/life_span_hooks.h"
 #include "libcef/browser/page_commands.h"
 #include "libcef/browser/page_events.h"
-#include "libcef/browser/permission_answers.h"
 #include "libcef/browser/popup_opener.h"
 #include "libcef/browser/request_log.h"
 #include "libcef/live_objects.h"
@@ -90,10 +89,6 @@ bool OpenPopup(int opener_id, const PopupRequest& request) {
 
 void SetLifeSpanObserver(LifeSpanObserver observer) {
   cef_standin::SetLifeSpanObserver(observer);
-}
-
-bool SetBeforeUnload(int id, BeforeUnload behaviour) {
-  return WithBrowser(id, [behaviour](CefRefPtr<BrowserHostImpl> browser) { browser->SetBeforeUnload(behaviour); });
 }
 
 bool CloseFromPage(int id) {
@@ -187,26 +182,8 @@ std::vector<std::string> ConsoleOutput() {
   return PageEvents::ConsoleOutput();
 }
 
-bool SetDraggableRegions(int id, const std::vector<CefDraggableRegion>& regions) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) { PageEvents::SetDraggableRegions(b, regions); });
-}
-
 bool DragEnter(int id, const ExternalDrag& drag, bool* cancelled) {
   return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) { Answer(cancelled, PageEvents::DragEnter(b, drag)); });
-}
-
-bool RequestLocation(int id, const std::string& url, int request_id, Permission* answer) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) {
-    Answer(answer, PageEvents::RequestLocation(b, ToUtf16(url), request_id));
-  });
-}
-
-Permission LocationAnswer(int id, int request_id) {
-  return PermissionAnswers::Get().Location(id, request_id);
-}
-
-bool CancelLocationRequest(int id, int request_id) {
-  return OnUiWithBrowser(id, [&](CefRefPtr<BrowserHostImpl> b) { PageEvents::CancelLocationRequest(b, request_id); });
 }
 
 bool LoadPlugin(int id, const std::string& mime_type, const std::string& plugin_url, cef_plugin_policy_t* policy) {

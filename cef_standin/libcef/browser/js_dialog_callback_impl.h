@@ -1,5 +1,6 @@
-// The callback handed to a JS dialog handler; the runtime's dialogs need no
-// answer, so it only records that it was called.
+// The callback through which a JS dialog handler answers the page's dialog
+// |dialog| of the browser |browser_id|, from any thread; the first answer
+// counts, a late one (the page moved on) is dropped.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_JS_DIALOG_CALLBACK_IMPL_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_JS_DIALOG_CALLBACK_IMPL_H_
 #pragma once
@@ -13,11 +14,13 @@ namespace cef_standin {
 
 class JsDialogCallbackImpl : public CefJSDialogCallback {
  public:
-  void Continue(bool success, const CefString& user_input) override { continued_ = true; }
-  bool continued() const { return continued_; }
+  JsDialogCallbackImpl(int browser_id, int dialog) : browser_id_(browser_id), dialog_(dialog) {}
+  void Continue(bool success, const CefString& user_input) override;
 
  private:
-  std::atomic<bool> continued_{false};
+  const int browser_id_;
+  const int dialog_;
+  std::atomic<bool> answered_{false};
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
   IMPLEMENT_REFCOUNTING(JsDialogCallbackImpl);
 };

@@ -46,11 +46,6 @@ bool PageCommands::Run(CefRefPtr<BrowserHostImpl> browser, const std::string& co
     return Popup(browser, words, reply);
   } else if (verb == "close" && words.size() == 1) {
     browser->RequestClose(BrowserHostImpl::CloseSource::kPage);
-  } else if (verb == "beforeunload" && words.size() == 2 &&
-             (words[1] == "none" || words[1] == "agree" || words[1] == "refuse")) {
-    browser->SetBeforeUnload(words[1] == "none"    ? browser_test::BeforeUnload::kNone
-                             : words[1] == "agree" ? browser_test::BeforeUnload::kAgree
-                                                   : browser_test::BeforeUnload::kRefuse);
   } else if (verb == "title") {
     browser->SetPageTitle(ToUtf16(Rest(command)));
   } else if (verb == "message" && words.size() >= 2) {

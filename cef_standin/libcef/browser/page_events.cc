@@ -42,7 +42,8 @@ void PageEvents::SetFullscreen(CefRefPtr<BrowserHostImpl> browser, bool fullscre
     handler->OnFullscreenModeChange(browser.get(), fullscreen);
 }
 
-void PageEvents::NavigateSubFrame(CefRefPtr<BrowserHostImpl> browser, const std::wstring& name,
+void PageEvents::NavigateSubFrame(CefRefPtr<BrowserHostImpl> browser,
+                                  const std::wstring& name,
                                   const std::wstring& url) {
   CefRefPtr<FrameImpl> frame = new FrameImpl(browser, FrameImpl::NextIdentifier(), name, browser->GetMainFrame());
   CefRefPtr<RequestImpl> request = new RequestImpl();
@@ -75,23 +76,19 @@ void PageEvents::SetStatus(CefRefPtr<BrowserHostImpl> browser, const std::wstrin
     handler->OnStatusMessage(browser.get(), text);
 }
 
-bool PageEvents::LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser, const std::wstring& message,
-                                   const std::wstring& source, int line) {
+bool PageEvents::LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser,
+                                   const std::wstring& message,
+                                   const std::wstring& source,
+                                   int line) {
   auto handler = HandlerOf(browser, &CefClient::GetDisplayHandler);
   if (handler && handler->OnConsoleMessage(browser.get(), message, source, line))
     return true;
-  const std::string text = "[CONSOLE] \"" + ToUtf8(message) + "\", source: " + ToUtf8(source) + " (" +
-                           std::to_string(line) + ")";
+  const std::string text =
+      "[CONSOLE] \"" + ToUtf8(message) + "\", source: " + ToUtf8(source) + " (" + std::to_string(line) + ")";
   LOG(INFO) << text;
   std::lock_guard<std::mutex> lock(ConsoleMutex());
   Console().push_back(text);
   return false;
-}
-
-void PageEvents::SetDraggableRegions(CefRefPtr<BrowserHostImpl> browser,
-                                     const std::vector<CefDraggableRegion>& regions) {
-  if (auto handler = HandlerOf(browser, &CefClient::GetDragHandler))
-    handler->OnDraggableRegionsChanged(browser.get(), regions);
 }
 
 bool PageEvents::DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_test::ExternalDrag& drag) {
@@ -106,29 +103,8 @@ bool PageEvents::DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_tes
   return handler && handler->OnDragEnter(browser.get(), data.get(), drag.allowed_operations);
 }
 
-browser_test::Permission PageEvents::RequestLocation(CefRefPtr<BrowserHostImpl> browser, const std::wstring& url,
-                                                     int request_id) {
-  PermissionAnswers& answers = PermissionAnswers::Get();
-  const int id = browser->GetIdentifier();
-  answers.SetLocation(id, request_id, browser_test::Permission::kPending);
-  auto handler = HandlerOf(browser, &CefClient::GetGeolocationHandler);
-  CefRefPtr<GeolocationCallbackImpl> callback = new GeolocationCallbackImpl(id, request_id);
-  if (!handler || !handler->OnRequestGeolocationPermission(browser.get(), url, request_id, callback.get())) {
-    if (answers.Location(id, request_id) == browser_test::Permission::kPending)
-      answers.SetLocation(id, request_id, browser_test::Permission::kDenied);
-  }
-  return answers.Location(id, request_id);
-}
-
-void PageEvents::CancelLocationRequest(CefRefPtr<BrowserHostImpl> browser, int request_id) {
-  PermissionAnswers& answers = PermissionAnswers::Get();
-  if (answers.Location(browser->GetIdentifier(), request_id) == browser_test::Permission::kPending)
-    answers.SetLocation(browser->GetIdentifier(), request_id, browser_test::Permission::kDenied);
-  if (auto handler = HandlerOf(browser, &CefClient::GetGeolocationHandler))
-    handler->OnCancelGeolocationPermission(browser.get(), request_id);
-}
-
-cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser, const std::wstring& mime_type,
+cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser,
+                                           const std::wstring& mime_type,
                                            const std::wstring& plugin_url) {
   cef_plugin_policy_t policy = PLUGIN_POLICY_DETECT_IMPORTANT;
   CefRefPtr<CefRequestContext> context = browser->request_context();
@@ -150,12 +126,14 @@ void PageEvents::RequestQuota(CefRefPtr<BrowserHostImpl> browser, const std::wst
   request.origin = ToUtf8(origin);
   request.new_size = new_size;
   const size_t index = PermissionAnswers::Get().AddQuota(request);
-  ThreadRegistry::Get().Post(TID_IO, new FunctionTask([browser, origin, new_size, index] {
-    auto handler = HandlerOf(browser, &CefClient::GetRequestHandler);
-    CefRefPtr<QuotaCallbackImpl> callback = new QuotaCallbackImpl(index);
-    if (!handler || !handler->OnQuotaRequest(browser.get(), origin, new_size, callback.get()))
-      callback->Cancel();  // not handled: denied
-  }), 0);
+  ThreadRegistry::Get().Post(
+      TID_IO, new FunctionTask([browser, origin, new_size, index] {
+        auto handler = HandlerOf(browser, &CefClient::GetRequestHandler);
+        CefRefPtr<QuotaCallbackImpl> callback = new QuotaCallbackImpl(index);
+        if (!handler || !handler->OnQuotaRequest(browser.get(), origin, new_size, callback.get()))
+          callback->Cancel();  // not handled: denied
+      }),
+      0);
 }
 
 void PageEvents::TerminateRenderer(CefRefPtr<BrowserHostImpl> browser, cef_termination_status_t status) {

@@ -1,8 +1,7 @@
 // Things a page does that the runtime reports to the client, for tests
 // acting as the page: fullscreen, sub-frame navigations, tooltips, status
-// and console messages, draggable regions, external drags, location
-// requests, plug-in loads, quota requests, a renderer that dies. UI thread
-// unless said otherwise.
+// and console messages, external drags, plug-in loads, quota requests, a
+// renderer that dies. UI thread unless said otherwise.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_EVENTS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_PAGE_EVENTS_H_
 #pragma once
@@ -25,15 +24,14 @@ class PageEvents {
   static bool ShowTooltip(CefRefPtr<BrowserHostImpl> browser, const std::wstring& text);
   static void SetStatus(CefRefPtr<BrowserHostImpl> browser, const std::wstring& text);
   // False when the client let the runtime write the message itself.
-  static bool LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser, const std::wstring& message,
-                                const std::wstring& source, int line);
-  static void SetDraggableRegions(CefRefPtr<BrowserHostImpl> browser, const std::vector<CefDraggableRegion>& regions);
+  static bool LogConsoleMessage(CefRefPtr<BrowserHostImpl> browser,
+                                const std::wstring& message,
+                                const std::wstring& source,
+                                int line);
   // True when the client cancelled the drag.
   static bool DragEnter(CefRefPtr<BrowserHostImpl> browser, const browser_test::ExternalDrag& drag);
-  static browser_test::Permission RequestLocation(CefRefPtr<BrowserHostImpl> browser, const std::wstring& url,
-                                                  int request_id);
-  static void CancelLocationRequest(CefRefPtr<BrowserHostImpl> browser, int request_id);
-  static cef_plugin_policy_t LoadPlugin(CefRefPtr<BrowserHostImpl> browser, const std::wstring& mime_type,
+  static cef_plugin_policy_t LoadPlugin(CefRefPtr<BrowserHostImpl> browser,
+                                        const std::wstring& mime_type,
                                         const std::wstring& plugin_url);
   // Any thread: asks OnQuotaRequest on the IO thread; the answer is kept.
   static void RequestQuota(CefRefPtr<BrowserHostImpl> browser, const std::wstring& origin, int64 new_size);

@@ -7,17 +7,6 @@ PermissionAnswers& PermissionAnswers::Get() {
   return *answers;
 }
 
-void PermissionAnswers::SetLocation(int browser_id, int request_id, browser_test::Permission answer) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  locations_[std::make_pair(browser_id, request_id)] = answer;
-}
-
-browser_test::Permission PermissionAnswers::Location(int browser_id, int request_id) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = locations_.find(std::make_pair(browser_id, request_id));
-  return found == locations_.end() ? browser_test::Permission::kDenied : found->second;
-}
-
 size_t PermissionAnswers::AddQuota(const browser_test::QuotaAnswer& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   quotas_.push_back(request);

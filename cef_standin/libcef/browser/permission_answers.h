@@ -1,5 +1,5 @@
-// Answers to permission requests of pages (location, quota), kept for the
-// test interface; the callbacks given to handlers write them. Thread-safe.
+// Answers to quota requests of pages, kept for the test interface; the
+// callbacks given to handlers write them. Thread-safe.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_ANSWERS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_ANSWERS_H_
 #pragma once
@@ -17,9 +17,6 @@ class PermissionAnswers {
  public:
   static PermissionAnswers& Get();
 
-  void SetLocation(int browser_id, int request_id, browser_test::Permission answer);
-  browser_test::Permission Location(int browser_id, int request_id);
-
   // Returns the index of the new quota request.
   size_t AddQuota(const browser_test::QuotaAnswer& request);
   void AnswerQuota(size_t index, browser_test::Permission answer);
@@ -29,7 +26,6 @@ class PermissionAnswers {
   PermissionAnswers() = default;
 
   std::mutex mutex_;
-  std::map<std::pair<int, int>, browser_test::Permission> locations_;
   std::vector<browser_test::QuotaAnswer> quotas_;
 };
 

@@ -1,14 +1,23 @@
 #include "libcef/browser/permission_callbacks.h"
 
+#include "libcef/browser/browser_host_impl.h"
+#include "libcef/browser/browser_registry.h"
 #include "libcef/browser/permission_answers.h"
 
 namespace cef_standin {
 
+GeolocationCallbackImpl::~GeolocationCallbackImpl() {
+  Continue(false);  // released unanswered: refused
+}
+
 void GeolocationCallbackImpl::Continue(bool allow) {
-  PermissionAnswers& answers = PermissionAnswers::Get();
-  if (answers.Location(browser_id_, request_id_) == browser_test::Permission::kPending)
-    answers.SetLocation(browser_id_, request_id_,
-                        allow ? browser_test::Permission::kAllowed : browser_test::Permission::kDenied);
+  if (answered_.exchange(true))
+    return;
+  CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(browser_id_);
+  if (!browser)
+    return;
+  const int request = request_id_;
+  browser->RunOnUi([browser, request, allow] { browser->AnswerLocation(request, allow); });
 }
 
 void QuotaCallbackImpl::Continue(bool allow) {

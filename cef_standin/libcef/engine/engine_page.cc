@@ -5,6 +5,7 @@
 
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/page_watchers.h"
 
 namespace cef_standin {
 namespace engine {
@@ -20,6 +21,29 @@ const char kTitleWatcher[] =
     "   if (t !== last && document.querySelector('title')) { last = t; window.cefStandinTitle(t); } };"
     " new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
     "})();";
+
+// The position a page is given once its location request was allowed (Shanghai).
+constexpr double kLatitude = 31.2304;
+constexpr double kLongitude = 121.4737;
+constexpr double kAccuracy = 10;
+
+// An event of what the page does besides loading and painting.
+PageEvent PageAction(PageEvent::Kind kind,
+                     const std::string& text,
+                     const std::string& url = std::string(),
+                     const std::string& method = std::string(),
+                     const std::string& body = std::string()) {
+  PageEvent event(kind);
+  event.text = text;
+  event.url = url;
+  event.method = method;
+  event.body = body;
+  return event;
+}
+
+bool IsRequestId(const std::string& id) {
+  return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
+}
 
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
 constexpr int kMaxFrameSide = 8192;
@@ -81,6 +105,7 @@ EnginePage::~EnginePage() {
 
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
+  browser_context_ = browser_context;
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Target.createTarget",
                     Json{{"url", "about:blank"}, {"background", false}, {"browserContextId", browser_context}},
@@ -109,6 +134,12 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
       {"Network.enable", Json::object()},  // the main document's status and failure
       {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kRegionsBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
+      {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
+      {"Emulation.setGeolocationOverride",
+       Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
       // Document requests wait for the runtime's decision, and their responses for a look (a
       // download is the runtime's); the favicon the engine asks for on its own is not wanted (the
       // page never asked for it, and the server would see a request the program never made).
@@ -296,6 +327,70 @@ void EnginePage::Close() {
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }
 
+void EnginePage::AnswerDialog(bool accept, const std::string& prompt_text) {
+  Command("Page.handleJavaScriptDialog", Json{{"accept", accept}, {"promptText", prompt_text}});
+}
+
+void EnginePage::CloseAfterUnload() {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    unloading_ = true;
+    session = session_;
+  }
+  if (session.empty()) {
+    // Not set up yet: no document a person could have used.
+    Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+    return;
+  }
+  // The engine refuses while a navigation commits (the document being left already had its say).
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && !ReplyError(reply).empty())
+      page->Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+  });
+}
+
+void EnginePage::RefuseUnload() {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unloading_ = false;
+    session = session_;
+  }
+  AnswerDialog(false, std::string());
+  // The engine ends its close when the page's handler returns; a close asked for before that is
+  // merged into the refused one. A script's round trip, run after the handler, shows it returned.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Runtime.evaluate", Json{{"expression", "0"}}, session, [weak](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Emit(PageAction(PageEvent::Kind::kUnloadRefused, ""));
+  });
+}
+
+void EnginePage::AnswerLocation(const std::string& request_id, const std::string& origin, bool allow) {
+  if (!IsRequestId(request_id))
+    return;
+  std::string context;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    context = browser_context_;
+  }
+  Json permission{
+      {"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
+  if (!context.empty())
+    permission["browserContextId"] = context;
+  // The page asks the engine only once the permission is set.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Browser.setPermission", permission, std::string(), [weak, request_id](const Json&) {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Command("Runtime.evaluate", Json{{"expression", PageWatchers::LocationGo(request_id)}});
+  });
+}
+
 void EnginePage::OnEvent(const std::string& method, const Json& params) {
   if (method == "Page.screencastFrame") {
     OnScreencastFrame(params);
@@ -306,6 +401,9 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
+    const Json frame = params.value("frame", Json::object());
+    if (frame.is_object() && !frame.contains("parentId"))
+      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
     PageEvent event(PageEvent::Kind::kCommitted);
@@ -324,9 +422,25 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     const std::string url = params.value("url", std::string());
     if (!IsWebScheme(url))
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
+  } else if (method == "Page.javascriptDialogOpening") {
+    OnDialogOpening(params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
-    Emit(PageEvent(PageEvent::Kind::kTerminated, nullptr, method, ""));
+    OnDetached(method);
   }
+}
+
+void EnginePage::OnDialogOpening(const Json& params) {
+  Emit(PageAction(PageEvent::Kind::kDialog, params.value("message", std::string()), params.value("url", std::string()),
+                  params.value("type", std::string()), params.value("defaultPrompt", std::string())));
+}
+
+void EnginePage::OnDetached(const std::string& method) {
+  bool agreed = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    agreed = unloading_ && method == "Target.detachedFromTarget";
+  }
+  Emit(PageAction(agreed ? PageEvent::Kind::kUnloadAgreed : PageEvent::Kind::kTerminated, method));
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
@@ -505,8 +619,21 @@ void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
 }
 
 void EnginePage::OnBindingCalled(const Json& params) {
-  if (params.value("name", std::string()) == kTitleBinding)
-    Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, params.value("payload", std::string()), ""));
+  const std::string name = params.value("name", std::string());
+  const std::string payload = params.value("payload", std::string());
+  if (name == kTitleBinding) {
+    Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
+  } else if (name == PageWatchers::kRegionsBinding) {
+    Emit(PageAction(PageEvent::Kind::kRegions, payload));
+  } else if (name == PageWatchers::kLocationBinding) {
+    const Json request = Json::parse(payload, nullptr, false);
+    // The page can call the binding itself: anything but the gate's own shape is dropped.
+    if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
+        !request.contains("url") || !request["url"].is_string())
+      return;
+    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
+                    request["url"].get<std::string>()));
+  }
 }
 
 void EnginePage::Emit(const PageEvent& event) {

@@ -44,6 +44,13 @@ struct PageEvent {
     kDownload,            // the response to |url| (|status|, |headers|, |body|) is a download, not a page
     kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
                           // held until AnswerAuth(|request_id|)
+    kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
+                          // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
+    kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
+    kUnloadRefused,       // after RefuseUnload the engine's close has ended: a new one may ask
+    kMainFrameNavigated,  // the main frame has a new document
+    kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
+    kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -103,6 +110,18 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Ends the page; no event follows.
   void Close();
 
+  // Answers the dialog the page waits on.
+  void AnswerDialog(bool accept, const std::string& prompt_text);
+  // Closes the page the way a person closing it would: its before-unload
+  // runs first (a dialog may ask); kUnloadAgreed follows when it went.
+  void CloseAfterUnload();
+  // Answers the open before-unload dialog with "stay"; kUnloadRefused follows.
+  void RefuseUnload();
+  // Lets the request |request_id| of the page at |origin| on: the engine's
+  // permission for the origin becomes |allow|, then the page asks the
+  // engine for its position (the runtime's fixed one, or a permission error).
+  void AnswerLocation(const std::string& request_id, const std::string& origin, bool allow);
+
  private:
   EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink);
 
@@ -126,6 +145,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool IsMainFrame(const Json& params, const char* key);
   // With |mutex_| held.
   void IgnoreFailureLocked(const std::string& network_id);
+  void OnDialogOpening(const Json& params);
+  void OnDetached(const std::string& method);
   void Emit(const PageEvent& event);
 
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
@@ -146,7 +167,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::map<std::string, std::string> held_documents_;  // network id of each held document request
   std::vector<int> history_entries_;                   // entry ids of the page's history
   int history_index_ = -1;
+  std::string browser_context_;
   bool closed_ = false;
+  bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;

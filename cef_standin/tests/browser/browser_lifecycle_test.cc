@@ -2,8 +2,14 @@
 // in CEF's order, and every way a browser closes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
+#include "include/base/cef_bind.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
@@ -19,8 +25,8 @@ class BrowserLifecycleTest : public BrowserTestFixture {
   // it closed again already.
   CefRefPtr<CefBrowser> Create(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
     const int created = client->Count("OnAfterCreated");
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              nullptr));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
     EXPECT_TRUE(PumpUntil([&client, created] { return client->Count("OnAfterCreated") > created; }));
     frame.set_browser(client->browser());
     return client->browser();
@@ -35,18 +41,19 @@ TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
 
-  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse", "OnLoadingStateChange",
-                                             "OnLoadStart",    "OnAddressChange", "OnTitleChange",
-                                             "OnLoadEnd",      "OnLoadingStateChange"};
+  // The new document resets the page's dialog state as it commits, before its load starts.
+  const std::vector<std::string> expected = {"OnAfterCreated",     "OnBeforeBrowse", "OnLoadingStateChange",
+                                             "OnResetDialogState", "OnLoadStart",    "OnAddressChange",
+                                             "OnTitleChange",      "OnLoadEnd",      "OnLoadingStateChange"};
   EXPECT_EQ(expected, client->Names());
   const std::vector<Event> events = client->Events();
   for (const Event& event : events)
     EXPECT_EQ(cef_standin::test::UiThreadId(), event.thread_id) << event.name;
   EXPECT_EQ("true", events[2].detail);
-  EXPECT_EQ(server().Url("/page"), events[4].detail);
-  EXPECT_EQ("Orders", events[5].detail);
-  EXPECT_EQ("200", events[6].detail);
-  EXPECT_EQ("false", events[7].detail);
+  EXPECT_EQ(server().Url("/page"), events[5].detail);
+  EXPECT_EQ("Orders", events[6].detail);
+  EXPECT_EQ("200", events[7].detail);
+  EXPECT_EQ("false", events[8].detail);
 }
 
 TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
@@ -94,7 +101,7 @@ TEST_F(BrowserLifecycleTest, ABrowserWhoseParentWentAwayMeanwhileIsNeverMade) {
   EXPECT_TRUE(client->Names().empty());  // nothing reported, not even a close
   EXPECT_TRUE(api::Browsers().empty());
   EXPECT_EQ(nullptr, FindWindowW(api::kBrowserWindowClass, nullptr));  // no orphan window of its own
-  EXPECT_TRUE(client->HasOneRef());  // the runtime let go of the client
+  EXPECT_TRUE(client->HasOneRef());                                    // the runtime let go of the client
 }
 
 TEST_F(BrowserLifecycleTest, IdentifiersAreUniqueAndIncreasing) {
@@ -120,30 +127,52 @@ TEST_F(BrowserLifecycleTest, AboutBlankIsAnEmptyPage) {
   EXPECT_TRUE(server().Requests().empty());
 }
 
+// A page that asks before it goes, once a person has used it (the engine asks only then).
+// It names itself "ready" once the engine shows it (the runtime may finish loading first).
+const char kWarningPage[] =
+    "<title>edit</title><script>onbeforeunload = e => { e.preventDefault(); e.returnValue = ''; };"
+    " addEventListener('load', () => document.title = 'ready');</script>";
+const char kPlainPage[] =
+    "<title>plain</title><script>addEventListener('load', () => document.title = 'ready');</script>";
+
 struct CloseCase {
   const char* name;
-  api::BeforeUnload before_unload;
+  bool page_warns;
   enum Trigger { kUserClosesFrame, kForceClose, kPageCloses } trigger;
+  bool leave;  // the person's answer, when asked
   bool closes;
-  std::vector<std::string> events;  // life-span events after creation
+  std::vector<std::string> events;  // after creation
 };
 
 TEST_F(BrowserLifecycleTest, ClosePaths) {
+  server().Route("/plain", test_server::Reply::Html(kPlainPage));
+  server().Route("/warns", test_server::Reply::Html(kWarningPage));
+  const std::vector<std::string> closed = {"DoClose", "OnBeforeClose"};
   const CloseCase cases[] = {
-      {"no handler", api::BeforeUnload::kNone, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
-      {"page agrees", api::BeforeUnload::kAgree, CloseCase::kUserClosesFrame, true, {"DoClose", "OnBeforeClose"}},
-      {"page refuses", api::BeforeUnload::kRefuse, CloseCase::kUserClosesFrame, false, {}},
-      {"forced past a refusing page", api::BeforeUnload::kRefuse, CloseCase::kForceClose, true,
-       {"DoClose", "OnBeforeClose"}},
-      {"page closes itself", api::BeforeUnload::kRefuse, CloseCase::kPageCloses, true, {"DoClose", "OnBeforeClose"}},
+      {"page without a warning", false, CloseCase::kUserClosesFrame, false, true, closed},
+      {"the person leaves",
+       true,
+       CloseCase::kUserClosesFrame,
+       true,
+       true,
+       {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"}},
+      {"the person stays", true, CloseCase::kUserClosesFrame, false, false, {"OnBeforeUnloadDialog"}},
+      {"forced past a warning page", true, CloseCase::kForceClose, false, true, closed},
+      {"page closes itself", true, CloseCase::kPageCloses, false, true, closed},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
-    CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
+    client->handle_dialogs = true;
+    client->dialog_answer = c.leave;
+    CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url(c.page_warns ? "/warns" : "/plain"));
     const int id = browser->GetIdentifier();
-    ASSERT_TRUE(api::SetBeforeUnload(id, c.before_unload));
+    ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+    // A script run as the person's gesture: the page counts as used.
+    browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
+    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }))
+        << testing::PrintToString(client->Names());
     if (c.trigger == CloseCase::kUserClosesFrame)
       PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
     else if (c.trigger == CloseCase::kForceClose)
@@ -151,29 +180,67 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
     else
       ASSERT_TRUE(api::CloseFromPage(id));
     browser = nullptr;
+    const std::vector<std::string> filter = {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"};
     if (c.closes) {
       ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
       EXPECT_FALSE(frame.alive());  // the runtime's WM_CLOSE went to the frame
     } else {
+      ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeUnloadDialog") == 1; }));
       DrainRuntimeTasks();
       EXPECT_TRUE(frame.alive());
-      EXPECT_TRUE(api::FindBrowser(id, nullptr));
+      api::BrowserInfo info;
+      ASSERT_TRUE(api::FindBrowser(id, &info));
+      EXPECT_FALSE(info.closing);
     }
-    EXPECT_EQ(c.events, client->Names({"DoClose", "OnBeforeClose"}));
+    EXPECT_EQ(c.events, client->Names(filter));
   }
 }
 
-TEST_F(BrowserLifecycleTest, ARefusedCloseCanBeAskedAgain) {
+TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndCloses) {
+  server().Route("/warns", test_server::Reply::Html(kWarningPage));
   HostFrame frame;
-  CefRefPtr<RecordingClient> client = new RecordingClient;
-  CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
-  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kRefuse);
-  browser->GetHost()->CloseBrowser(false);
-  DrainRuntimeTasks();
-  EXPECT_EQ(0, client->Count("DoClose"));
-  api::SetBeforeUnload(browser->GetIdentifier(), api::BeforeUnload::kAgree);
-  browser->GetHost()->CloseBrowser(false);
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  CefRefPtr<RecordingClient> client = new RecordingClient;  // no dialog handling: the runtime's own dialog asks
+  CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url("/warns"));
+  const int id = browser->GetIdentifier();
+  ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+  browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
+  ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }));
+
+  // The engine kills the page while the leave / stay dialog is up.
+  const HWND owner = frame.hwnd();
+  std::atomic<bool> killed{false};  // read once the thread ended
+  std::thread engine([&] {
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    HWND dialog = nullptr;
+    while (!dialog && GetTickCount64() < deadline) {
+      HWND candidate = FindWindowW(L"#32770", nullptr);
+      if (candidate && IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == owner)
+        dialog = candidate;
+      else
+        WaitForSingleObject(GetCurrentThread(), 20);
+    }
+    // The kill is a runtime call of the UI thread, which runs the dialog's loop meanwhile.
+    if (dialog)
+      CefPostTask(TID_UI, base::Bind(
+                              +[](int page, std::atomic<bool>* done) { *done = api::CrashPage(page); }, id, &killed));
+    // The dialog must go with the page; if it stays, the person answers it so that the test ends.
+    while (dialog && IsWindow(dialog) && GetTickCount64() < deadline + 10000)
+      WaitForSingleObject(GetCurrentThread(), 20);
+    if (dialog && IsWindow(dialog)) {
+      ADD_FAILURE() << "the dialog outlived its page";
+      PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    }
+  });
+  PostMessageW(owner, WM_CLOSE, 0, 0);
+  browser = nullptr;
+  const bool closed = PumpUntil([&client] { return client->closed(); });
+  engine.join();
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(closed);  // a page that is gone cannot object
+  EXPECT_FALSE(frame.alive());
+  EXPECT_EQ(1, client->Count("OnRenderProcessTerminated"));
+  const HWND left = FindWindowW(L"#32770", nullptr);
+  EXPECT_FALSE(left && GetWindow(left, GW_OWNER) == owner);
 }
 
 TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
@@ -183,8 +250,8 @@ TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
   CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
   HWND hwnd = browser->GetHost()->GetWindowHandle();
   browser->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(PumpUntil([&client] { return client->Count("DoClose") == 1; }));  // once the page agreed
   DrainRuntimeTasks();
-  EXPECT_EQ(1, client->Count("DoClose"));
   EXPECT_EQ(0, frame.close_messages());
   EXPECT_TRUE(IsWindow(hwnd));
   DestroyWindow(hwnd);  // the client's own way of closing

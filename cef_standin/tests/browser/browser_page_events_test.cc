@@ -103,33 +103,201 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   ASSERT_TRUE(PumpUntil([&second_client] { return second_client->Count("OnBeforeClose") == 1; }));
 }
 
-// Closes the first message box that appears and reports its text.
-void CloseMessageBox(std::wstring* text) {
-  const ULONGLONG deadline = GetTickCount64() + 15000;
-  HWND box = nullptr;
-  wchar_t buffer[256] = {};
-  while (GetTickCount64() < deadline) {
-    box = FindWindowW(L"#32770", nullptr);
-    if (box && IsWindowVisible(box) && GetDlgItemTextW(box, 0xFFFF, buffer, 256) > 0)
-      break;
-    WaitForSingleObject(GetCurrentThread(), 20);
-  }
-  *text = buffer;
-  if (box)
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-}
+// A person at the runtime's own dialog: finds it (owned by |owner|), reads its message, types
+// |input| into its edit when it has one, and clicks |button|.
+struct DialogHand {
+  DialogHand(HWND dialog_owner, int clicked, const std::wstring& typed)
+      : owner(dialog_owner), button(clicked), input(typed) {}
+  HWND owner;
+  int button;
+  std::wstring input;
+  std::wstring message;
+  std::wstring title;
+  bool found = false;
 
-TEST_F(BrowserPageEventsTest, AlertShowsTheDefaultDialogOwnedByTheTopLevelWindow) {
+  void Act() {
+    const ULONGLONG deadline = GetTickCount64() + 15000;
+    HWND dialog = nullptr;
+    while (!dialog && GetTickCount64() < deadline) {
+      HWND candidate = FindWindowW(L"#32770", nullptr);
+      if (candidate && IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == owner)
+        dialog = candidate;
+      else
+        WaitForSingleObject(GetCurrentThread(), 20);
+    }
+    if (!dialog)
+      return;
+    found = true;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(dialog, 0xFFFF, text, 256);
+    message = text;
+    GetWindowTextW(dialog, text, 256);
+    title = text;
+    if (HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr))
+      SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(input.c_str()));
+    PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+  }
+};
+
+// A page that names itself "ready" once the engine shows it (the runtime may finish loading first).
+const char kReadyPage[] =
+    "<title>start</title><script>addEventListener('load', () => document.title = 'ready');</script>";
+
+TEST_F(BrowserPageEventsTest, PageDialogsAskThePersonThroughTheDefaultDialog) {
+  server().Route("/page", Reply::Html(kReadyPage));
+  struct Case {
+    const char* script;
+    int button;
+    const wchar_t* input;
+    const char* title;
+    const wchar_t* message;
+    const wchar_t* dialog_title;
+  };
+  const Case cases[] = {
+      {"alert('\xE4\xB8\x8B\xE8\xBD\xBD\xE5\xAE\x8C\xE6\x88\x90'); document.title = 'after alert';", IDOK, L"",
+       "after alert", L"\u4e0b\u8f7d\u5b8c\u6210", L"JavaScript Alert - "},
+      {"document.title = String(confirm('sure?'));", IDOK, L"", "true", L"sure?", L"JavaScript Confirm - "},
+      {"document.title = String(confirm('sure?'));", IDCANCEL, L"", "false", L"sure?", L"JavaScript Confirm - "},
+      {"document.title = 'got ' + prompt('name?', 'x');", IDOK, L"\u8ba2\u5355 7", "got \xE8\xAE\xA2\xE5\x8D\x95 7",
+       L"name?", L"JavaScript Prompt - "},
+      {"document.title = 'got ' + prompt('name?', 'x');", IDCANCEL, L"typed", "got null", L"name?",
+       L"JavaScript Prompt - "},
+  };
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
-  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, "about:blank");
-  std::wstring shown;
-  std::thread closer(CloseMessageBox, &shown);
-  browser->GetMainFrame()->ExecuteJavaScript("alert('\xE4\xB8\x8B\xE8\xBD\xBD\xE5\xAE\x8C\xE6\x88\x90');", "", 0);
-  browser->GetMainFrame()->ExecuteJavaScript("document.title = 'ignored';", "", 0);
-  closer.join();
-  EXPECT_EQ(L"\u4e0b\u8f7d\u5b8c\u6210", shown);
-  EXPECT_EQ(2u, api::ExecutedScripts(browser->GetIdentifier()).size());
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
+  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  std::wstring origin = server().WideUrl("/");
+  origin.pop_back();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const int closed = client->Count("OnDialogClosed");
+    DialogHand hand(frame.hwnd(), c.button, c.input);
+    std::thread person(&DialogHand::Act, &hand);
+    browser->GetMainFrame()->ExecuteJavaScript(c.script, "", 0);
+    EXPECT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == c.title; }));
+    person.join();
+    EXPECT_TRUE(hand.found);
+    EXPECT_EQ(c.message, hand.message);
+    EXPECT_EQ(c.dialog_title + origin, hand.title);
+    EXPECT_EQ(closed + 1, client->Count("OnDialogClosed"));
+  }
+  EXPECT_EQ(5, client->Count("OnJSDialog"));
+}
+
+TEST_F(BrowserPageEventsTest, AJsDialogHandlerAnswersInsteadOfThePerson) {
+  server().Route("/page", Reply::Html(kReadyPage));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->handle_dialogs = true;
+  client->prompt_answer = L"from handler";
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
+  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  browser->GetMainFrame()->ExecuteJavaScript("document.title = confirm('a') + ' ' + prompt('b', 'seed');", "", 0);
+  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "true from handler"; }))
+      << testing::PrintToString(client->Names());
+  std::string origin = server().Url("/");
+  origin.pop_back();
+  std::vector<std::string> asked;
+  for (const Event& event : client->Events()) {
+    if (event.name == "OnJSDialog")
+      asked.push_back(event.detail);
+  }
+  const std::vector<std::string> expected = {std::to_string(JSDIALOGTYPE_CONFIRM) + " " + origin + " a ",
+                                             std::to_string(JSDIALOGTYPE_PROMPT) + " " + origin + " b seed"};
+  EXPECT_EQ(expected, asked);
+  EXPECT_EQ(0, client->Count("OnDialogClosed"));  // only the runtime's own dialog reports closing
+
+  // A new document resets the dialog state.
+  const int resets = client->Count("OnResetDialogState");
+  browser->GetMainFrame()->LoadURL(server().Url("/page"));
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnResetDialogState") > resets; }));
+}
+
+TEST_F(BrowserPageEventsTest, DraggableRegionsFollowThePageInDocumentOrder) {
+  server().Route(
+      "/regions",
+      Reply::Html(
+          "<title>regions</title><style>body { margin: 0 } #bar { position: absolute; left: 0; top: 0; width: 300px;"
+          " height: 40px; -webkit-app-region: drag } #box { position: absolute; left: 200px; top: 5px; width: 50px;"
+          " height: 20px; app-region: no-drag }</style><div id=bar><div id=box></div></div>"));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/regions"));
+  auto regions_are = [&client](const std::vector<CefDraggableRegion>& expected) {
+    return PumpUntil([&] { return client->regions == expected; });
+  };
+  using R = CefDraggableRegion;
+  EXPECT_TRUE(regions_are({R(CefRect(0, 0, 300, 40), true), R(CefRect(200, 5, 50, 20), false)}));
+  const struct {
+    const char* script;
+    std::vector<CefDraggableRegion> regions;
+  } changes[] = {
+      {"box.style.left = '10px'; box.style.width = '30px';",
+       {R(CefRect(0, 0, 300, 40), true), R(CefRect(10, 5, 30, 20), false)}},
+      {"box.remove();", {R(CefRect(0, 0, 300, 40), true)}},
+      {"bar.remove();", {}},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.script);
+    browser->GetMainFrame()->ExecuteJavaScript(change.script, "", 0);
+    EXPECT_TRUE(regions_are(change.regions));
+  }
+
+  // A flood of changes: a few reports, the last state wins, nothing repeated.
+  const int before = client->Count("OnDraggableRegionsChanged");
+  browser->GetMainFrame()->ExecuteJavaScript(
+      "const bar = document.createElement('div'); bar.style.cssText = 'position: absolute; height: 40px;"
+      " -webkit-app-region: drag'; document.body.append(bar);"
+      " let n = 0; const step = () => { bar.style.width = (100 + n) + 'px';"
+      " if (++n < 500) setTimeout(step, 0); else document.title = 'flooded'; }; step();",
+      "", 0);
+  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "flooded"; }));
+  EXPECT_TRUE(regions_are({R(CefRect(0, 0, 599, 40), true)}));
+  DrainRuntimeTasks();
+  EXPECT_LT(client->Count("OnDraggableRegionsChanged") - before, 100);
+}
+
+TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
+  server().Route("/locate", Reply::Html(kReadyPage));
+  const char kLocate[] =
+      "navigator.geolocation.getCurrentPosition(p => document.title = 'at ' + p.coords.latitude.toFixed(2) + ','"
+      " + p.coords.longitude.toFixed(2), e => document.title = 'error ' + e.code);";
+  const struct {
+    const char* name;
+    int answer;  // 1 allow, 0 refuse, -1 kept and released unanswered
+    const char* title;
+  } cases[] = {
+      {"allowed", 1, "at 31.23,121.47"},
+      {"refused", 0, "error 1"},
+      {"unanswered", -1, "error 1"},
+      {"allowed again", 1, "at 31.23,121.47"},
+  };
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/locate"));
+  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client->location_answer = c.answer;
+    const int asked = client->Count("OnRequestGeolocationPermission");
+    browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
+    ASSERT_TRUE(PumpUntil([&] { return client->Count("OnRequestGeolocationPermission") == asked + 1; }));
+    EXPECT_EQ(server().Url("/locate"), Last(client, "OnRequestGeolocationPermission"));
+    if (c.answer < 0)
+      client->pending_location = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == c.title; }));
+    browser->GetMainFrame()->ExecuteJavaScript("document.title = 'idle';", "", 0);
+    ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "idle"; }));
+  }
+
+  // A request still open when the page goes is cancelled.
+  client->location_answer = -1;
+  browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
+  ASSERT_TRUE(PumpUntil([&] { return client->pending_location != nullptr; }));
+  browser->GetMainFrame()->LoadURL(server().Url("/locate"));
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnCancelGeolocationPermission") == 1; }));
+  EXPECT_FALSE(client->pending_location);
 }
 
 TEST_F(BrowserPageEventsTest, AChallengeAsksForCredentialsOnTheIoThread) {
@@ -213,11 +381,6 @@ TEST_F(BrowserPageEventsTest, PageEventsReachTheirHandlers) {
   ASSERT_FALSE(console.empty());
   EXPECT_NE(std::string::npos, console.back().find("kept"));
 
-  const std::vector<CefDraggableRegion> regions = {CefDraggableRegion(CefRect(0, 0, 100, 30), true),
-                                                   CefDraggableRegion(CefRect(80, 0, 20, 30), false)};
-  ASSERT_TRUE(api::SetDraggableRegions(id, regions));
-  EXPECT_EQ(regions, client->regions);
-
   api::ExternalDrag drag;
   drag.link_url = "http://dragged/";
   drag.allowed_operations = static_cast<cef_drag_operations_mask_t>(DRAG_OPERATION_COPY | DRAG_OPERATION_LINK);
@@ -240,25 +403,10 @@ TEST_F(BrowserPageEventsTest, PageEventsReachTheirHandlers) {
   EXPECT_EQ(std::to_string(TS_PROCESS_CRASHED), Last(client, "OnRenderProcessTerminated"));
 }
 
-TEST_F(BrowserPageEventsTest, LocationAndQuotaRequestsGetTheClientsAnswer) {
+TEST_F(BrowserPageEventsTest, QuotaRequestsGetTheClientsAnswer) {
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   const int id = CreateLoaded(frame, client, "about:blank")->GetIdentifier();
-  api::Permission answer = api::Permission::kPending;
-
-  client->location_answer = 1;
-  ASSERT_TRUE(api::RequestLocation(id, "http://h/", 1, &answer));
-  EXPECT_EQ(api::Permission::kAllowed, answer);
-  client->location_answer = -1;  // answered later
-  ASSERT_TRUE(api::RequestLocation(id, "http://h/", 2, &answer));
-  EXPECT_EQ(api::Permission::kPending, answer);
-  client->pending_location->Continue(false);
-  EXPECT_EQ(api::Permission::kDenied, api::LocationAnswer(id, 2));
-  ASSERT_TRUE(api::RequestLocation(id, "http://h/", 3, &answer));
-  ASSERT_TRUE(api::CancelLocationRequest(id, 3));
-  EXPECT_EQ("3", Last(client, "OnCancelGeolocationPermission"));
-  EXPECT_FALSE(client->pending_location);
-
   client->allow_quota = true;
   ASSERT_TRUE(api::RequestQuota(id, "http://h/", 1024));
   ASSERT_TRUE(PumpUntil([] { return api::QuotaAnswers().back().answer != api::Permission::kPending; }));

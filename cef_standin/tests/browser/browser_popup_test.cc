@@ -210,8 +210,6 @@ TEST_F(BrowserPopupTest, PageCommandsArriveThroughWmCopyData) {
   };
   const CommandCase cases[] = {
       {"title \xE8\xAE\xA2\xE5\x8D\x95 list", 1},
-      {"beforeunload refuse", 1},
-      {"beforeunload maybe", 0},
       {"fly", 0},
       {"", 0},
   };
@@ -229,10 +227,6 @@ TEST_F(BrowserPopupTest, PageCommandsArriveThroughWmCopyData) {
   std::string reply;
   ASSERT_TRUE(api::RunPageCommand(browser->GetIdentifier(), "state", &reply));
   EXPECT_NE(std::string::npos, reply.find("id=" + std::to_string(browser->GetIdentifier()) + "\n"));
-  // The refusal set through the command holds.
-  browser->GetHost()->CloseBrowser(false);
-  DrainRuntimeTasks();
-  EXPECT_EQ(0, client->Count("DoClose"));
 }
 
 // Runs the page tool (beside this test) with |arguments| while pumping this

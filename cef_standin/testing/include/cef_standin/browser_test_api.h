@@ -48,8 +48,6 @@ struct BrowserInfo {
   bool closing = false;    // a close was accepted and is under way
 };
 
-enum class BeforeUnload { kNone, kAgree, kRefuse };
-
 struct PopupRequest {
   std::string url;
   std::string frame_name;
@@ -161,7 +159,6 @@ CEF_STANDIN_BROWSER_TEST_API bool WaitForLoads(int id, int loads, unsigned long 
 // from another thread they are posted to it.
 CEF_STANDIN_BROWSER_TEST_API bool Navigate(int id, const std::string& url);
 CEF_STANDIN_BROWSER_TEST_API bool OpenPopup(int opener_id, const PopupRequest& request);
-CEF_STANDIN_BROWSER_TEST_API bool SetBeforeUnload(int id, BeforeUnload behaviour);
 // window.close(): the close without the before-unload step.
 CEF_STANDIN_BROWSER_TEST_API bool CloseFromPage(int id);
 // document.title = ...
@@ -200,14 +197,8 @@ CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> ConsoleOutput();
 // client's OnBeforeContextMenu, as command ids in order (-1 for a
 // separator). Nothing is shown. UI thread only.
 CEF_STANDIN_BROWSER_TEST_API bool PrepareContextMenu(int id, int type_flags, std::vector<int>* command_ids);
-CEF_STANDIN_BROWSER_TEST_API bool SetDraggableRegions(int id, const std::vector<CefDraggableRegion>& regions);
 // |cancelled|: OnDragEnter's answer.
 CEF_STANDIN_BROWSER_TEST_API bool DragEnter(int id, const ExternalDrag& drag, bool* cancelled);
-// navigator.geolocation: the answer so far (kPending until the client's
-// callback runs; kDenied when the handler declines at once).
-CEF_STANDIN_BROWSER_TEST_API bool RequestLocation(int id, const std::string& url, int request_id, Permission* answer);
-CEF_STANDIN_BROWSER_TEST_API Permission LocationAnswer(int id, int request_id);
-CEF_STANDIN_BROWSER_TEST_API bool CancelLocationRequest(int id, int request_id);
 // A plug-in of |mime_type|: the policy after the request context handler's
 // OnBeforePluginLoad (which starts from PLUGIN_POLICY_DETECT_IMPORTANT).
 CEF_STANDIN_BROWSER_TEST_API bool LoadPlugin(int id,

@@ -188,6 +188,41 @@ void RecordingClient::OnCancelGeolocationPermission(CefRefPtr<CefBrowser> browse
   pending_location = nullptr;
 }
 
+bool RecordingClient::OnJSDialog(CefRefPtr<CefBrowser> browser,
+                                 const CefString& origin_url,
+                                 const CefString& accept_lang,
+                                 JSDialogType dialog_type,
+                                 const CefString& message_text,
+                                 const CefString& default_prompt_text,
+                                 CefRefPtr<CefJSDialogCallback> callback,
+                                 bool& suppress_message) {
+  Record("OnJSDialog",
+         std::to_string(dialog_type) + " " + origin_url.ToString() + " " + message_text.ToString() + " " +
+             default_prompt_text.ToString(),
+         browser);
+  if (handle_dialogs)
+    callback->Continue(dialog_answer, prompt_answer);
+  return handle_dialogs;
+}
+
+bool RecordingClient::OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser,
+                                           const CefString& message_text,
+                                           bool is_reload,
+                                           CefRefPtr<CefJSDialogCallback> callback) {
+  Record("OnBeforeUnloadDialog", is_reload ? "reload" : "leave", browser);
+  if (handle_dialogs)
+    callback->Continue(dialog_answer, CefString());
+  return handle_dialogs;
+}
+
+void RecordingClient::OnResetDialogState(CefRefPtr<CefBrowser> browser) {
+  Record("OnResetDialogState", "", browser);
+}
+
+void RecordingClient::OnDialogClosed(CefRefPtr<CefBrowser> browser) {
+  Record("OnDialogClosed", "", browser);
+}
+
 bool RecordingClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
                                     const CefKeyEvent& event,
                                     CefEventHandle os_event,

@@ -27,6 +27,7 @@ class RecordingClient : public CefClient,
                         public CefDownloadHandler,
                         public CefDragHandler,
                         public CefGeolocationHandler,
+                        public CefJSDialogHandler,
                         public CefKeyboardHandler,
                         public CefLifeSpanHandler,
                         public CefLoadHandler,
@@ -69,6 +70,11 @@ class RecordingClient : public CefClient,
   CefRefPtr<CefGeolocationCallback> pending_location;
   bool allow_quota = false;
   bool handle_console = false;
+  // JS dialogs and the before-unload question: when |handle_dialogs|, answered at once with
+  // |dialog_answer| and |prompt_answer|; else left to the runtime's own dialog.
+  bool handle_dialogs = false;
+  bool dialog_answer = true;
+  std::wstring prompt_answer;
   std::vector<CefDraggableRegion> regions;
   std::vector<CefKeyEvent> keys;
   std::vector<int> download_percent;  // each OnDownloadUpdated
@@ -88,6 +94,7 @@ class RecordingClient : public CefClient,
   CefRefPtr<CefDownloadHandler> GetDownloadHandler() override { return this; }
   CefRefPtr<CefDragHandler> GetDragHandler() override { return this; }
   CefRefPtr<CefGeolocationHandler> GetGeolocationHandler() override { return this; }
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
@@ -139,6 +146,21 @@ class RecordingClient : public CefClient,
                                       int request_id,
                                       CefRefPtr<CefGeolocationCallback> callback) override;
   void OnCancelGeolocationPermission(CefRefPtr<CefBrowser> browser, int request_id) override;
+
+  bool OnJSDialog(CefRefPtr<CefBrowser> browser,
+                  const CefString& origin_url,
+                  const CefString& accept_lang,
+                  JSDialogType dialog_type,
+                  const CefString& message_text,
+                  const CefString& default_prompt_text,
+                  CefRefPtr<CefJSDialogCallback> callback,
+                  bool& suppress_message) override;
+  bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser,
+                            const CefString& message_text,
+                            bool is_reload,
+                            CefRefPtr<CefJSDialogCallback> callback) override;
+  void OnResetDialogState(CefRefPtr<CefBrowser> browser) override;
+  void OnDialogClosed(CefRefPtr<CefBrowser> browser) override;
 
   bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
                      const CefKeyEvent& event,

@@ -1,0 +1,31 @@
+// Scripts the runtime adds to every document of a page, each reporting to
+// the runtime through a binding of its own: the draggable regions, and a
+// gate in front of the page's location requests (the engine has no event
+// for a permission request, so the page's geolocation calls wait there
+// until the runtime has decided and set the engine's permission).
+#ifndef CEF_STANDIN_LIBCEF_ENGINE_PAGE_WATCHERS_H_
+#define CEF_STANDIN_LIBCEF_ENGINE_PAGE_WATCHERS_H_
+#pragma once
+
+#include <string>
+
+namespace cef_standin {
+namespace engine {
+
+struct PageWatchers {
+  // Payload: JSON [[x, y, width, height, 1 drag | 0 no-drag], ...] in
+  // document order, in the viewport's pixels; sent after load and after a
+  // change (at most every kRegionIntervalMs), never twice the same.
+  static const char* const kRegionsBinding;
+  static const char* const kRegionsWatcher;
+  // Payload: JSON {"id": n, "url": location}; the runtime lets request n
+  // go on with LocationGo(n).
+  static const char* const kLocationBinding;
+  static const char* const kLocationGate;
+  static std::string LocationGo(const std::string& request_id);
+};
+
+}  // namespace engine
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_ENGINE_PAGE_WATCHERS_H_
