@@ -223,27 +223,30 @@ TEST_F(PageBehaviourTest, DragAndPluginDecisions) {
 }
 
 TEST_F(PageBehaviourTest, OnlyMenusOfAPageOrFrameAreTrimmed) {
-  const std::vector<int> untouched = {MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_PRINT, MENU_ID_VIEW_SOURCE};
+  // The runtime's menus: the page's, a selection's (copy) and an editable field's.
+  const std::vector<int> page_menu = {MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_PRINT, MENU_ID_VIEW_SOURCE};
   const std::vector<int> trimmed = {MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_RELOAD_NOCACHE};
+  const std::vector<int> edit_menu = {MENU_ID_UNDO,  MENU_ID_REDO,   -1, MENU_ID_CUT,       MENU_ID_COPY,
+                                      MENU_ID_PASTE, MENU_ID_DELETE, -1, MENU_ID_SELECT_ALL};
   const struct {
     const char* context;
     int type_flags;
-    bool trimmed;
+    std::vector<int> expected;
   } cases[] = {
-      {"page", CM_TYPEFLAG_PAGE, true},
-      {"frame", CM_TYPEFLAG_FRAME, true},
-      {"link in a page", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK, true},
-      {"selection in a frame", CM_TYPEFLAG_FRAME | CM_TYPEFLAG_SELECTION, true},
-      {"link", CM_TYPEFLAG_LINK, false},
-      {"media", CM_TYPEFLAG_MEDIA, false},
-      {"selection", CM_TYPEFLAG_SELECTION, false},
-      {"editable field", CM_TYPEFLAG_EDITABLE, false},
-      {"nothing", CM_TYPEFLAG_NONE, false},
+      {"page", CM_TYPEFLAG_PAGE, trimmed},
+      {"frame", CM_TYPEFLAG_FRAME, trimmed},
+      {"link in a page", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK, trimmed},
+      {"selection in a frame", CM_TYPEFLAG_FRAME | CM_TYPEFLAG_SELECTION, {MENU_ID_COPY, MENU_ID_RELOAD_NOCACHE}},
+      {"link", CM_TYPEFLAG_LINK, page_menu},
+      {"media", CM_TYPEFLAG_MEDIA, page_menu},
+      {"selection", CM_TYPEFLAG_SELECTION, {MENU_ID_COPY}},
+      {"editable field", CM_TYPEFLAG_EDITABLE, edit_menu},
+      {"nothing", CM_TYPEFLAG_NONE, page_menu},
   };
   for (const auto& c : cases) {
     std::vector<int> ids;
     ASSERT_TRUE(page::PrepareContextMenu(id_, c.type_flags, &ids)) << c.context;
-    EXPECT_EQ(ids, c.trimmed ? trimmed : untouched) << c.context;
+    EXPECT_EQ(ids, c.expected) << c.context;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "libcef/browser/browser_host_impl.h"
 
+#include <algorithm>
+
 #include <atomic>
 
 #include "include/base/cef_logging.h"
@@ -418,9 +420,13 @@ bool BrowserHostImpl::OnKeyMessage(const MSG& message) {
   return false;
 }
 
-void BrowserHostImpl::OnContextMenuRequested(POINT screen_point) {
-  if (close_state_ == CloseState::kNone)
-    ContextMenuRunner::Run(this, screen_point);
+void BrowserHostImpl::OnContextMenuRequested(POINT client_point) {
+  if (close_state_ != CloseState::kNone || !page_)
+    return;
+  if (client_point.x == -1 && client_point.y == -1)
+    page_->RequestContextMenu(-1, -1);  // at the focused element
+  else
+    page_->RequestContextMenu(std::max<LONG>(0, client_point.x), std::max<LONG>(0, client_point.y));
 }
 
 }  // namespace cef_standin

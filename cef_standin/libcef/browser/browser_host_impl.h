@@ -161,7 +161,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnPageWindowDestroyed() override;
   bool OnPageCommand(const std::string& command, std::string* reply) override;
   bool OnKeyMessage(const MSG& message) override;
-  void OnContextMenuRequested(POINT screen_point) override;
+  void OnContextMenuRequested(POINT client_point) override;
   void OnMouseMessage(UINT message, WPARAM wparam, POINT point) override;
   void OnPageWindowResized(int width, int height) override;
 
@@ -187,6 +187,18 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void CloseEnginePage();
   void OnEngineEvent(const engine::PageEvent& event);
   void ForwardKeyToPage(const MSG& message);
+  // The page asked for its context menu (|report|: what is under the pointer).
+  void OnPageContextMenu(const std::string& report);
+
+ public:
+  // Editing in the page (browser_host_impl_edit.cc), for the frame's and the
+  // context menu's commands. UI thread.
+  void EditInPage(const char* command);  // a document.execCommand name
+  void CopySelection(bool then_delete);
+  void PasteClipboard();
+  void PutOnClipboard(const CefString& text);
+
+ private:
 
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
@@ -262,6 +274,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // UI thread only.
   std::unique_ptr<PageWindow> window_;
   std::shared_ptr<engine::EnginePage> page_;
+  POINT last_right_click_ = {0, 0};  // in the window, for menus of sub-frames
   bool terminated_ = false;
   CefRefPtr<FrameImpl> main_frame_;
   scoped_refptr<CookieStore> cookie_store_;  // the cookies (and engine context) of the pages

@@ -5,7 +5,9 @@
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
+#include "libcef/browser/context_menu_runner.h"
 #include "libcef/browser/download_job.h"
+#include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
 #include "libcef/engine/page_frame.h"
@@ -106,6 +108,9 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kLocationRequested:
       OnLocationRequested(event);
       break;
+    case Kind::kContextMenu:
+      OnPageContextMenu(event.text);
+      break;
   }
 }
 
@@ -125,6 +130,8 @@ void BrowserHostImpl::OnPageWindowResized(int width, int height) {
 }
 
 void BrowserHostImpl::OnMouseMessage(UINT message, WPARAM wparam, POINT point) {
+  if (message == WM_RBUTTONDOWN)
+    last_right_click_ = point;
   engine::Json event;
   if (page_ && engine::InputEvents::Mouse(message, wparam, point, &event))
     page_->DispatchMouse(event);
@@ -134,6 +141,34 @@ void BrowserHostImpl::ForwardKeyToPage(const MSG& message) {
   engine::Json event;
   if (page_ && engine::InputEvents::Key(message, &event))
     page_->DispatchKey(event);
+}
+
+void BrowserHostImpl::OnPageContextMenu(const std::string& report) {
+  engine::ContextMenuTarget target;
+  if (close_state_ != CloseState::kNone || !engine::ContextMenuTarget::Parse(report, &target))
+    return;
+  ContextMenuContent content;
+  // A sub-frame reports in its own coordinates; the click that opened its menu is the window's.
+  content.x = target.in_sub_frame ? last_right_click_.x : target.x;
+  content.y = target.in_sub_frame ? last_right_click_.y : target.y;
+  content.page_url = ToUtf16(Info().url);
+  content.in_sub_frame = target.in_sub_frame;
+  content.frame_url = target.in_sub_frame ? ToUtf16(target.frame_url) : content.page_url;
+  content.link_url = ToUtf16(target.link_url);
+  content.image_url = ToUtf16(target.image_url);
+  content.selection = ToUtf16(target.selection);
+  content.editable = target.editable;
+  const bool selected = !target.selection.empty();
+  int edit = selected ? CM_EDITFLAG_CAN_COPY : CM_EDITFLAG_NONE;
+  if (target.editable) {
+    edit |= CM_EDITFLAG_CAN_SELECT_ALL;
+    edit |= target.can_undo ? CM_EDITFLAG_CAN_UNDO : 0;
+    edit |= target.can_redo ? CM_EDITFLAG_CAN_REDO : 0;
+    edit |= selected ? CM_EDITFLAG_CAN_CUT | CM_EDITFLAG_CAN_DELETE : 0;
+    edit |= IsClipboardFormatAvailable(CF_UNICODETEXT) ? CM_EDITFLAG_CAN_PASTE : 0;
+  }
+  content.edit_flags = edit;
+  ContextMenuRunner::Run(this, content);
 }
 
 void BrowserHostImpl::ReportTerminated() {

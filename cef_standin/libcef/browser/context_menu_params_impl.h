@@ -1,6 +1,5 @@
-// What was clicked for a context menu. The stand-in's page has no links,
-// images, selections or editable fields, so every menu a click opens is a
-// page menu; the test interface may ask for other type flags.
+// What was clicked for a context menu, as the page reported it: the page
+// and frame, a link, an image, a selection, an editable field.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_PARAMS_IMPL_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_CONTEXT_MENU_PARAMS_IMPL_H_
 #pragma once
@@ -13,38 +12,50 @@
 
 namespace cef_standin {
 
+struct ContextMenuContent {
+  int x = 0;  // in the browser window
+  int y = 0;
+  std::wstring page_url;
+  std::wstring frame_url;
+  bool in_sub_frame = false;
+  std::wstring link_url;
+  std::wstring image_url;
+  std::wstring selection;
+  bool editable = false;
+  int edit_flags = CM_EDITFLAG_NONE;
+};
+
 class ContextMenuParamsImpl : public CefContextMenuParams {
  public:
-  ContextMenuParamsImpl(int x, int y, const std::wstring& page_url, TypeFlags type_flags = CM_TYPEFLAG_PAGE)
-      : x_(x), y_(y), page_url_(page_url), type_flags_(type_flags) {}
+  explicit ContextMenuParamsImpl(const ContextMenuContent& content);
+  // A menu of the given kind with nothing more known (the test interface's prepared menus).
+  ContextMenuParamsImpl(const std::wstring& page_url, TypeFlags type_flags);
 
-  int GetXCoord() override { return x_; }
-  int GetYCoord() override { return y_; }
-  TypeFlags GetTypeFlags() override { return type_flags_; }
-  CefString GetLinkUrl() override { return CefString(); }
-  CefString GetUnfilteredLinkUrl() override { return CefString(); }
-  CefString GetSourceUrl() override { return CefString(); }
-  bool HasImageContents() override { return false; }
-  CefString GetPageUrl() override { return page_url_; }
-  CefString GetFrameUrl() override { return page_url_; }
+  int GetXCoord() override { return content_.x; }
+  int GetYCoord() override { return content_.y; }
+  TypeFlags GetTypeFlags() override;
+  CefString GetLinkUrl() override { return content_.link_url; }
+  CefString GetUnfilteredLinkUrl() override { return content_.link_url; }
+  CefString GetSourceUrl() override { return content_.image_url; }
+  bool HasImageContents() override { return !content_.image_url.empty(); }
+  CefString GetPageUrl() override { return content_.page_url; }
+  CefString GetFrameUrl() override { return content_.frame_url; }
   CefString GetFrameCharset() override { return L"UTF-8"; }
-  MediaType GetMediaType() override { return CM_MEDIATYPE_NONE; }
+  MediaType GetMediaType() override { return content_.image_url.empty() ? CM_MEDIATYPE_NONE : CM_MEDIATYPE_IMAGE; }
   MediaStateFlags GetMediaStateFlags() override { return CM_MEDIAFLAG_NONE; }
-  CefString GetSelectionText() override { return CefString(); }
+  CefString GetSelectionText() override { return content_.selection; }
   CefString GetMisspelledWord() override { return CefString(); }
   bool GetDictionarySuggestions(std::vector<CefString>& suggestions) override {
     suggestions.clear();
     return false;
   }
-  bool IsEditable() override { return false; }
+  bool IsEditable() override { return content_.editable; }
   bool IsSpellCheckEnabled() override { return false; }
-  EditStateFlags GetEditStateFlags() override { return CM_EDITFLAG_NONE; }
+  EditStateFlags GetEditStateFlags() override { return static_cast<EditStateFlags>(content_.edit_flags); }
 
  private:
-  const int x_;
-  const int y_;
-  const std::wstring page_url_;
-  const TypeFlags type_flags_;
+  const ContextMenuContent content_;
+  const int forced_type_flags_;  // the test interface's, or -1
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
 
   IMPLEMENT_REFCOUNTING(ContextMenuParamsImpl);

@@ -18,26 +18,56 @@ CefRefPtr<CefContextMenuHandler> MenuHandler(CefRefPtr<BrowserHostImpl> browser)
 
 }  // namespace
 
-CefRefPtr<MenuModelImpl> ContextMenuRunner::PageMenu(CefRefPtr<BrowserHostImpl> browser) {
+CefRefPtr<MenuModelImpl> ContextMenuRunner::DefaultMenu(CefRefPtr<BrowserHostImpl> browser,
+                                                        CefRefPtr<CefContextMenuParams> params) {
   CefRefPtr<MenuModelImpl> model = new MenuModelImpl();
-  model->AddItem(MENU_ID_BACK, L"&Back");
-  model->SetEnabled(MENU_ID_BACK, browser->CanGoBack());
-  model->AddItem(MENU_ID_FORWARD, L"&Forward");
-  model->SetEnabled(MENU_ID_FORWARD, browser->CanGoForward());
-  model->AddSeparator();
-  model->AddItem(MENU_ID_PRINT, L"&Print...");
-  model->AddItem(MENU_ID_VIEW_SOURCE, L"View s&ource");
+  const int type_flags = params->GetTypeFlags();
+  if (type_flags & CM_TYPEFLAG_EDITABLE) {
+    const int edit = params->GetEditStateFlags();
+    const struct {
+      int id;
+      const wchar_t* label;
+      int needs;  // the edit-state flag that enables it
+    } items[] = {
+        {MENU_ID_UNDO, L"&Undo", CM_EDITFLAG_CAN_UNDO},
+        {MENU_ID_REDO, L"&Redo", CM_EDITFLAG_CAN_REDO},
+        {0, nullptr, 0},  // separator
+        {MENU_ID_CUT, L"Cu&t", CM_EDITFLAG_CAN_CUT},
+        {MENU_ID_COPY, L"&Copy", CM_EDITFLAG_CAN_COPY},
+        {MENU_ID_PASTE, L"&Paste", CM_EDITFLAG_CAN_PASTE},
+        {MENU_ID_DELETE, L"&Delete", CM_EDITFLAG_CAN_DELETE},
+        {0, nullptr, 0},
+        {MENU_ID_SELECT_ALL, L"Select &All", CM_EDITFLAG_CAN_SELECT_ALL},
+    };
+    for (const auto& item : items) {
+      if (!item.label) {
+        model->AddSeparator();
+        continue;
+      }
+      model->AddItem(item.id, item.label);
+      model->SetEnabled(item.id, (edit & item.needs) != 0);
+    }
+  } else if (type_flags & CM_TYPEFLAG_SELECTION) {
+    model->AddItem(MENU_ID_COPY, L"&Copy");
+  } else if (!params->GetPageUrl().empty() || !params->GetFrameUrl().empty()) {
+    model->AddItem(MENU_ID_BACK, L"&Back");
+    model->SetEnabled(MENU_ID_BACK, browser->CanGoBack());
+    model->AddItem(MENU_ID_FORWARD, L"&Forward");
+    model->SetEnabled(MENU_ID_FORWARD, browser->CanGoForward());
+    model->AddSeparator();
+    model->AddItem(MENU_ID_PRINT, L"&Print...");
+    model->AddItem(MENU_ID_VIEW_SOURCE, L"View s&ource");
+  }
   return model;
 }
 
-void ContextMenuRunner::Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_point) {
+void ContextMenuRunner::Run(CefRefPtr<BrowserHostImpl> browser, const ContextMenuContent& content) {
   HWND hwnd = browser->window_handle();
-  POINT client_point = screen_point;
+  POINT screen_point = {content.x, content.y};
   if (hwnd)
-    ScreenToClient(hwnd, &client_point);
-  CefRefPtr<CefContextMenuParams> params =
-      new ContextMenuParamsImpl(client_point.x, client_point.y, CefString(browser->Info().url).ToWString());
-  CefRefPtr<MenuModelImpl> model = PageMenu(browser);
+    ClientToScreen(hwnd, &screen_point);
+  CefRefPtr<CefContextMenuParams> params = new ContextMenuParamsImpl(content);
+  CefRefPtr<MenuModelImpl> model = DefaultMenu(browser, params);
   CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser);
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (handler)
@@ -56,8 +86,8 @@ void ContextMenuRunner::Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_poi
 
 std::vector<int> ContextMenuRunner::Prepare(CefRefPtr<BrowserHostImpl> browser, int type_flags) {
   CefRefPtr<CefContextMenuParams> params = new ContextMenuParamsImpl(
-      0, 0, CefString(browser->Info().url).ToWString(), static_cast<CefContextMenuParams::TypeFlags>(type_flags));
-  CefRefPtr<MenuModelImpl> model = PageMenu(browser);
+      CefString(browser->Info().url).ToWString(), static_cast<CefContextMenuParams::TypeFlags>(type_flags));
+  CefRefPtr<MenuModelImpl> model = DefaultMenu(browser, params);
   if (CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser))
     handler->OnBeforeContextMenu(browser.get(), browser->GetMainFrame(), params, model.get());
   std::vector<int> command_ids;
@@ -87,11 +117,36 @@ void ContextMenuRunner::ExecuteCommand(CefRefPtr<BrowserHostImpl> browser,
   CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser);
   if (handler && handler->OnContextMenuCommand(browser.get(), browser->GetMainFrame(), params, command_id, flags))
     return;
-  RunDefaultAction(browser, command_id);
+  RunDefaultAction(browser, params, command_id);
 }
 
-void ContextMenuRunner::RunDefaultAction(CefRefPtr<BrowserHostImpl> browser, int command_id) {
+void ContextMenuRunner::RunDefaultAction(CefRefPtr<BrowserHostImpl> browser,
+                                         CefRefPtr<CefContextMenuParams> params,
+                                         int command_id) {
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   switch (command_id) {
+    case MENU_ID_UNDO:
+      frame->Undo();
+      break;
+    case MENU_ID_REDO:
+      frame->Redo();
+      break;
+    case MENU_ID_CUT:
+      frame->Cut();
+      break;
+    case MENU_ID_COPY:
+      // What was selected when the menu opened, whatever the focus did since.
+      browser->PutOnClipboard(params->GetSelectionText());
+      break;
+    case MENU_ID_PASTE:
+      frame->Paste();
+      break;
+    case MENU_ID_DELETE:
+      frame->Delete();
+      break;
+    case MENU_ID_SELECT_ALL:
+      frame->SelectAll();
+      break;
     case MENU_ID_BACK:
       browser->GoBack();
       break;

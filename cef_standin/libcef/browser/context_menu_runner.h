@@ -1,5 +1,6 @@
-// One context menu of a browser: builds the page menu with CEF's command
-// ids, lets the client change it (OnBeforeContextMenu) and show it
+// One context menu of a browser: builds CEF's default menu for what was
+// clicked (an editable field: the editing commands; else a selection: copy;
+// else the page's: back, forward, print, view source), lets the client change it (OnBeforeContextMenu) and show it
 // (RunContextMenu), else shows it as a real popup menu, and carries out the
 // chosen command: the client's OnContextMenuCommand first, else the
 // runtime's own action. UI thread.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "include/cef_context_menu_handler.h"
+#include "libcef/browser/context_menu_params_impl.h"
 
 namespace cef_standin {
 
@@ -20,8 +22,8 @@ class MenuModelImpl;
 
 class ContextMenuRunner {
  public:
-  // |screen_point|: where the menu opens.
-  static void Run(CefRefPtr<BrowserHostImpl> browser, POINT screen_point);
+  // |content|: what the page reported under the pointer; the menu opens there.
+  static void Run(CefRefPtr<BrowserHostImpl> browser, const ContextMenuContent& content);
   // The menu a click whose context has |type_flags| would open, after the
   // client's OnBeforeContextMenu, as command ids (-1 for a separator);
   // nothing is shown (for the test interface).
@@ -35,8 +37,11 @@ class ContextMenuRunner {
   static void Dismissed(CefRefPtr<BrowserHostImpl> browser);
 
  private:
-  static CefRefPtr<MenuModelImpl> PageMenu(CefRefPtr<BrowserHostImpl> browser);
-  static void RunDefaultAction(CefRefPtr<BrowserHostImpl> browser, int command_id);
+  static CefRefPtr<MenuModelImpl> DefaultMenu(CefRefPtr<BrowserHostImpl> browser,
+                                              CefRefPtr<CefContextMenuParams> params);
+  static void RunDefaultAction(CefRefPtr<BrowserHostImpl> browser,
+                               CefRefPtr<CefContextMenuParams> params,
+                               int command_id);
   static int ShowPopupMenu(CefRefPtr<BrowserHostImpl> browser, CefRefPtr<MenuModelImpl> model, POINT screen_point);
 };
 

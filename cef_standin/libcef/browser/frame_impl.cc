@@ -88,6 +88,40 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script
   host->RunOnUi([host, script] { host->ExecuteScript(script); });
 }
 
+void FrameImpl::Edit(std::function<void(CefRefPtr<BrowserHostImpl>)> edit) {
+  CefRefPtr<BrowserHostImpl> host = browser();
+  if (host)
+    host->RunOnUi([host, edit] { edit(host); });
+}
+
+void FrameImpl::Undo() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->EditInPage("undo"); });
+}
+
+void FrameImpl::Redo() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->EditInPage("redo"); });
+}
+
+void FrameImpl::Cut() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->CopySelection(/*then_delete=*/true); });
+}
+
+void FrameImpl::Copy() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->CopySelection(/*then_delete=*/false); });
+}
+
+void FrameImpl::Paste() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->PasteClipboard(); });
+}
+
+void FrameImpl::Delete() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->EditInPage("delete"); });
+}
+
+void FrameImpl::SelectAll() {
+  Edit([](CefRefPtr<BrowserHostImpl> host) { host->EditInPage("selectAll"); });
+}
+
 CefString FrameImpl::GetURL() {
   if (parent_) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -4,6 +4,7 @@
 #define CEF_STANDIN_LIBCEF_BROWSER_FRAME_IMPL_H_
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,13 +33,13 @@ class FrameImpl : public CefFrame {
   std::vector<std::wstring> ExecutedScripts();
 
   bool IsValid() override;
-  void Undo() override {}
-  void Redo() override {}
-  void Cut() override {}
-  void Copy() override {}
-  void Paste() override {}
-  void Delete() override {}
-  void SelectAll() override {}
+  void Undo() override;
+  void Redo() override;
+  void Cut() override;
+  void Copy() override;
+  void Paste() override;
+  void Delete() override;
+  void SelectAll() override;
   void ViewSource() override {}
   void GetSource(CefRefPtr<CefStringVisitor> visitor) override;
   void GetText(CefRefPtr<CefStringVisitor> visitor) override;
@@ -56,6 +57,8 @@ class FrameImpl : public CefFrame {
 
  private:
   CefRefPtr<BrowserHostImpl> browser();
+  // Runs |edit| on the UI thread with the browser, if it is still there.
+  void Edit(std::function<void(CefRefPtr<BrowserHostImpl>)> edit);
 
   const int64 identifier_;
   const std::wstring name_;

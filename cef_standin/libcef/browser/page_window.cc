@@ -118,10 +118,8 @@ bool PageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESU
       return OnMouse(message, wparam, lparam);
     case WM_CONTEXTMENU: {
       POINT point = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      if (point.x == -1 && point.y == -1) {  // the menu key: at the window's corner
-        point = {0, 0};
-        ClientToScreen(hwnd_, &point);
-      }
+      if (point.x != -1 || point.y != -1)  // (-1, -1) is the menu key
+        ScreenToClient(hwnd_, &point);
       delegate_->OnContextMenuRequested(point);
       return true;
     }
@@ -158,8 +156,9 @@ bool PageWindow::OnMouse(UINT message, WPARAM wparam, LPARAM lparam) {
     ReleaseCapture();
   }
   delegate_->OnMouseMessage(message, wparam, point);
-  // Right button up goes on to DefWindowProcW, which asks for the context menu.
-  return message != WM_RBUTTONUP;
+  // Right button up does not go on to DefWindowProcW: the page, given the
+  // click, raises its own context-menu event, which may be cancelled.
+  return true;
 }
 
 void PageWindow::Paint() {

@@ -23,8 +23,10 @@ class PageWindowDelegate {
   virtual void OnMouseMessage(UINT message, WPARAM wparam, POINT point) = 0;
   // The client area is now |width| x |height|.
   virtual void OnPageWindowResized(int width, int height) = 0;
-  // A context menu was asked for at |screen_point| (right click or menu key).
-  virtual void OnContextMenuRequested(POINT screen_point) = 0;
+  // A context menu was asked for at |client_point|, or at the focus when it
+  // is (-1, -1) (the menu key). A right click goes to the page as a click,
+  // and the page asks for its menu itself.
+  virtual void OnContextMenuRequested(POINT client_point) = 0;
 
  protected:
   virtual ~PageWindowDelegate() = default;

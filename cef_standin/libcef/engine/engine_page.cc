@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/page_watchers.h"
@@ -134,6 +135,8 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
       {"Network.enable", Json::object()},  // the main document's status and failure
       {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
+      {"Runtime.addBinding", Json{{"name", std::string(kContextMenuBinding)}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", std::string(kContextMenuWatcher)}}},
       {"Runtime.addBinding", Json{{"name", PageWatchers::kRegionsBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
       {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
@@ -633,7 +636,35 @@ void EnginePage::OnBindingCalled(const Json& params) {
       return;
     Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
                     request["url"].get<std::string>()));
+  } else if (name == kContextMenuBinding) {
+    Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
   }
+}
+
+void EnginePage::RequestContextMenu(int x, int y) {
+  Evaluate(ContextMenuRequestScript(x, y));
+}
+
+void EnginePage::ReadSelection(std::function<void(const std::string& text)> done) {
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!closed_)
+      session = session_;
+  }
+  if (session.empty()) {
+    done(std::string());  // not set up yet (nothing can be selected) or closed
+    return;
+  }
+  connection_->Send("Runtime.evaluate", Json{{"expression", std::string(kSelectionScript)}, {"returnByValue", true}},
+                    session, [done](const Json& reply) {
+                      const Json value = reply.value("/result/result/value"_json_pointer, Json());
+                      done(value.is_string() ? value.get<std::string>() : std::string());
+                    });
+}
+
+void EnginePage::InsertText(const std::string& text) {
+  Command("Input.insertText", Json{{"text", text}});
 }
 
 void EnginePage::Emit(const PageEvent& event) {

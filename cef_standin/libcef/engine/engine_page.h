@@ -51,6 +51,7 @@ struct PageEvent {
     kMainFrameNavigated,  // the main frame has a new document
     kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
     kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
+    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -104,6 +105,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void Crash();
   void Resize(int width, int height);
   void Evaluate(const std::string& script);
+  // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
+  // page reports kContextMenu unless it cancels the event.
+  void RequestContextMenu(int x, int y);
+  // Calls |done| (on the connection's thread) with the selected text, empty when none or gone.
+  void ReadSelection(std::function<void(const std::string& text)> done);
+  // Types |text| where the page's focus is, as a paste does.
+  void InsertText(const std::string& text);
   // Input, in the page's coordinates (CSS pixels = window pixels).
   void DispatchMouse(const Json& event);
   void DispatchKey(const Json& event);

@@ -19,8 +19,8 @@ using test_server::Reply;
 class BrowserInputTest : public BrowserTestFixture {
  protected:
   CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(),
-                                              nullptr));
+    EXPECT_TRUE(
+        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
     EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
     CefRefPtr<CefBrowser> browser = client->browser();
     EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
@@ -28,6 +28,46 @@ class BrowserInputTest : public BrowserTestFixture {
     return browser;
   }
 };
+
+// Parts of a page where a person's right click finds them: a link, an image, a paragraph, two
+// fields (the second shows its text as the title), and an area whose page cancels the menu.
+const char kMenuPage[] =
+    "<title>m</title><body style='margin:0'>"
+    "<a href='/target' style='position:absolute;left:10px;top:10px;width:100px;height:20px'>link</a>"
+    "<img src='data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=='"
+    " style='position:absolute;left:10px;top:50px;width:40px;height:40px'>"
+    "<p style='position:absolute;left:10px;top:100px;margin:0;font:16px sans-serif'>some words here</p>"
+    "<input value='typed text' style='position:absolute;left:10px;top:140px;width:200px;height:24px'>"
+    "<input oninput='document.title=this.value'"
+    " style='position:absolute;left:10px;top:180px;width:200px;height:24px'>"
+    "<div oncontextmenu='event.preventDefault()'"
+    " style='position:absolute;left:10px;top:220px;width:100px;height:30px'>quiet</div>";
+
+const POINT kPlainSpot = {350, 60};
+const POINT kLink = {30, 20};
+const POINT kImage = {30, 70};
+const POINT kWord = {22, 108};  // on "some"
+const POINT kField = {50, 152};
+const POINT kEmptyField = {50, 192};
+const POINT kQuiet = {30, 235};
+
+void RightClick(HWND hwnd, POINT point) {
+  PostMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+  PostMessageW(hwnd, WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+std::string LastDetail(CefRefPtr<RecordingClient> client, const std::string& name) {
+  std::string detail;
+  for (const Event& event : client->Events()) {
+    if (event.name == name)
+      detail = event.detail;
+  }
+  return detail;
+}
+
+std::string At(POINT point) {
+  return std::to_string(point.x) + "," + std::to_string(point.y);
+}
 
 struct KeyCase {
   UINT message;
@@ -38,10 +78,8 @@ struct KeyCase {
 
 TEST_F(BrowserInputTest, KeyMessagesBecomeKeyEventsAskedBeforeAndAfterThePage) {
   const KeyCase cases[] = {
-      {WM_KEYDOWN, VK_F5, KEYEVENT_RAWKEYDOWN, false},
-      {WM_SYSKEYDOWN, VK_F10, KEYEVENT_RAWKEYDOWN, true},
-      {WM_KEYUP, 'A', KEYEVENT_KEYUP, false},
-      {WM_SYSKEYUP, VK_F10, KEYEVENT_KEYUP, true},
+      {WM_KEYDOWN, VK_F5, KEYEVENT_RAWKEYDOWN, false}, {WM_SYSKEYDOWN, VK_F10, KEYEVENT_RAWKEYDOWN, true},
+      {WM_KEYUP, 'A', KEYEVENT_KEYUP, false},          {WM_SYSKEYUP, VK_F10, KEYEVENT_KEYUP, true},
       {WM_CHAR, L'\x8ba2', KEYEVENT_CHAR, false},
   };
   HostFrame frame;
@@ -97,8 +135,7 @@ TEST_F(BrowserInputTest, TheClientsOwnMenuAnswersThroughTheCallback) {
   EXPECT_EQ("100 101 -1 131 132 flags=1", menu);  // back, forward, separator, print, view source; a page
   EXPECT_EQ((std::vector<std::string>{"OnBeforeContextMenu", "RunContextMenu", "OnContextMenuCommand",
                                       "OnContextMenuDismissed"}),
-            client->Names({"OnBeforeContextMenu", "RunContextMenu", "OnContextMenuCommand",
-                           "OnContextMenuDismissed"}));
+            client->Names({"OnBeforeContextMenu", "RunContextMenu", "OnContextMenuCommand", "OnContextMenuDismissed"}));
   // The runtime's own action for 103: a reload that skips the cache.
   ASSERT_EQ(2u, server().Requests().size());
   EXPECT_EQ("no-cache", server().Requests()[1].Header("Cache-Control"));
@@ -162,7 +199,7 @@ TEST_F(BrowserInputTest, AnEmptiedMenuIsNotShown) {
   HWND hwnd = CreateLoaded(frame, client, "about:blank")->GetHost()->GetWindowHandle();
   client->edit_menu = [](CefRefPtr<CefMenuModel> model) { model->Clear(); };
   SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));  // the menu key
-  EXPECT_EQ(1, client->Count("OnBeforeContextMenu"));
+  EXPECT_TRUE(PumpUntil([&client] { return client->Count("OnBeforeContextMenu") == 1; }));
   EXPECT_EQ(0, client->Count("RunContextMenu"));
   client->edit_menu = nullptr;
 }
@@ -175,12 +212,112 @@ TEST_F(BrowserInputTest, APreparedMenuCarriesTheAskedTypeFlagsAndTheClientsChang
   client->edit_menu = [](CefRefPtr<CefMenuModel> model) { model->Remove(MENU_ID_PRINT); };
   std::vector<int> ids;
   ASSERT_TRUE(api::PrepareContextMenu(browser->GetIdentifier(), CM_TYPEFLAG_LINK | CM_TYPEFLAG_SELECTION, &ids));
-  EXPECT_EQ((std::vector<int>{MENU_ID_BACK, MENU_ID_FORWARD, -1, MENU_ID_VIEW_SOURCE}), ids);
-  EXPECT_EQ("100 101 -1 131 132 flags=" + std::to_string(CM_TYPEFLAG_LINK | CM_TYPEFLAG_SELECTION),
-            client->Events().back().detail);
+  EXPECT_EQ((std::vector<int>{MENU_ID_COPY}), ids);  // a selection's menu, which had no print to remove
+  EXPECT_EQ("113 flags=" + std::to_string(CM_TYPEFLAG_LINK | CM_TYPEFLAG_SELECTION),
+            LastDetail(client, "OnBeforeContextMenu"));
   EXPECT_FALSE(FindWindowW(L"#32768", nullptr));  // Nothing was shown.
   EXPECT_FALSE(api::PrepareContextMenu(-1, CM_TYPEFLAG_PAGE, &ids));
   client->edit_menu = nullptr;
+}
+
+TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
+  server().Route("/menu", Reply::Html(kMenuPage));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/menu"));
+  HWND hwnd = browser->GetHost()->GetWindowHandle();
+  client->run_menu = [](CefRefPtr<CefRunContextMenuCallback> callback) { callback->Cancel(); };
+  const std::string page_menu = "100 101 -1 131 132";
+  const std::string edit_menu = "110 111 -1 112 113 114 115 -1 116";
+  const struct {
+    const char* what;
+    POINT point;
+    bool double_click_first;  // selects the word under the pointer
+    std::string ids;
+    int flags;
+    std::string target;  // link|image|selection|editable|edit flags|x,y
+  } cases[] = {
+      {"the page", kPlainSpot, false, page_menu, CM_TYPEFLAG_PAGE, "|||0|0|" + At(kPlainSpot)},
+      {"a link", kLink, false, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK,
+       server().Url("/target") + "|||0|0|" + At(kLink)},
+      {"an image", kImage, false, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_MEDIA,
+       "|data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==||0|0|" + At(kImage)},
+      {"an editable field", kField, false, edit_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_EDITABLE,
+       "|||1|" + std::to_string(CM_EDITFLAG_CAN_SELECT_ALL) + "|" + At(kField)},
+      {"a selected word", kWord, true, "113", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_SELECTION,
+       "||some|0|" + std::to_string(CM_EDITFLAG_CAN_COPY) + "|" + At(kWord)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.double_click_first) {
+      for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(c.point.x, c.point.y));
+    }
+    const int menus = client->Count("OnBeforeContextMenu");
+    RightClick(hwnd, c.point);
+    ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+    EXPECT_EQ(c.ids + " flags=" + std::to_string(c.flags), LastDetail(client, "OnBeforeContextMenu"));
+    EXPECT_EQ(c.target, LastDetail(client, "ContextMenuTarget"));
+  }
+  // A page that cancels the event gets no menu: the next click's menu is the only one.
+  const int menus = client->Count("OnBeforeContextMenu");
+  RightClick(hwnd, kQuiet);
+  RightClick(hwnd, kPlainSpot);
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+  EXPECT_EQ("|||0|0|" + At(kPlainSpot), LastDetail(client, "ContextMenuTarget"));
+  client->run_menu = nullptr;
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr))
+    return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(BrowserInputTest, TheMenusEditingCommandsWorkInThePageAndThroughTheClipboard) {
+  server().Route("/menu", Reply::Html(kMenuPage));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/menu"));
+  HWND hwnd = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  int command = 0;
+  client->run_menu = [&command](CefRefPtr<CefRunContextMenuCallback> callback) {
+    callback->Continue(command, EVENTFLAG_NONE);
+  };
+  auto choose = [&](POINT point, int id) {
+    command = id;
+    const int chosen = client->Count("OnContextMenuCommand");
+    RightClick(hwnd, point);
+    return PumpUntil([&] { return client->Count("OnContextMenuCommand") == chosen + 1; });
+  };
+  ASSERT_TRUE(choose(kField, MENU_ID_SELECT_ALL));
+  ASSERT_TRUE(choose(kField, MENU_ID_COPY));
+  EXPECT_EQ("||typed text|1|" +
+                std::to_string(CM_EDITFLAG_CAN_SELECT_ALL | CM_EDITFLAG_CAN_COPY | CM_EDITFLAG_CAN_CUT |
+                               CM_EDITFLAG_CAN_DELETE) +
+                "|" + At(kField),
+            LastDetail(client, "ContextMenuTarget"))
+      << "the whole field was selected, and the clipboard was empty";
+  EXPECT_EQ(L"typed text", ClipboardText());
+  ASSERT_TRUE(choose(kEmptyField, MENU_ID_PASTE));
+  EXPECT_TRUE(PumpUntil([&] { return LastDetail(client, "OnTitleChange") == "typed text"; }));
+  // The menu key opens the menu of the focused field.
+  command = 0;
+  const int menus = client->Count("OnBeforeContextMenu");
+  PostMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+  EXPECT_EQ("110 111 -1 112 113 114 115 -1 116 flags=" + std::to_string(CM_TYPEFLAG_PAGE | CM_TYPEFLAG_EDITABLE),
+            LastDetail(client, "OnBeforeContextMenu"));
+  client->run_menu = nullptr;
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ void RecordingClient::OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
   for (int i = 0; i < model->GetCount(); ++i)
     ids += (i ? " " : "") + std::to_string(model->GetCommandIdAt(i));
   Record("OnBeforeContextMenu", ids + " flags=" + std::to_string(params->GetTypeFlags()), browser);
+  // What was under the pointer, in a second record: "link|image|selection|editable|edit flags|x,y".
+  Record("ContextMenuTarget",
+         params->GetLinkUrl().ToString() + "|" + (params->HasImageContents() ? params->GetSourceUrl().ToString() : "") +
+             "|" + params->GetSelectionText().ToString() + "|" + (params->IsEditable() ? "1" : "0") + "|" +
+             std::to_string(params->GetEditStateFlags()) + "|" + std::to_string(params->GetXCoord()) + "," +
+             std::to_string(params->GetYCoord()),
+         browser);
   if (edit_menu)
     edit_menu(model);
 }
