@@ -20,9 +20,15 @@ void DownloadItemImpl::SetFullPath(const std::wstring& path) {
   full_path_ = path;
 }
 
-void DownloadItemImpl::SetReceived(int64 bytes) {
+void DownloadItemImpl::SetProgress(int64 received, int64 total) {
   std::lock_guard<std::mutex> lock(mutex_);
-  received_bytes_ = bytes;
+  received_bytes_ = received;
+  total_bytes_ = total;
+}
+
+int64 DownloadItemImpl::GetTotalBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return total_bytes_;
 }
 
 void DownloadItemImpl::SetState(State state) {

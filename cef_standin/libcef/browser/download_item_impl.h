@@ -21,7 +21,8 @@ class DownloadItemImpl : public CefDownloadItem {
                    const std::string& mime_type, int64 total_bytes);
 
   void SetFullPath(const std::wstring& path);
-  void SetReceived(int64 bytes);
+  // |total| < 0: not known.
+  void SetProgress(int64 received, int64 total);
   void SetState(State state);
 
   bool IsValid() override { return true; }
@@ -30,7 +31,7 @@ class DownloadItemImpl : public CefDownloadItem {
   bool IsCanceled() override;
   int64 GetCurrentSpeed() override { return 0; }
   int GetPercentComplete() override;
-  int64 GetTotalBytes() override { return total_bytes_; }
+  int64 GetTotalBytes() override;
   int64 GetReceivedBytes() override;
   CefTime GetStartTime() override { return start_time_; }
   CefTime GetEndTime() override;
@@ -49,11 +50,11 @@ class DownloadItemImpl : public CefDownloadItem {
   const std::wstring suggested_name_;
   const std::string content_disposition_;
   const std::string mime_type_;
-  const int64 total_bytes_;
   CefTime start_time_;
   std::mutex mutex_;
   State state_ = State::kInProgress;
   int64 received_bytes_ = 0;
+  int64 total_bytes_;
   std::wstring full_path_;
   CefTime end_time_;
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
