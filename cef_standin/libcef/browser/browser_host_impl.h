@@ -297,7 +297,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   };
   PageLoad load_;
   LoadKind next_load_kind_ = LoadKind::kPage;
-  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;  // by the engine's guid, until finished
+  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
   engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it

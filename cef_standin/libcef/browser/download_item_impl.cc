@@ -2,9 +2,13 @@
 
 namespace cef_standin {
 
-DownloadItemImpl::DownloadItemImpl(uint32 id, const std::wstring& url, const std::wstring& original_url,
-                                   const std::wstring& suggested_name, const std::string& content_disposition,
-                                   const std::string& mime_type, int64 total_bytes)
+DownloadItemImpl::DownloadItemImpl(uint32 id,
+                                   const std::wstring& url,
+                                   const std::wstring& original_url,
+                                   const std::wstring& suggested_name,
+                                   const std::string& content_disposition,
+                                   const std::string& mime_type,
+                                   int64 total_bytes)
     : id_(id),
       url_(url),
       original_url_(original_url),

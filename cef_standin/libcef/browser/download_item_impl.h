@@ -16,9 +16,13 @@ class DownloadItemImpl : public CefDownloadItem {
  public:
   enum class State { kInProgress, kComplete, kCanceled };
 
-  DownloadItemImpl(uint32 id, const std::wstring& url, const std::wstring& original_url,
-                   const std::wstring& suggested_name, const std::string& content_disposition,
-                   const std::string& mime_type, int64 total_bytes);
+  DownloadItemImpl(uint32 id,
+                   const std::wstring& url,
+                   const std::wstring& original_url,
+                   const std::wstring& suggested_name,
+                   const std::string& content_disposition,
+                   const std::string& mime_type,
+                   int64 total_bytes);
 
   void SetFullPath(const std::wstring& path);
   // |total| < 0: not known.

@@ -1,8 +1,8 @@
 #include "libcef/browser/download_job.h"
 
-#include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <atomic>
 
@@ -37,17 +37,15 @@ bool IsDisplayable(const std::string& mime_type) {
 bool DownloadJob::IsDownload(const net::HttpResponse& response) {
   if (response.error != 0 || response.status < 200 || response.status >= 300)
     return false;
-  return DownloadFileName::IsAttachment(response.Header("Content-Disposition")) ||
-         !IsDisplayable(response.MimeType());
+  return DownloadFileName::IsAttachment(response.Header("Content-Disposition")) || !IsDisplayable(response.MimeType());
 }
 
 CefRefPtr<DownloadJob> DownloadJob::Start(CefRefPtr<BrowserHostImpl> browser, const Origin& origin) {
   std::wstring suggested = DownloadFileName::Clean(origin.engine_suggestion);
   if (suggested.empty())
     suggested = DownloadFileName::Suggest(origin.content_disposition, origin.url);
-  CefRefPtr<DownloadItemImpl> item =
-      new DownloadItemImpl(g_next_download_id++, origin.url, origin.original_url, suggested,
-                           origin.content_disposition, origin.mime_type, -1);
+  CefRefPtr<DownloadItemImpl> item = new DownloadItemImpl(g_next_download_id++, origin.url, origin.original_url,
+                                                          suggested, origin.content_disposition, origin.mime_type, -1);
   CefRefPtr<DownloadJob> job = new DownloadJob(browser->GetIdentifier(), origin.guid, item);
   CefRefPtr<CefDownloadHandler> handler = job->Handler();
   if (!handler)

@@ -16,8 +16,7 @@ std::mutex g_mutex;
 std::string g_engine_path;  // guarded by g_mutex; empty until made
 
 bool IsGuid(const std::string& guid) {
-  return !guid.empty() && guid.size() <= 64 &&
-         guid.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
+  return !guid.empty() && guid.size() <= 64 && guid.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
 }
 
 }  // namespace
