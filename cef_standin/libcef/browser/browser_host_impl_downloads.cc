@@ -4,6 +4,9 @@
 // them. UI thread.
 #include "libcef/browser/browser_host_impl.h"
 
+#include <windows.h>
+
+#include "libcef/engine/download_folder.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
@@ -39,8 +42,12 @@ void BrowserHostImpl::OnDownloadBegan(const engine::PageEvent& event) {
 
 void BrowserHostImpl::OnDownloadProgress(const engine::PageEvent& event) {
   auto found = downloads_.find(event.request_id);
-  if (found == downloads_.end())
+  if (found == downloads_.end()) {
+    // Stopped here while the engine finished it: the whole file is nobody's.
+    if (event.text == "completed")
+      DeleteFileW(engine::DownloadFolder::FileOf(event.request_id).c_str());
     return;
+  }
   CefRefPtr<DownloadJob> job = found->second;
   job->OnProgress(event.text, event.received, event.total);
   if (job->finished())

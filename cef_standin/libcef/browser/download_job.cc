@@ -92,13 +92,11 @@ void DownloadJob::Continue(const std::wstring& path, bool show_dialog) {
     return;  // the browser closed while the dialog was open
   continued_ = true;
   item_->SetFullPath(target);
-  if (engine_ == Engine::kFailed) {
+  Update();  // under way to its path, however far the engine has got
+  if (engine_ == Engine::kFailed)
     Finish(DownloadItemImpl::State::kCanceled);
-  } else if (engine_ == Engine::kWhole) {
+  else if (engine_ == Engine::kWhole)
     Finish(PlaceFile() ? DownloadItemImpl::State::kComplete : DownloadItemImpl::State::kCanceled);
-  } else {
-    Update();
-  }
 }
 
 bool DownloadJob::AskForPath(std::wstring* path) {
@@ -136,7 +134,10 @@ void DownloadJob::Cancel() {
 }
 
 void DownloadJob::Abandon() {
-  Drop();
+  if (finished_)
+    return;
+  StopEngine();
+  item_->SetState(DownloadItemImpl::State::kCanceled);
   finished_ = true;
 }
 
