@@ -209,6 +209,7 @@ TEST_F(DownloadTest, A200MegabyteDownloadLeavesTheProgramsMemoryFlat) {
   std::wstring notice;
   std::atomic<bool> done{false};
   const double before = test_support::OwnResidentMemoryMb();
+  ASSERT_GT(before, 0.0) << "the program's memory cannot be read";
   double highest = before;
   // Sampled all along, also while the dialogs' own loops run on the UI thread.
   std::thread sampler([&] {
