@@ -1,8 +1,9 @@
 #include "libcef/browser/download_job.h"
 
+#include <windows.h>
+
 #include <commdlg.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <atomic>
 
