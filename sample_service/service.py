@@ -17,6 +17,7 @@ import json
 import os
 import secrets
 import signal
+import socket
 import sys
 import tempfile
 import threading
@@ -31,6 +32,10 @@ DEMO_PASSWORD = "demo"
 LOG_LIMIT = 1000
 DEFAULT_DOWNLOAD_SIZE = 4096
 MAX_DOWNLOAD_SIZE = 64 * 1024 * 1024
+BULK_BLOCK = 64 * 1024
+MAX_BULK_SIZE = 1024 * 1024 * 1024
+REPORT_NAME = "订单报表.xlsx"
+REPORT_SIZE = 20000
 MAX_BODY = 1024 * 1024
 
 ORDERS = [
@@ -51,6 +56,17 @@ def download_bytes(name, size):
     for i in range((size + 31) // 32):
         out += hashlib.sha256(prefix + str(i).encode("ascii")).digest()
     return bytes(out[:size])
+
+
+def bulk_bytes(name, size):
+    """The content served by /download-bulk/<name>?size=<size>, in pieces.
+
+    The first 64 KiB of /download/<name>?size=65536, repeated and cut to `size`
+    bytes: cheap to make and to check at any size.
+    """
+    block = download_bytes(name, BULK_BLOCK)
+    for start in range(0, size, BULK_BLOCK):
+        yield block[:min(BULK_BLOCK, size - start)]
 
 
 def content_disposition(name):
@@ -192,13 +208,23 @@ def login_page(error=None):
 </form>""")
 
 
+# The report link has a fixed place: its centre is at (700, 30) of a window's client area.
+ORDERS_STYLE = """<style>
+body{font:16px sans-serif}
+#report{position:absolute;left:640px;top:15px;width:120px;height:30px;line-height:30px;text-align:center}
+</style>"""
+
+
 def orders_page(user):
     rows = "\n".join(
         f"<tr><td>{html.escape(no)}</td><td>{html.escape(item)}</td>"
         f"<td>{html.escape(amount)}</td><td>{html.escape(state)}</td></tr>"
         for no, item, amount, state in ORDERS)
-    return page("订单 - Mornix", f"""<h1>订单</h1>
+    report = f"/download/{quote(REPORT_NAME)}?size={REPORT_SIZE}"
+    return page("订单 - Mornix", f"""{ORDERS_STYLE}
+<h1>订单</h1>
 <p>当前用户：{html.escape(user)} · <a href="/account/Logout">退出登录</a></p>
+<a id="report" href="{report}">导出报表</a>
 <table>
 <tr><th>订单号</th><th>商品</th><th>金额</th><th>状态</th></tr>
 {rows}
@@ -368,6 +394,8 @@ class Handler(BaseHTTPRequestHandler):
             return self._stall()
         elif path == "/titles":
             return self._titles(query)
+        elif path.startswith("/download-bulk/"):
+            return self._download_bulk(path, query)
         elif path.startswith("/download/") or path.startswith("/download-sha256/"):
             return self._download(path, query)
         elif path == "/auth":
@@ -434,8 +462,45 @@ class Handler(BaseHTTPRequestHandler):
         if kind == "download-sha256":
             return self._reply(200, hashlib.sha256(data).hexdigest() + "\n",
                                "text/plain; charset=utf-8")
+        drop = query.get("drop")
+        if drop is not None and drop.isdigit() and int(drop) < size:
+            return self._send_then_drop(name, data, int(drop))
         return self._reply(200, data, "application/octet-stream",
                            headers=[("Content-Disposition", content_disposition(name))])
+
+    def _send_then_drop(self, name, data, sent):
+        """Announces all of `data`, sends its first `sent` bytes and drops the connection."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Disposition", content_disposition(name))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data[:sent])
+            self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(socket.SHUT_RDWR)
+
+    def _download_bulk(self, path, query):
+        name = unquote(path[len("/download-bulk/"):], errors="replace")
+        try:
+            size = int(query.get("size", DEFAULT_DOWNLOAD_SIZE))
+        except ValueError:
+            size = -1
+        if not name or "/" in name or not 0 <= size <= MAX_BULK_SIZE:
+            return self._reply(400, page("400 - Mornix", "<p>文件名或大小无效</p>"))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Disposition", content_disposition(name))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        try:
+            for piece in bulk_bytes(name, size):
+                self.wfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True  # the client stopped reading: its choice
 
     def _auth(self):
         scheme, _, cred = (self.headers.get("Authorization") or "").partition(" ")

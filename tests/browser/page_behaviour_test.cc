@@ -1,8 +1,6 @@
-// What a person meets in the page: keys, external schemes, titles, location, drags, plug-ins
-// and downloads, through the real runtime and real windows.
+// What a person meets in the page: keys, external schemes, titles, location, drags and plug-ins,
+// through the real runtime and real windows (downloads: download_test.cc).
 #include <windows.h>
-
-#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -248,81 +246,6 @@ TEST_F(PageBehaviourTest, OnlyMenusOfAPageOrFrameAreTrimmed) {
     ASSERT_TRUE(page::PrepareContextMenu(id_, c.type_flags, &ids)) << c.context;
     EXPECT_EQ(ids, c.expected) << c.context;
   }
-}
-
-// The bytes the sample service serves for /download/<name>?size=<size>.
-std::string ServedBytes(const std::string& name, size_t size) {
-  std::string bytes;
-  for (size_t block = 0; bytes.size() < size; ++block)
-    bytes += test_support::Sha256(name + ":" + std::to_string(size) + ":" + std::to_string(block));
-  return bytes.substr(0, size);
-}
-
-// A visible dialog of this process owned by `owner` that holds the control `control_id`.
-HWND FindDialog(HWND owner, int control_id) {
-  for (int i = 0; i < 1000; ++i, Sleep(10)) {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
-          GetDlgItem(hwnd, control_id))
-        return hwnd;
-    }
-  }
-  return nullptr;
-}
-
-TEST_F(PageBehaviourTest, ADownloadGoesThroughSaveAsAndEndsWithTheNotice) {
-  constexpr int kFileNameBox = 0x47C;  // cmb13 of the classic Save As dialog.
-  const std::wstring folder = test_support::MakeTempFolder(L"download");
-  const std::wstring target = folder + L"\\saved.bin";
-  std::wstring proposed_folder, proposed_name, notice;
-  std::atomic<bool> done{false};
-  std::thread hand([&] {
-    HWND save_as = FindDialog(frame_, kFileNameBox);
-    if (!save_as)
-      return;
-    // The dialog splits the proposed path into the folder it opens in and the file name.
-    wchar_t folder_shown[MAX_PATH] = {};
-    SendMessageW(save_as, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder_shown));
-    proposed_folder = folder_shown;
-    proposed_name = test_support::WindowText(GetDlgItem(save_as, kFileNameBox));
-    SetDlgItemTextW(save_as, kFileNameBox, target.c_str());
-    PostMessageW(save_as, WM_COMMAND, IDOK, 0);
-    HWND alert = FindDialog(frame_, 0xFFFF);
-    if (alert) {
-      notice = test_support::WindowText(GetDlgItem(alert, 0xFFFF));
-      PostMessageW(alert, WM_COMMAND, IDOK, 0);
-    }
-    done = true;
-  });
-  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/report.xlsx?size=5000"));
-  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
-  hand.join();
-  wchar_t documents[MAX_PATH] = {};
-  AppContextImpl::LookUpDocumentsFolder(documents);
-  EXPECT_EQ(_wcsicmp(proposed_folder.c_str(), documents), 0) << proposed_folder;
-  EXPECT_EQ(proposed_name, L"report.xlsx");
-  EXPECT_EQ(notice, L"下载完成");
-  EXPECT_EQ(test_support::ReadFileBytes(target), ServedBytes("report.xlsx", 5000));
-  test_support::RemoveTree(folder);
-}
-
-TEST_F(PageBehaviourTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
-  std::atomic<bool> cancelled{false};
-  std::thread hand([&] {
-    HWND save_as = FindDialog(frame_, 0x47C);
-    if (save_as)
-      PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
-    cancelled = save_as != nullptr;
-  });
-  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/cancelled.bin?size=100"));
-  EXPECT_TRUE(PumpUntil([&] { return cancelled.load(); }, 30000));
-  hand.join();
-  ASSERT_TRUE(test_support::FlushUiTasks());
-  for (const std::string& script : page::ExecutedScripts(id_))
-    EXPECT_EQ(script.find("alert"), std::string::npos) << script;
-  wchar_t documents[MAX_PATH] = {};
-  AppContextImpl::LookUpDocumentsFolder(documents);
-  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\cancelled.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {

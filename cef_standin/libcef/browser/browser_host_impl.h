@@ -20,6 +20,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
+#include "libcef/browser/download_job.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/page_window.h"
 #include "libcef/cookie_store.h"
@@ -198,7 +199,15 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void PasteClipboard();
   void PutOnClipboard(const CefString& text);
 
+  // Stops the engine's download |guid| (a job cancelled, dropped or abandoned). UI thread.
+  void CancelEngineDownload(const std::string& guid);
+
  private:
+  // Downloads the engine saves (browser_host_impl_downloads.cc).
+  void OnDownloadBegan(const engine::PageEvent& event);
+  void OnDownloadProgress(const engine::PageEvent& event);
+  // The browser closes: its downloads stop, unreported.
+  void AbandonDownloads();
 
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
@@ -288,6 +297,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   };
   PageLoad load_;
   LoadKind next_load_kind_ = LoadKind::kPage;
+  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
+  engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;

@@ -49,6 +49,7 @@ std::string BrowserHostImpl::EngineContextId() {
 }
 
 void BrowserHostImpl::CloseEnginePage() {
+  AbandonDownloads();
   if (page_)
     page_->Close();
   page_.reset();
@@ -107,6 +108,12 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kLocationRequested:
       OnLocationRequested(event);
+      break;
+    case Kind::kDownloadBegan:
+      OnDownloadBegan(event);
+      break;
+    case Kind::kDownloadProgress:
+      OnDownloadProgress(event);
       break;
     case Kind::kContextMenu:
       OnPageContextMenu(event.text);

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "libcef/engine/download_folder.h"
+
 namespace cef_standin {
 namespace engine {
 
@@ -100,6 +102,7 @@ void EngineHost::Stop() {
   host->connection_.Close();
   if (host->process_)
     host->process_->Release();
+  DownloadFolder::Remove();  // every browser is gone, and with it every download
 }
 
 void EngineHost::SetLostHandler(std::function<void()> handler) {

@@ -5,6 +5,7 @@
 
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/devtools_connection.h"
+#include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/page_watchers.h"
 
@@ -107,6 +108,15 @@ EnginePage::~EnginePage() {
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
   browser_context_ = browser_context;
+  // The engine saves downloads itself, as they arrive, into the runtime's folder under their guid;
+  // the page's session reports them (Page.downloadWillBegin / downloadProgress).
+  const std::string downloads = DownloadFolder::EnginePath();
+  if (!downloads.empty()) {
+    connection_->Send("Browser.setDownloadBehavior", Json{{"behavior", "allowAndName"},
+                                                          {"browserContextId", browser_context},
+                                                          {"downloadPath", downloads},
+                                                          {"eventsEnabled", false}});
+  }
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Target.createTarget",
                     Json{{"url", "about:blank"}, {"background", false}, {"browserContextId", browser_context}},
@@ -427,6 +437,8 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
+  } else if (method == "Page.downloadWillBegin" || method == "Page.downloadProgress") {
+    OnDownloadEvent(method, params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
   }
@@ -510,30 +522,48 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
     std::lock_guard<std::mutex> lock(mutex_);
     IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
   }
-  // The body goes to the runtime's download; the engine's navigation ends there.
+  // The engine turns the navigation into its own download (kDownloadBegan follows); the runtime
+  // hears of the response first, for its headers.
   PageEvent event(PageEvent::Kind::kDownload);
   event.url = params.value("/request/url"_json_pointer, std::string());
   event.status = status;
   event.headers = headers;
-  std::weak_ptr<EnginePage> weak = shared_from_this();
-  std::string session;
+  Emit(event);
+  Command("Fetch.continueRequest", Json{{"requestId", request_id}});
+}
+
+void EnginePage::OnDownloadEvent(const std::string& method, const Json& params) {
+  const std::string guid = params.value("guid", std::string());
+  if (guid.empty())
+    return;
+  if (method == "Page.downloadWillBegin") {
+    PageEvent event(PageEvent::Kind::kDownloadBegan);
+    event.request_id = guid;
+    event.url = params.value("url", std::string());
+    event.text = params.value("suggestedFilename", std::string());
+    Emit(event);
+    return;
+  }
+  const Json received = params.value("receivedBytes", Json());
+  const Json total = params.value("totalBytes", Json());
+  PageEvent event(PageEvent::Kind::kDownloadProgress);
+  event.request_id = guid;
+  event.text = params.value("state", std::string());
+  event.received = received.is_number() ? received.get<long long>() : 0;
+  event.total = total.is_number() && total.get<double>() > 0 ? total.get<long long>() : -1;
+  Emit(event);
+}
+
+void EnginePage::CancelDownload(const std::string& guid) {
+  std::string context;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    session = session_;
+    context = browser_context_;
   }
-  connection_->Send("Fetch.getResponseBody", Json{{"requestId", request_id}}, session,
-                    [weak, event, request_id](const Json& reply) mutable {
-                      std::shared_ptr<EnginePage> page = weak.lock();
-                      if (!page)
-                        return;
-                      const std::string body = reply.value("/result/body"_json_pointer, std::string());
-                      event.body = body;
-                      if (reply.value("/result/base64Encoded"_json_pointer, false) && !DecodeBase64(body, &event.body))
-                        event.body.clear();
-                      page->Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "Aborted"}});
-                      if (ReplyError(reply).empty())
-                        page->Emit(event);
-                    });
+  Json params{{"guid", guid}};
+  if (!context.empty())
+    params["browserContextId"] = context;
+  connection_->Send("Browser.cancelDownload", params);
 }
 
 void EnginePage::OnAuthRequired(const Json& params) {

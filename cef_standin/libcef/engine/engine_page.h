@@ -4,7 +4,8 @@
 // connection's thread): frames (screencast), titles, each main-frame
 // document request held for the runtime's decision (Fetch domain), commits,
 // failures, the end of each load with the page's history, responses that
-// are downloads, authentication challenges, and termination.
+// are downloads and the engine's progress in saving them (into the
+// runtime's DownloadFolder), authentication challenges, and termination.
 //
 // Every method may be called from any thread; commands made before the
 // session exists wait for it, in order.
@@ -41,7 +42,8 @@ struct PageEvent {
     kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
     kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
     kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
-    kDownload,            // the response to |url| (|status|, |headers|, |body|) is a download, not a page
+    kDownload,            // the response to |url| (|status|, |headers|) is a download, not a page; the engine
+                          // saves it (kDownloadBegan follows)
     kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
                           // held until AnswerAuth(|request_id|)
     kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
@@ -52,6 +54,9 @@ struct PageEvent {
     kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
     kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
     kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
+    kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
+    kDownloadProgress,    // the download |request_id| has |received| of |total| bytes (negative: unknown);
+                          // |text|: "inProgress", "completed" (the file is whole) or "canceled" (also failed)
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -68,6 +73,8 @@ struct PageEvent {
   std::string request_id;
   HeaderList headers;
   int status = 0;
+  long long received = 0;
+  long long total = 0;
   bool flag = false;
   bool can_go_back = false;
   bool can_go_forward = false;
@@ -115,6 +122,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Input, in the page's coordinates (CSS pixels = window pixels).
   void DispatchMouse(const Json& event);
   void DispatchKey(const Json& event);
+  // Stops the engine's download |guid| and drops what it wrote.
+  void CancelDownload(const std::string& guid);
   // Ends the page; no event follows.
   void Close();
 
@@ -154,6 +163,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // With |mutex_| held.
   void IgnoreFailureLocked(const std::string& network_id);
   void OnDialogOpening(const Json& params);
+  void OnDownloadEvent(const std::string& method, const Json& params);
   void OnDetached(const std::string& method);
   void Emit(const PageEvent& event);
 
