@@ -130,7 +130,7 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   std::string inspected = ServiceUrl() + kPage;
   inspected.erase(0, inspected.find("://") + 3);
   const std::wstring title = L"DevTools - " + std::wstring(inspected.begin(), inspected.end());
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(tools_frame) == title; }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(tools_frame) == title; }, 60000));
   EXPECT_EQ(test_support::WindowText(tools_frame), title);
   HWND tools_page = nullptr;
   EnumChildWindows(

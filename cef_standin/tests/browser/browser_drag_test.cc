@@ -59,13 +59,13 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
     const char* what;
     POINT start;
     bool refuse;
-    const char* link_url;
+    const char* link_url;  // "link": the link's
     const char* link_title;
     const char* text;
     const char* heard_prefix;  // the page's report
   } cases[] = {
-      {"a link, allowed", kLink, false, "link", "order 7", "", "drop:link end:"},
-      {"a link, refused", kLink, true, "link", "order 7", "", "end:none"},
+      {"a link, allowed", kLink, false, "link", "order 7", "link", "drop:link end:"},
+      {"a link, refused", kLink, true, "link", "order 7", "link", "end:none"},
       {"selected text, allowed", kWords, false, "", "", "some words", "drop:some words end:"},
       {"selected text, refused", kWords, true, "", "", "some words", "end:none"},
   };
@@ -88,8 +88,9 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
       ReleaseDC(window, dc);
       return pixel == RGB(16, 160, 48);
     }));
-    browser->GetMainFrame()->ExecuteJavaScript("getSelection().selectAllChildren(words)", "", 0);
-    DrainRuntimeTasks();
+    // Scripts and input reach the page by different ways: the press waits until the words are selected.
+    browser->GetMainFrame()->ExecuteJavaScript("getSelection().selectAllChildren(words); report('selected')", "", 0);
+    ASSERT_TRUE(PumpUntil([&] { return LastTitle(client) == "selected"; }));
 
     // Press, move until the page starts its drag, then carry it to the zone and let go.
     Mouse(window, WM_MOUSEMOVE, 0, c.start);
@@ -102,22 +103,23 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
             POINT{c.start.x + (kZone.x - c.start.x) * step / 3, c.start.y + (kZone.y - c.start.y) * step / 3});
     Mouse(window, WM_LBUTTONUP, 0, kZone);
 
-    const std::string expected_url = std::string(c.link_url) == "link" ? link_url : std::string();
-    std::string heard = c.heard_prefix;
-    const size_t placeholder = heard.find("link");
-    if (placeholder != std::string::npos)
-      heard.replace(placeholder, 4, link_url);
+    // "link" stands for the link's URL.
+    const auto with_url = [&link_url](std::string text) {
+      const size_t placeholder = text.find("link");
+      return placeholder == std::string::npos ? text : text.replace(placeholder, 4, link_url);
+    };
+    const std::string heard = "selected " + with_url(c.heard_prefix);
     ASSERT_TRUE(PumpUntil([&] { return LastTitle(client).compare(0, heard.size(), heard) == 0; })) << LastTitle(client);
     if (!c.refuse) {
       EXPECT_NE("none", LastTitle(client).substr(heard.size()));
     }
     EXPECT_EQ(1, client->Count("OnDragEnter"));
-    EXPECT_EQ(expected_url, client->last_drag.link_url);
+    EXPECT_EQ(with_url(c.link_url), client->last_drag.link_url);
     EXPECT_EQ(c.link_title, client->last_drag.link_title);
-    EXPECT_EQ(c.text, client->last_drag.text);
+    EXPECT_EQ(with_url(c.text), client->last_drag.text);
     EXPECT_TRUE(client->last_drag.read_only);
     EXPECT_TRUE(client->last_drag.mask & DRAG_OPERATION_COPY) << client->last_drag.mask;
-    if (!expected_url.empty()) {
+    if (*c.link_url) {
       EXPECT_TRUE(client->last_drag.mask & DRAG_OPERATION_LINK) << client->last_drag.mask;
     }
 

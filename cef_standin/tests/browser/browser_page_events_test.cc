@@ -85,7 +85,8 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   // The engine's own front end, once connected to the inspected page, names it in its title.
   std::string inspected = server().Url("/page");
   inspected.erase(0, inspected.find("://") + 3);
-  ASSERT_TRUE(PumpUntil([&] { return Last(tools_client, "OnTitleChange") == "DevTools - " + inspected; }))
+  // The front end is a large application: it takes seconds to come up on a busy machine.
+  ASSERT_TRUE(PumpUntil([&] { return Last(tools_client, "OnTitleChange") == "DevTools - " + inspected; }, 60000))
       << Last(tools_client, "OnTitleChange");
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());

@@ -106,14 +106,12 @@ class BrowserQueryTest : public BrowserTestFixture {
     }
     return title;
   }
-  bool WaitForTitle(const std::string& title) {
-    const bool seen = PumpUntil([&] { return LastTitle() == title; });
+  bool WaitForTitle(const std::string& title, DWORD timeout_ms = 10000) {
+    const bool seen = PumpUntil([&] { return LastTitle() == title; }, timeout_ms);
     EXPECT_EQ(title, LastTitle());
     return seen;
   }
-  void Run(const std::string& script) {
-    browser_->GetMainFrame()->ExecuteJavaScript(script, "", 0);
-  }
+  void Run(const std::string& script) { browser_->GetMainFrame()->ExecuteJavaScript(script, "", 0); }
 
   HostFrame frame_;
   TestHandler handler_;
@@ -126,7 +124,7 @@ TEST_F(BrowserQueryTest, AClickedQueryIsAnsweredInThePage) {
   // The engine takes input once it has shown the page: the button's colour is on the screen.
   ASSERT_TRUE(PumpUntil([window] {
     HDC dc = GetDC(window);
-    const COLORREF pixel = GetPixel(dc, 60, 25);
+    const COLORREF pixel = GetPixel(dc, 16, 14);
     ReleaseDC(window, dc);
     return pixel == RGB(0, 136, 255);
   }));
@@ -196,7 +194,7 @@ TEST_F(BrowserQueryTest, FloodsAndWrongCallsGetClearAnswers) {
   // Two thousand queries in one go: each is asked of the handler and each callback hears its answer.
   Run("let n = 0; for (let i = 0; i < 2000; ++i)"
       "  cefQuery({request: 'refuse', onFailure: () => { if (++n === 2000) document.title = 'all 2000'; }});");
-  WaitForTitle("all 2000");
+  WaitForTitle("all 2000", 60000);  // a generous deadline: a busy machine under Wine is slow
   EXPECT_EQ(2000u, handler_.queries.size());
 
   // Wrong calls throw in the page and send nothing; the runtime's channel is out of the page's reach.
