@@ -200,7 +200,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void PutOnClipboard(const CefString& text);
 
  private:
-
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
   void OnDocumentRequested(const engine::PageEvent& event);

@@ -60,9 +60,9 @@ CefRefPtr<DragDataImpl> EngineDragData::FromEngine(const engine::Json& data) {
 CefDragHandler::DragOperationsMask EngineDragData::Operations(const engine::Json& data) {
   const auto mask = data.find("dragOperationsMask");
   const int bits = mask != data.end() && mask->is_number_integer() ? mask->get<int>() : 0;
-  return static_cast<CefDragHandler::DragOperationsMask>(
-      bits & (DRAG_OPERATION_COPY | DRAG_OPERATION_LINK | DRAG_OPERATION_GENERIC | DRAG_OPERATION_PRIVATE |
-              DRAG_OPERATION_MOVE | DRAG_OPERATION_DELETE));
+  return static_cast<CefDragHandler::DragOperationsMask>(bits & (DRAG_OPERATION_COPY | DRAG_OPERATION_LINK |
+                                                                 DRAG_OPERATION_GENERIC | DRAG_OPERATION_PRIVATE |
+                                                                 DRAG_OPERATION_MOVE | DRAG_OPERATION_DELETE));
 }
 
 }  // namespace cef_standin
