@@ -251,10 +251,13 @@ addEventListener("beforeunload", e => { if (dirty) { e.preventDefault(); e.retur
 
 
 # The workbench has a header that moves the window (a draggable region) with a search box inside
-# that does not, a button that asks for the computer's location, and links that hand over to
+# that does not, a button that asks for the computer's location, a button that sends a query to
+# the client program (window.cefQuery), a link to drag onto a tray, and links that hand over to
 # programs of the computer. Fixed layout: the header is (0, 0)-(800, 60), the search box
-# (400, 12)-(640, 48), the locate button's centre (100, 118); the links' centres are on y = 175
-# at x = 100 (QQ, tencent:), 240 (print, qmxprint:), 380 (mail, mailto:), 520 (a malformed tencent:).
+# (400, 12)-(640, 48), the locate button's centre (100, 118), the query button's centre
+# (260, 118), the link (40, 160)-(160, 184), the tray (400, 160)-(640, 280); the hand-over links'
+# centres are on y = 315 at x = 100 (QQ, tencent:), 240 (print, qmxprint:), 380 (mail, mailto:),
+# 520 (a malformed tencent:).
 def workbench_page():
     return page("工作台 - Mornix", """<style>
 body{margin:0;font:16px sans-serif}
@@ -264,10 +267,17 @@ header span{position:absolute;left:20px;top:18px}
 #search{position:absolute;left:400px;top:12px;width:240px;height:36px;box-sizing:border-box;
  -webkit-app-region:no-drag;app-region:no-drag}
 #locate{position:absolute;left:40px;top:100px;width:120px;height:36px}
-nav a{position:absolute;top:160px;width:120px;height:30px;line-height:30px;text-align:center}
+#query{position:absolute;left:200px;top:100px;width:120px;height:36px}
+#orders{position:absolute;left:40px;top:160px;width:120px;height:24px;line-height:24px}
+#tray{position:absolute;left:400px;top:160px;width:240px;height:120px;box-sizing:border-box;
+ border:2px dashed #1d5fa8}
+nav a{position:absolute;top:300px;width:120px;height:30px;line-height:30px;text-align:center}
 </style>
 <header><span>Mornix 工作台</span><input id="search" placeholder="搜索订单"></header>
 <button id="locate">定位</button>
+<button id="query">查询</button>
+<a id="orders" href="/orders">订单列表</a>
+<div id="tray">拖到这里</div>
 <nav><a style="left:40px" href="tencent://message/?uin=10000">QQ客服</a>
 <a style="left:180px" href="qmxprint://print/?order=7">打印订单</a>
 <a style="left:320px" href="mailto:service@example.com">邮件</a>
@@ -276,6 +286,16 @@ nav a{position:absolute;top:160px;width:120px;height:30px;line-height:30px;text-
 locate.addEventListener("click", () => navigator.geolocation.getCurrentPosition(
   p => document.title = "位置 " + p.coords.latitude.toFixed(2) + "," + p.coords.longitude.toFixed(2),
   e => document.title = "位置错误 " + e.code));
+query.addEventListener("click", () => {
+  if (!window.cefQuery) { document.title = "查询不可用"; return; }
+  cefQuery({request: "workbench",
+            onSuccess: r => document.title = "查询结果 " + r,
+            onFailure: (code, message) => document.title = "查询失败 " + code});
+});
+tray.addEventListener("dragover", e => e.preventDefault());
+tray.addEventListener("drop", e => { e.preventDefault();
+  document.title = "已放下 " + e.dataTransfer.getData("text/plain"); });
+addEventListener("dragend", e => { if (e.dataTransfer.dropEffect === "none") document.title = "拖放取消"; });
 </script>""")
 
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/page_paint.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 
@@ -123,6 +124,23 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   ASSERT_TRUE(tools_frame);
   EXPECT_FALSE(GetMenu(tools_frame));
   EXPECT_TRUE(GetMenu(frame_));
+  // The engine's own front end shows, connected to this page: it names the page in its title.
+  std::string inspected = ServiceUrl() + kPage;
+  inspected.erase(0, inspected.find("://") + 3);
+  const std::wstring title = L"DevTools - " + std::wstring(inspected.begin(), inspected.end());
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(tools_frame) == title; }, 60000));
+  EXPECT_EQ(test_support::WindowText(tools_frame), title);
+  HWND tools_page = nullptr;
+  EnumChildWindows(
+      tools_frame,
+      [](HWND child, LPARAM found) {
+        if (test_support::ClassName(child) != L"CefBrowserWindow")
+          return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tools_page));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::PagePainted(tools_page); }));
   PostMessageW(tools_frame, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools_frame); }));
   EXPECT_EQ(loop().quit_count(), 0);
@@ -134,8 +152,8 @@ TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
   page::ClearExternalLaunches();
   // The workbench's links to tencent:, qmxprint:, mailto: and a malformed tencent:, clicked in turn.
   for (const int x : {100, 240, 380, 520}) {
-    PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 175));
-    PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(x, 175));
+    PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 315));
+    PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(x, 315));
     ASSERT_TRUE(test_support::FlushUiTasks());
   }
   PumpUntil([] { return page::ExternalLaunches().size() >= 2; }, 5000);
@@ -200,6 +218,38 @@ TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPag
     }
     EXPECT_EQ(test_support::WindowText(frame_), c.title);
   }
+}
+
+// The shell's router has no handler of its own, so the workbench's query comes back "not
+// handled"; and the shell refuses drags that offer a link, so a link dragged onto the tray never
+// drops there.
+TEST_F(PageBehaviourTest, TheWorkbenchQueryFailsUnhandledAndALinkDragIsRefused) {
+  const int loads = Loads();
+  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/workbench"));
+  ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
+  // The engine takes input once it shows the page: its header's colour is in the window.
+  ASSERT_TRUE(PumpUntil([&] {
+    HDC dc = GetDC(browser_);
+    const COLORREF pixel = GetPixel(dc, 200, 5);
+    ReleaseDC(browser_, dc);
+    return pixel == RGB(0x1d, 0x5f, 0xa8);
+  }));
+
+  PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(260, 118));
+  PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(260, 118));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"查询失败 -1"; }));
+  EXPECT_EQ(test_support::WindowText(frame_), L"查询失败 -1");
+
+  const POINT link = {60, 172};
+  const POINT tray = {520, 220};
+  PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link.x, link.y));
+  for (int step = 1; step <= 8; ++step) {
+    const POINT at = {link.x + (tray.x - link.x) * step / 8, link.y + (tray.y - link.y) * step / 8};
+    PostMessageW(browser_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(tray.x, tray.y));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"拖放取消"; }));
+  EXPECT_EQ(test_support::WindowText(frame_), L"拖放取消");
 }
 
 TEST_F(PageBehaviourTest, DragAndPluginDecisions) {

@@ -118,6 +118,15 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kContextMenu:
       OnPageContextMenu(event.text);
       break;
+    case Kind::kQuery:
+      OnPageQuery(event);
+      break;
+    case Kind::kContextReleased:
+      OnScriptContextReleased(event.status);
+      break;
+    case Kind::kDragIntercepted:
+      OnDragIntercepted(event.text);
+      break;
   }
 }
 
@@ -137,6 +146,8 @@ void BrowserHostImpl::OnPageWindowResized(int width, int height) {
 }
 
 void BrowserHostImpl::OnMouseMessage(UINT message, WPARAM wparam, POINT point) {
+  if (OnDragMouse(message, wparam, point))
+    return;
   if (message == WM_RBUTTONDOWN)
     last_right_click_ = point;
   engine::Json event;

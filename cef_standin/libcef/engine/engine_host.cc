@@ -71,6 +71,7 @@ bool EngineHost::OpenConnection(std::string* error) {
   }
   if (!connection_.Open(endpoint.port, endpoint.browser_path, error))
     return false;
+  port_ = endpoint.port;
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), kCommandTimeoutMs);
   browser_context_ = reply.value("/result/browserContextId"_json_pointer, std::string());

@@ -34,6 +34,8 @@ class EngineHost {
   DevToolsConnection& connection() { return connection_; }
   // The browser context every page of this runtime opens in.
   const std::string& browser_context() const { return browser_context_; }
+  // The engine's DevTools port on 127.0.0.1 (its HTTP server: the tools front end, page sockets).
+  unsigned short port() const { return port_; }
   // Runs |handler| (on the connection's thread) when the engine is lost
   // while in use: every page is gone with it.
   void SetLostHandler(std::function<void()> handler);
@@ -47,6 +49,7 @@ class EngineHost {
   std::wstring shared_endpoint_file_;
   DevToolsConnection connection_;
   std::string browser_context_;
+  unsigned short port_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/page_watchers.h"
+#include "libcef/engine/query_bridge.h"
 
 namespace cef_standin {
 namespace engine {
@@ -151,6 +152,10 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
       {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
+      {"Runtime.addBinding", Json{{"name", QueryBridge::kBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", QueryBridge::kRendererSide}}},
+      // Drags started in the page wait for the runtime, which asks the client and carries them on.
+      {"Input.setInterceptDrags", Json{{"enabled", true}}},
       {"Emulation.setGeolocationOverride",
        Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
       // Document requests wait for the runtime's decision, and their responses for a look (a
@@ -175,6 +180,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
+  std::vector<std::function<void(const std::string&)> > waiters;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
@@ -184,7 +190,10 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
       return;
     }
     attached_session_ = session;
+    waiters.swap(target_waiters_);
   }
+  for (auto& known : waiters)
+    known(target_id);
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->SetEventHandler(session, [weak](const std::string& method, const Json& params) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
@@ -333,6 +342,7 @@ void EnginePage::Close() {
     target = target_id_;
     session = attached_session_;
     waiting_.clear();
+    target_waiters_.clear();
   }
   if (!session.empty())
     connection_->RemoveEventHandler(session);
@@ -441,6 +451,16 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnDownloadEvent(method, params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
+  } else if (method == "Runtime.executionContextDestroyed") {
+    PageEvent released(PageEvent::Kind::kContextReleased);
+    released.status = params.value("executionContextId", 0);
+    Emit(released);
+  } else if (method == "Runtime.executionContextsCleared") {
+    PageEvent released(PageEvent::Kind::kContextReleased);
+    released.status = -1;
+    Emit(released);
+  } else if (method == "Input.dragIntercepted") {
+    Emit(PageAction(PageEvent::Kind::kDragIntercepted, params.value("data", Json::object()).dump()));
   }
 }
 
@@ -668,7 +688,34 @@ void EnginePage::OnBindingCalled(const Json& params) {
                     request["url"].get<std::string>()));
   } else if (name == kContextMenuBinding) {
     Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
+  } else if (name == QueryBridge::kBinding) {
+    PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
+    query.status = params.value("executionContextId", 0);
+    Emit(query);
   }
+}
+
+void EnginePage::EvaluateInContext(const std::string& script, int context_id) {
+  Command("Runtime.evaluate", Json{{"expression", script}, {"contextId", context_id}});
+}
+
+void EnginePage::DispatchDrag(const Json& event) {
+  Command("Input.dispatchDragEvent", event);
+}
+
+void EnginePage::WithTargetId(std::function<void(const std::string& target_id)> known) {
+  std::string target;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    if (attached_session_.empty()) {
+      target_waiters_.push_back(std::move(known));
+      return;
+    }
+    target = target_id_;
+  }
+  known(target);
 }
 
 void EnginePage::RequestContextMenu(int x, int y) {

@@ -57,6 +57,9 @@ struct PageEvent {
     kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
     kDownloadProgress,    // the download |request_id| has |received| of |total| bytes (negative: unknown);
                           // |text|: "inProgress", "completed" (the file is whole) or "canceled" (also failed)
+    kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
+    kContextReleased,     // script context |status| is gone (-1: every context of the page)
+    kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -126,6 +129,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void CancelDownload(const std::string& guid);
   // Ends the page; no event follows.
   void Close();
+  // Runs |script| in the script context |context_id| (nothing when it is gone).
+  void EvaluateInContext(const std::string& script, int context_id);
+  // A step of the drag the page started (Input.dispatchDragEvent: |event| has its type, place and data).
+  void DispatchDrag(const Json& event);
+  // Calls |known| with the page's target id: now when it is known, else once attached (on the
+  // connection's thread). Never when the page closed first.
+  void WithTargetId(std::function<void(const std::string& target_id)> known);
 
   // Answers the dialog the page waits on.
   void AnswerDialog(bool accept, const std::string& prompt_text);
@@ -188,6 +198,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string browser_context_;
   bool closed_ = false;
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
+  std::vector<std::function<void(const std::string&)> > target_waiters_;
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;
