@@ -6,31 +6,12 @@
 
 #include <string>
 
-#include "include/cef_app.h"
+#include "benchmarks/bare_client.h"
 #include "include/cef_browser.h"
-#include "include/cef_client.h"
-#include "include/cef_life_span_handler.h"
 
 namespace {
 
 const wchar_t kFrameClass[] = L"BareBrowserFrame";
-
-class BareClient : public CefClient, public CefLifeSpanHandler {
- public:
-  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
-
-  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override { browser_ = browser; }
-  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
-    browser_ = nullptr;
-    CefQuitMessageLoop();
-  }
-  CefRefPtr<CefBrowser> browser() const { return browser_; }
-
- private:
-  CefRefPtr<CefBrowser> browser_;
-
-  IMPLEMENT_REFCOUNTING(BareClient);
-};
 
 // Lives from the frame's creation to the end of the message loop (UI thread only).
 CefRefPtr<BareClient> g_client;
@@ -92,7 +73,7 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   settings.no_sandbox = true;
   if (!CefInitialize(main_args, settings, nullptr, nullptr))
     return 1;
-  g_client = new BareClient;
+  g_client = new BareClient(true);
   HWND frame = ShowFrame(instance);
   RECT client_rect;
   GetClientRect(frame, &client_rect);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/bare_client.h"
 #include "benchmarks/bench_util.h"
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_client.h"
@@ -130,25 +131,6 @@ void MeasureIdleCpu() {
   bench::PrintRow("idle: engine processor time over 10 s", client.engine_ms, bare.engine_ms, "ms");
 }
 
-// A browser with no handlers, the floor for a popup: what the runtime alone does.
-class BareClient : public CefClient, public CefLifeSpanHandler {
- public:
-  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override { browser_ = browser; }
-  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
-    browser_ = nullptr;
-    closed_ = true;
-  }
-  CefRefPtr<CefBrowser> browser() const { return browser_; }
-  bool closed() const { return closed_; }
-
- private:
-  CefRefPtr<CefBrowser> browser_;
-  bool closed_ = false;
-
-  IMPLEMENT_REFCOUNTING(BareClient);
-};
-
 // In-process figures need the browser process's objects, as the entry makes them.
 class BrowserProcess {
  public:
@@ -211,7 +193,7 @@ double BareBrowserToPaint() {
   GetClientRect(frame, &rect);
   CefWindowInfo info;
   info.SetAsChild(frame, rect);
-  CefRefPtr<BareClient> client = new BareClient;
+  CefRefPtr<BareClient> client = new BareClient(false);
   CefBrowserHost::CreateBrowser(info, client.get(), kStartUrl, CefBrowserSettings(), nullptr);
   test_support::PumpUntil([&] {
     HWND child = FindWindowExW(frame, nullptr, page::kBrowserWindowClass, nullptr);

@@ -17,6 +17,7 @@ import json
 import os
 import secrets
 import signal
+import socket
 import sys
 import tempfile
 import threading
@@ -31,6 +32,10 @@ DEMO_PASSWORD = "demo"
 LOG_LIMIT = 1000
 DEFAULT_DOWNLOAD_SIZE = 4096
 MAX_DOWNLOAD_SIZE = 64 * 1024 * 1024
+BULK_BLOCK = 64 * 1024
+MAX_BULK_SIZE = 1024 * 1024 * 1024
+REPORT_NAME = "订单报表.xlsx"
+REPORT_SIZE = 20000
 MAX_BODY = 1024 * 1024
 
 ORDERS = [
@@ -51,6 +56,17 @@ def download_bytes(name, size):
     for i in range((size + 31) // 32):
         out += hashlib.sha256(prefix + str(i).encode("ascii")).digest()
     return bytes(out[:size])
+
+
+def bulk_bytes(name, size):
+    """The content served by /download-bulk/<name>?size=<size>, in pieces.
+
+    The first 64 KiB of /download/<name>?size=65536, repeated and cut to `size`
+    bytes: cheap to make and to check at any size.
+    """
+    block = download_bytes(name, BULK_BLOCK)
+    for start in range(0, size, BULK_BLOCK):
+        yield block[:min(BULK_BLOCK, size - start)]
 
 
 def content_disposition(name):
@@ -194,7 +210,8 @@ def login_page(error=None):
 
 # The order list has a fixed layout, so that a person's clicks can be replayed by tests: the
 # order numbers are links whose centres are at (100, 148 + 32 * row), row 0 first. Each opens
-# the order's details in a popup of 480 x 360 (window.open with its width and height).
+# the order's details in a popup of 480 x 360 (window.open with its width and height). The
+# report link's centre is at (700, 30).
 ORDERS_STYLE = """<style>
 body{margin:0;font:16px sans-serif}
 h1{margin:0;padding:0 40px;height:60px;line-height:60px;font-size:24px}
@@ -203,6 +220,8 @@ table{position:absolute;left:40px;top:100px;width:640px;border-collapse:collapse
 th,td{height:32px;padding:0;text-align:left;white-space:nowrap;overflow:hidden}
 th:first-child{width:120px}
 td a{display:block;height:32px;line-height:32px;text-align:center}
+#report{position:absolute;left:640px;top:15px;width:120px;height:30px;line-height:30px;text-align:center}
+.more{position:absolute;left:40px;top:420px;margin:0}
 </style>"""
 DETAILS_FEATURES = "width=480,height=360"
 
@@ -212,13 +231,16 @@ def orders_page(user):
         f"<tr><td><a href=\"/orders/{html.escape(no)}\" class=\"details\">{html.escape(no)}</a></td>"
         f"<td>{html.escape(item)}</td><td>{html.escape(amount)}</td><td>{html.escape(state)}</td></tr>"
         for no, item, amount, state in ORDERS)
+    report = f"/download/{quote(REPORT_NAME)}?size={REPORT_SIZE}"
     return page("订单 - Mornix", f"""{ORDERS_STYLE}
 <h1>订单</h1>
 <p class="user">当前用户：{html.escape(user)} · <a href="/account/Logout">退出登录</a></p>
+<a id="report" href="{report}">导出报表</a>
 <table>
 <tr><th>订单号</th><th>商品</th><th>金额</th><th>状态</th></tr>
 {rows}
 </table>
+<p class="more"><a href="/workbench">工作台</a> · <a href="/orders/edit">编辑订单</a></p>
 <script>
 for (const link of document.querySelectorAll("a.details"))
   link.addEventListener("click", e => {{
@@ -262,8 +284,13 @@ addEventListener("beforeunload", e => { if (dirty) { e.preventDefault(); e.retur
 
 
 # The workbench has a header that moves the window (a draggable region) with a search box inside
-# that does not, and a button that asks for the computer's location. Fixed layout: the header is
-# (0, 0)-(800, 60), the search box (400, 12)-(640, 48), the locate button's centre (100, 118).
+# that does not, a button that asks for the computer's location, a button that sends a query to
+# the client program (window.cefQuery), a link to drag onto a tray, and links that hand over to
+# programs of the computer. Fixed layout: the header is (0, 0)-(800, 60), the search box
+# (400, 12)-(640, 48), the locate button's centre (100, 118), the query button's centre
+# (260, 118), the link (40, 160)-(160, 184), the tray (400, 160)-(640, 280); the hand-over links'
+# centres are on y = 315 at x = 100 (QQ, tencent:), 240 (print, qmxprint:), 380 (mail, mailto:),
+# 520 (a malformed tencent:).
 def workbench_page():
     return page("工作台 - Mornix", """<style>
 body{margin:0;font:16px sans-serif}
@@ -273,13 +300,35 @@ header span{position:absolute;left:20px;top:18px}
 #search{position:absolute;left:400px;top:12px;width:240px;height:36px;box-sizing:border-box;
  -webkit-app-region:no-drag;app-region:no-drag}
 #locate{position:absolute;left:40px;top:100px;width:120px;height:36px}
+#query{position:absolute;left:200px;top:100px;width:120px;height:36px}
+#orders{position:absolute;left:40px;top:160px;width:120px;height:24px;line-height:24px}
+#tray{position:absolute;left:400px;top:160px;width:240px;height:120px;box-sizing:border-box;
+ border:2px dashed #1d5fa8}
+nav a{position:absolute;top:300px;width:120px;height:30px;line-height:30px;text-align:center}
 </style>
 <header><span>Mornix 工作台</span><input id="search" placeholder="搜索订单"></header>
 <button id="locate">定位</button>
+<button id="query">查询</button>
+<a id="orders" href="/orders">订单列表</a>
+<div id="tray">拖到这里</div>
+<nav><a style="left:40px" href="tencent://message/?uin=10000">QQ客服</a>
+<a style="left:180px" href="qmxprint://print/?order=7">打印订单</a>
+<a style="left:320px" href="mailto:service@example.com">邮件</a>
+<a style="left:460px" href="tencent:abc">坏链接</a></nav>
 <script>
 locate.addEventListener("click", () => navigator.geolocation.getCurrentPosition(
   p => document.title = "位置 " + p.coords.latitude.toFixed(2) + "," + p.coords.longitude.toFixed(2),
   e => document.title = "位置错误 " + e.code));
+query.addEventListener("click", () => {
+  if (!window.cefQuery) { document.title = "查询不可用"; return; }
+  cefQuery({request: "workbench",
+            onSuccess: r => document.title = "查询结果 " + r,
+            onFailure: (code, message) => document.title = "查询失败 " + code});
+});
+tray.addEventListener("dragover", e => e.preventDefault());
+tray.addEventListener("drop", e => { e.preventDefault();
+  document.title = "已放下 " + e.dataTransfer.getData("text/plain"); });
+addEventListener("dragend", e => { if (e.dataTransfer.dropEffect === "none") document.title = "拖放取消"; });
 </script>""")
 
 
@@ -400,6 +449,8 @@ class Handler(BaseHTTPRequestHandler):
             return self._stall()
         elif path == "/titles":
             return self._titles(query)
+        elif path.startswith("/download-bulk/"):
+            return self._download_bulk(path, query)
         elif path.startswith("/download/") or path.startswith("/download-sha256/"):
             return self._download(path, query)
         elif path == "/auth":
@@ -474,8 +525,45 @@ class Handler(BaseHTTPRequestHandler):
         if kind == "download-sha256":
             return self._reply(200, hashlib.sha256(data).hexdigest() + "\n",
                                "text/plain; charset=utf-8")
+        drop = query.get("drop")
+        if drop is not None and drop.isdigit() and int(drop) < size:
+            return self._send_then_drop(name, data, int(drop))
         return self._reply(200, data, "application/octet-stream",
                            headers=[("Content-Disposition", content_disposition(name))])
+
+    def _send_then_drop(self, name, data, sent):
+        """Announces all of `data`, sends its first `sent` bytes and drops the connection."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Disposition", content_disposition(name))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data[:sent])
+            self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(socket.SHUT_RDWR)
+
+    def _download_bulk(self, path, query):
+        name = unquote(path[len("/download-bulk/"):], errors="replace")
+        try:
+            size = int(query.get("size", DEFAULT_DOWNLOAD_SIZE))
+        except ValueError:
+            size = -1
+        if not name or "/" in name or not 0 <= size <= MAX_BULK_SIZE:
+            return self._reply(400, page("400 - Mornix", "<p>文件名或大小无效</p>"))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Disposition", content_disposition(name))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        try:
+            for piece in bulk_bytes(name, size):
+                self.wfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True  # the client stopped reading: its choice
 
     def _auth(self):
         scheme, _, cred = (self.headers.get("Authorization") or "").partition(" ")

@@ -1,6 +1,7 @@
 """Tests for the sample order service: python3 -m unittest discover -s sample_service"""
 
 import hashlib
+import http.client
 import http.cookiejar
 import json
 import os
@@ -171,6 +172,34 @@ class ServiceTest(unittest.TestCase):
                 _, _, digest = self.fetch(
                     "/download-sha256/" + urllib.parse.quote(name) + query)
                 self.assertEqual(digest.decode().strip(), hashlib.sha256(body).hexdigest())
+
+    def test_the_order_list_links_its_report(self):
+        opener = urllib.request.build_opener(
+            urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
+        with opener.open(self.base + "/account/Login?auto=1", timeout=30) as r:
+            link = re.search(r'<a id="report" href="([^"]+)"', r.read().decode()).group(1)
+        status, headers, body = self.fetch(link)
+        self.assertEqual(status, 200)
+        self.assertIn("filename*=UTF-8''" + urllib.parse.quote(service.REPORT_NAME),
+                      headers["Content-Disposition"])
+        self.assertEqual(body, service.download_bytes(service.REPORT_NAME, service.REPORT_SIZE))
+
+    def test_bulk_download_repeats_one_block(self):
+        size = 3 * service.BULK_BLOCK + 5
+        status, headers, body = self.fetch(f"/download-bulk/big.bin?size={size}")
+        self.assertEqual((status, int(headers["Content-Length"])), (200, size))
+        block = service.download_bytes("big.bin", service.BULK_BLOCK)
+        self.assertEqual(body, (block * 4)[:size])
+
+    def test_a_dropped_download_ends_short_of_its_length(self):
+        conn = http.client.HTTPConnection(self.base[len("http://"):], timeout=30)
+        conn.request("GET", "/download/cut.bin?size=10000&drop=3000")
+        response = conn.getresponse()
+        self.assertEqual(int(response.headers["Content-Length"]), 10000)
+        with self.assertRaises(http.client.IncompleteRead) as cut:
+            response.read()
+        self.assertEqual(cut.exception.partial, service.download_bytes("cut.bin", 10000)[:3000])
+        conn.close()
 
     def test_status_endpoints(self):
         cases = [  # path, status, header to check, expected value

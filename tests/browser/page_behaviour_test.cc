@@ -1,8 +1,6 @@
-// What a person meets in the page: keys, external schemes, titles, location, drags, plug-ins
-// and downloads, through the real runtime and real windows.
+// What a person meets in the page: keys, external schemes, titles, location, drags and plug-ins,
+// through the real runtime and real windows (downloads: download_test.cc).
 #include <windows.h>
-
-#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/page_paint.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 
@@ -125,23 +124,47 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   ASSERT_TRUE(tools_frame);
   EXPECT_FALSE(GetMenu(tools_frame));
   EXPECT_TRUE(GetMenu(frame_));
+  // The engine's own front end shows, connected to this page: it names the page in its title.
+  std::string inspected = ServiceUrl() + kPage;
+  inspected.erase(0, inspected.find("://") + 3);
+  const std::wstring title = L"DevTools - " + std::wstring(inspected.begin(), inspected.end());
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(tools_frame) == title; }, 60000));
+  EXPECT_EQ(test_support::WindowText(tools_frame), title);
+  HWND tools_page = nullptr;
+  EnumChildWindows(
+      tools_frame,
+      [](HWND child, LPARAM found) {
+        if (test_support::ClassName(child) != L"CefBrowserWindow")
+          return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tools_page));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::PagePainted(tools_page); }));
   PostMessageW(tools_frame, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools_frame); }));
   EXPECT_EQ(loop().quit_count(), 0);
 }
 
 TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
+  root_->GetBrowser()->GetMainFrame()->LoadURL(ServiceUrl() + "/workbench");
+  ASSERT_TRUE(page::WaitForLoads(id_, 2, 15000));
   page::ClearExternalLaunches();
-  for (const char* url :
-       {"tencent://message/?uin=1", "qmxprint://print/?order=7", "mailto:someone@example.com", "tencent:abc"}) {
-    ASSERT_TRUE(page::Navigate(id_, url));
+  // The workbench's links to tencent:, qmxprint:, mailto: and a malformed tencent:, clicked in turn.
+  for (const int x : {100, 240, 380, 520}) {
+    PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 315));
+    PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(x, 315));
     ASSERT_TRUE(test_support::FlushUiTasks());
   }
   PumpUntil([] { return page::ExternalLaunches().size() >= 2; }, 5000);
+  ASSERT_TRUE(test_support::FlushUiTasks());
   std::vector<std::string> launched;
   for (const page::ExternalLaunch& launch : page::ExternalLaunches())
     launched.push_back(launch.url);
-  EXPECT_EQ(launched, (std::vector<std::string>{"tencent://message/?uin=1", "qmxprint://print/?order=7"}));
+  EXPECT_EQ(launched, (std::vector<std::string>{"tencent://message/?uin=10000", "qmxprint://print/?order=7"}));
+  page::BrowserInfo info;
+  ASSERT_TRUE(page::FindBrowser(id_, &info));
+  EXPECT_EQ(info.url, ServiceUrl() + "/workbench");  // the page stays
 }
 
 TEST_F(PageBehaviourTest, TheCaptionFollowsTheTitleWhateverItHolds) {
@@ -197,6 +220,38 @@ TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPag
   }
 }
 
+// The shell's router has no handler of its own, so the workbench's query comes back "not
+// handled"; and the shell refuses drags that offer a link, so a link dragged onto the tray never
+// drops there.
+TEST_F(PageBehaviourTest, TheWorkbenchQueryFailsUnhandledAndALinkDragIsRefused) {
+  const int loads = Loads();
+  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/workbench"));
+  ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
+  // The engine takes input once it shows the page: its header's colour is in the window.
+  ASSERT_TRUE(PumpUntil([&] {
+    HDC dc = GetDC(browser_);
+    const COLORREF pixel = GetPixel(dc, 200, 5);
+    ReleaseDC(browser_, dc);
+    return pixel == RGB(0x1d, 0x5f, 0xa8);
+  }));
+
+  PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(260, 118));
+  PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(260, 118));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"查询失败 -1"; }));
+  EXPECT_EQ(test_support::WindowText(frame_), L"查询失败 -1");
+
+  const POINT link = {60, 172};
+  const POINT tray = {520, 220};
+  PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link.x, link.y));
+  for (int step = 1; step <= 8; ++step) {
+    const POINT at = {link.x + (tray.x - link.x) * step / 8, link.y + (tray.y - link.y) * step / 8};
+    PostMessageW(browser_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(tray.x, tray.y));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"拖放取消"; }));
+  EXPECT_EQ(test_support::WindowText(frame_), L"拖放取消");
+}
+
 TEST_F(PageBehaviourTest, DragAndPluginDecisions) {
   for (const auto& [mask, cancelled] :
        {std::pair<unsigned, bool>{DRAG_OPERATION_COPY, false}, {DRAG_OPERATION_COPY | DRAG_OPERATION_LINK, true}}) {
@@ -241,81 +296,6 @@ TEST_F(PageBehaviourTest, OnlyMenusOfAPageOrFrameAreTrimmed) {
     ASSERT_TRUE(page::PrepareContextMenu(id_, c.type_flags, &ids)) << c.context;
     EXPECT_EQ(ids, c.expected) << c.context;
   }
-}
-
-// The bytes the sample service serves for /download/<name>?size=<size>.
-std::string ServedBytes(const std::string& name, size_t size) {
-  std::string bytes;
-  for (size_t block = 0; bytes.size() < size; ++block)
-    bytes += test_support::Sha256(name + ":" + std::to_string(size) + ":" + std::to_string(block));
-  return bytes.substr(0, size);
-}
-
-// A visible dialog of this process owned by `owner` that holds the control `control_id`.
-HWND FindDialog(HWND owner, int control_id) {
-  for (int i = 0; i < 1000; ++i, Sleep(10)) {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
-          GetDlgItem(hwnd, control_id))
-        return hwnd;
-    }
-  }
-  return nullptr;
-}
-
-TEST_F(PageBehaviourTest, ADownloadGoesThroughSaveAsAndEndsWithTheNotice) {
-  constexpr int kFileNameBox = 0x47C;  // cmb13 of the classic Save As dialog.
-  const std::wstring folder = test_support::MakeTempFolder(L"download");
-  const std::wstring target = folder + L"\\saved.bin";
-  std::wstring proposed_folder, proposed_name, notice;
-  std::atomic<bool> done{false};
-  std::thread hand([&] {
-    HWND save_as = FindDialog(frame_, kFileNameBox);
-    if (!save_as)
-      return;
-    // The dialog splits the proposed path into the folder it opens in and the file name.
-    wchar_t folder_shown[MAX_PATH] = {};
-    SendMessageW(save_as, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder_shown));
-    proposed_folder = folder_shown;
-    proposed_name = test_support::WindowText(GetDlgItem(save_as, kFileNameBox));
-    SetDlgItemTextW(save_as, kFileNameBox, target.c_str());
-    PostMessageW(save_as, WM_COMMAND, IDOK, 0);
-    HWND alert = FindDialog(frame_, 0xFFFF);
-    if (alert) {
-      notice = test_support::WindowText(GetDlgItem(alert, 0xFFFF));
-      PostMessageW(alert, WM_COMMAND, IDOK, 0);
-    }
-    done = true;
-  });
-  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/report.xlsx?size=5000"));
-  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
-  hand.join();
-  wchar_t documents[MAX_PATH] = {};
-  AppContextImpl::LookUpDocumentsFolder(documents);
-  EXPECT_EQ(_wcsicmp(proposed_folder.c_str(), documents), 0) << proposed_folder;
-  EXPECT_EQ(proposed_name, L"report.xlsx");
-  EXPECT_EQ(notice, L"下载完成");
-  EXPECT_EQ(test_support::ReadFileBytes(target), ServedBytes("report.xlsx", 5000));
-  test_support::RemoveTree(folder);
-}
-
-TEST_F(PageBehaviourTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
-  std::atomic<bool> cancelled{false};
-  std::thread hand([&] {
-    HWND save_as = FindDialog(frame_, 0x47C);
-    if (save_as)
-      PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
-    cancelled = save_as != nullptr;
-  });
-  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/download/cancelled.bin?size=100"));
-  EXPECT_TRUE(PumpUntil([&] { return cancelled.load(); }, 30000));
-  hand.join();
-  ASSERT_TRUE(test_support::FlushUiTasks());
-  for (const std::string& script : page::ExecutedScripts(id_))
-    EXPECT_EQ(script.find("alert"), std::string::npos) << script;
-  wchar_t documents[MAX_PATH] = {};
-  AppContextImpl::LookUpDocumentsFolder(documents);
-  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\cancelled.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {

@@ -12,6 +12,8 @@
 #include "libcef/browser/key_event_translator.h"
 #include "libcef/browser/life_span_hooks.h"
 #include "libcef/browser/page_commands.h"
+#include "libcef/browser/page_queries.h"
+#include "libcef/engine/engine_host.h"
 #include "libcef/process_message_impl.h"
 #include "libcef/records.h"
 #include "libcef/runtime_context.h"
@@ -48,7 +50,7 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
   if (browser->close_state_ != CloseState::kNone)
     return browser;
   if (resolved.inspected_id != 0)
-    browser->ShowDevToolsPage(resolved.inspected_url);
+    browser->ShowDevToolsPage();
   else if (!resolved.url.empty() && !resolved.engine_popup)  // an adopted window loads what its opener asked
     browser->Navigate(resolved.url, LoadKind::kNormal);
   return browser;
@@ -240,8 +242,8 @@ void BrowserHostImpl::GetFrameNames(std::vector<CefString>& names) {
 }
 
 bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) {
-  // The page side is simulated in this process: a message to the renderer
-  // is accepted, recorded for the test interface and goes no further.
+  // The page's script side plays the renderer: a message to it is recorded for the test
+  // interface, and the router's answers reach the page's callbacks.
   if (target_process != PID_RENDERER || !message || !message->IsValid())
     return false;
   std::string text = message->GetName().ToString();
@@ -264,6 +266,13 @@ bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<
         text += " ?";
         break;
     }
+  }
+  // The router's answers go on to the page's script side; the page has no other receiver.
+  int context_id = 0;
+  engine::Json answer;
+  if (PageQueries::ToPage(message, &context_id, &answer)) {
+    CefRefPtr<BrowserHostImpl> self = this;
+    RunOnUi([self, context_id, answer] { self->QueueQueryAnswer(context_id, answer); });
   }
   std::lock_guard<std::mutex> lock(mutex_);
   sent_process_messages_.push_back(text);
@@ -391,13 +400,24 @@ void BrowserHostImpl::CloseDevToolsBrowsers() {
   }
 }
 
-void BrowserHostImpl::ShowDevToolsPage(const std::wstring& inspected_url) {
-  const std::wstring title = L"Developer Tools - " + inspected_url;
-  const std::wstring html = L"<html><head><title>" + title +
-                            L"</title></head><body>Elements Console Sources Network"
-                            L"<p>" +
-                            inspected_url + L"</p></body></html>";
-  ShowMarkup(html, L"chrome-devtools://devtools/inspector.html");
+// The engine's own developer tools front end, served by the engine, inspecting the inspected
+// browser's page through a socket of its own.
+void BrowserHostImpl::ShowDevToolsPage() {
+  CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_);
+  engine::EngineHost* host = engine::EngineHost::Current();
+  if (!inspected || !inspected->page_ || !host)
+    return;  // nothing left to inspect: the tools stay empty
+  const int id = id_;
+  const std::string address = "127.0.0.1:" + std::to_string(host->port());
+  inspected->page_->WithTargetId([id, address](const std::string& target) {
+    const std::wstring url =
+        ToUtf16("http://" + address + "/devtools/inspector.html?ws=" + address + "/devtools/page/" + target);
+    ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, url] {
+                                 if (CefRefPtr<BrowserHostImpl> tools = BrowserRegistry::Get().Find(id))
+                                   tools->Navigate(url, LoadKind::kNormal);
+                               }),
+                               0);
+  });
 }
 
 bool BrowserHostImpl::OnPageCommand(const std::string& command, std::string* reply) {

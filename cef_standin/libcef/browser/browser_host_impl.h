@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
+#include "libcef/browser/download_job.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/page_window.h"
 #include "libcef/cookie_store.h"
@@ -198,7 +200,16 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void PasteClipboard();
   void PutOnClipboard(const CefString& text);
 
+  // Stops the engine's download |guid| (a job cancelled, dropped or abandoned). UI thread.
+  void CancelEngineDownload(const std::string& guid);
+
  private:
+  // Downloads the engine saves (browser_host_impl_downloads.cc).
+  void OnDownloadBegan(const engine::PageEvent& event);
+  void OnDownloadProgress(const engine::PageEvent& event);
+  // The browser closes: its downloads stop, unreported.
+  void AbandonDownloads();
+
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
   void OnDocumentRequested(const engine::PageEvent& event);
@@ -219,6 +230,22 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void DeliverRegions();
   void OnLocationRequested(const engine::PageEvent& event);
   void CancelLocationRequests();
+
+  // The page's router (browser_host_impl_queries.cc).
+  void OnPageQuery(const engine::PageEvent& event);
+  // Cancels the queries of script context |context_id| (-1: of every context).
+  void OnScriptContextReleased(int context_id);
+  bool DeliverToClient(CefRefPtr<CefProcessMessage> message);
+  // An answer of the router for the page's script context |context_id|.
+  void QueueQueryAnswer(int context_id, const engine::Json& answer);
+  void FlushQueryAnswers();
+
+  // Drags the page started (browser_host_impl_drag.cc).
+  void OnDragIntercepted(const std::string& report);
+  // Every mouse message passes here first; true when the page's drag took it.
+  bool OnDragMouse(UINT message, WPARAM wparam, POINT point);
+  void EndDrag(POINT point);
+  void DispatchDragStep(const char* type, POINT point, const engine::Json& data);
 
   void SetLoading(bool loading);
   // Ends a load: counts it, OnLoadingStateChange(false).
@@ -241,7 +268,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ReleaseReferences();
   // Closes the developer-tools browsers inspecting this one.
   void CloseDevToolsBrowsers();
-  void ShowDevToolsPage(const std::wstring& inspected_url);
+  void ShowDevToolsPage();
   void BringDevToolsToFront();
   // This browser's developer tools closed or were never made: the next ShowDevTools makes new ones.
   void DevToolsGone();
@@ -289,6 +316,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   };
   PageLoad load_;
   LoadKind next_load_kind_ = LoadKind::kPage;
+  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
+  engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
@@ -316,6 +345,14 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   std::map<int, LocationRequest> location_requests_;
   int last_location_request_ = 0;
   std::wstring text_;
+  // Script contexts of the page that sent queries, and the answers waiting for a flush.
+  std::set<int> query_contexts_;
+  std::map<int, engine::Json> query_answers_;
+  bool answers_flush_posted_ = false;
+  // The drag the page started and the client allowed (the engine's DragData), null when none.
+  engine::Json drag_;
+  POINT last_mouse_ = {0, 0};
+  bool left_button_down_ = false;
 
   IMPLEMENT_REFCOUNTING(BrowserHostImpl);
 };

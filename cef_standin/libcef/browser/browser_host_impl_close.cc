@@ -122,6 +122,7 @@ void BrowserHostImpl::FinishClose() {
   ResetDialogs();
   window_.reset();
   CloseEnginePage();
+  OnScriptContextReleased(-1);  // the page's queries end with it
   CloseDevToolsBrowsers();
   if (inspected_id_ != 0) {
     if (CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_))

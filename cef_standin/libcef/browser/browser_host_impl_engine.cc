@@ -62,6 +62,7 @@ std::string BrowserHostImpl::EngineContextId() {
 }
 
 void BrowserHostImpl::CloseEnginePage() {
+  AbandonDownloads();
   if (page_)
     page_->Close();
   page_.reset();
@@ -121,6 +122,12 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
     case Kind::kLocationRequested:
       OnLocationRequested(event);
       break;
+    case Kind::kDownloadBegan:
+      OnDownloadBegan(event);
+      break;
+    case Kind::kDownloadProgress:
+      OnDownloadProgress(event);
+      break;
     case Kind::kContextMenu:
       OnPageContextMenu(event.text);
       break;
@@ -129,6 +136,15 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kPopup:
       PopupOpener::OpenFromPage(this, event.popup);  // unless allowed, the window closes unmade
+      break;
+    case Kind::kQuery:
+      OnPageQuery(event);
+      break;
+    case Kind::kContextReleased:
+      OnScriptContextReleased(event.status);
+      break;
+    case Kind::kDragIntercepted:
+      OnDragIntercepted(event.text);
       break;
   }
 }
@@ -149,6 +165,8 @@ void BrowserHostImpl::OnPageWindowResized(int width, int height) {
 }
 
 void BrowserHostImpl::OnMouseMessage(UINT message, WPARAM wparam, POINT point) {
+  if (OnDragMouse(message, wparam, point))
+    return;
   if (message == WM_RBUTTONDOWN)
     last_right_click_ = point;
   engine::Json event;

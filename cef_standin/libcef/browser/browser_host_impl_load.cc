@@ -204,15 +204,6 @@ void BrowserHostImpl::OnLoadStopped(const engine::PageEvent& event) {
     EndLoad();
 }
 
-void BrowserHostImpl::OnDownloadResponse(const engine::PageEvent& event) {
-  net::HttpResponse response;
-  response.status = event.status;
-  response.final_url = ToUtf16(event.url);
-  response.headers = event.headers;
-  response.body = event.body;
-  DownloadJob::Start(this, response, requested_url_.empty() ? response.final_url : requested_url_);
-}
-
 void BrowserHostImpl::EndLoad() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -5,6 +5,13 @@
 
 namespace cef_standin {
 
+BeforeDownloadCallbackImpl::~BeforeDownloadCallbackImpl() {
+  if (!job_)
+    return;
+  CefRefPtr<DownloadJob> job = job_;
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([job] { job->Drop(); }), 0);
+}
+
 void BeforeDownloadCallbackImpl::Continue(const CefString& download_path, bool show_dialog) {
   CefRefPtr<DownloadJob> job;
   {

@@ -1,5 +1,6 @@
 // The callbacks a download handler answers through: Continue of the
-// before-download callback (counts once) and Cancel of the item callback.
+// before-download callback (counts once; released unanswered, the download
+// stops) and Cancel of the item callback.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_DOWNLOAD_CALLBACKS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_DOWNLOAD_CALLBACKS_H_
 #pragma once
@@ -15,6 +16,8 @@ namespace cef_standin {
 class BeforeDownloadCallbackImpl : public CefBeforeDownloadCallback {
  public:
   explicit BeforeDownloadCallbackImpl(CefRefPtr<DownloadJob> job) : job_(job) {}
+  // Released unanswered: the download stops.
+  ~BeforeDownloadCallbackImpl() override;
   void Continue(const CefString& download_path, bool show_dialog) override;
 
  private:

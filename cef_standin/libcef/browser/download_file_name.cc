@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cwctype>
 
@@ -34,6 +35,28 @@ int Hex(char c) {
     return c - '0';
   c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Marks that change the order text is shown in: "x\u202Efdp.exe" would show as "xexe.pdf".
+bool IsBidiControl(wchar_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Long names are cut to this many characters, keeping a short extension: the
+// Documents folder and the name must fit the paths the dialog and files take.
+constexpr size_t kMaxNameLength = 128;
+constexpr size_t kMaxExtensionLength = 16;
+
+std::wstring Shorten(const std::wstring& name) {
+  if (name.size() <= kMaxNameLength)
+    return name;
+  const size_t dot = name.find_last_of(L'.');
+  const std::wstring extension =
+      dot != std::wstring::npos && name.size() - dot <= kMaxExtensionLength ? name.substr(dot) : std::wstring();
+  size_t keep = kMaxNameLength - extension.size();
+  if (keep > 0 && name[keep - 1] >= 0xD800 && name[keep - 1] <= 0xDBFF)
+    --keep;  // not half a surrogate pair
+  return name.substr(0, keep) + extension;
 }
 
 bool IsReserved(const std::wstring& name) {
@@ -115,10 +138,12 @@ std::wstring DownloadFileName::Suggest(const std::string& content_disposition, c
 std::wstring DownloadFileName::Clean(const std::wstring& name) {
   std::wstring cleaned =
       name.substr(name.find_last_of(L"/\\") == std::wstring::npos ? 0 : name.find_last_of(L"/\\") + 1);
+  cleaned.erase(std::remove_if(cleaned.begin(), cleaned.end(), IsBidiControl), cleaned.end());
   for (wchar_t& c : cleaned) {
     if (c < 0x20 || c == 0x7F || std::wcschr(L"<>:\"|?*", c))
       c = L'_';
   }
+  cleaned = Shorten(cleaned);
   const size_t begin = cleaned.find_first_not_of(L". ");
   if (begin == std::wstring::npos)
     return std::wstring();

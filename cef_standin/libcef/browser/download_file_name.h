@@ -1,8 +1,9 @@
 // The name a download is suggested under, found and cleaned as a browser
 // does: Content-Disposition's filename* (RFC 5987), else its filename,
 // else the URL's last path segment, else "download"; then only the last
-// path component, no characters Windows forbids, no leading or trailing
-// dots and spaces, no reserved device names.
+// path component, no characters Windows forbids and no marks that reorder
+// how it shows, at most 128 characters (a short extension kept), no leading
+// or trailing dots and spaces, no reserved device names.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_DOWNLOAD_FILE_NAME_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_DOWNLOAD_FILE_NAME_H_
 #pragma once

@@ -2,9 +2,13 @@
 
 namespace cef_standin {
 
-DownloadItemImpl::DownloadItemImpl(uint32 id, const std::wstring& url, const std::wstring& original_url,
-                                   const std::wstring& suggested_name, const std::string& content_disposition,
-                                   const std::string& mime_type, int64 total_bytes)
+DownloadItemImpl::DownloadItemImpl(uint32 id,
+                                   const std::wstring& url,
+                                   const std::wstring& original_url,
+                                   const std::wstring& suggested_name,
+                                   const std::string& content_disposition,
+                                   const std::string& mime_type,
+                                   int64 total_bytes)
     : id_(id),
       url_(url),
       original_url_(original_url),
@@ -20,9 +24,15 @@ void DownloadItemImpl::SetFullPath(const std::wstring& path) {
   full_path_ = path;
 }
 
-void DownloadItemImpl::SetReceived(int64 bytes) {
+void DownloadItemImpl::SetProgress(int64 received, int64 total) {
   std::lock_guard<std::mutex> lock(mutex_);
-  received_bytes_ = bytes;
+  received_bytes_ = received;
+  total_bytes_ = total;
+}
+
+int64 DownloadItemImpl::GetTotalBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return total_bytes_;
 }
 
 void DownloadItemImpl::SetState(State state) {

@@ -16,12 +16,17 @@ class DownloadItemImpl : public CefDownloadItem {
  public:
   enum class State { kInProgress, kComplete, kCanceled };
 
-  DownloadItemImpl(uint32 id, const std::wstring& url, const std::wstring& original_url,
-                   const std::wstring& suggested_name, const std::string& content_disposition,
-                   const std::string& mime_type, int64 total_bytes);
+  DownloadItemImpl(uint32 id,
+                   const std::wstring& url,
+                   const std::wstring& original_url,
+                   const std::wstring& suggested_name,
+                   const std::string& content_disposition,
+                   const std::string& mime_type,
+                   int64 total_bytes);
 
   void SetFullPath(const std::wstring& path);
-  void SetReceived(int64 bytes);
+  // |total| < 0: not known.
+  void SetProgress(int64 received, int64 total);
   void SetState(State state);
 
   bool IsValid() override { return true; }
@@ -30,7 +35,7 @@ class DownloadItemImpl : public CefDownloadItem {
   bool IsCanceled() override;
   int64 GetCurrentSpeed() override { return 0; }
   int GetPercentComplete() override;
-  int64 GetTotalBytes() override { return total_bytes_; }
+  int64 GetTotalBytes() override;
   int64 GetReceivedBytes() override;
   CefTime GetStartTime() override { return start_time_; }
   CefTime GetEndTime() override;
@@ -49,11 +54,11 @@ class DownloadItemImpl : public CefDownloadItem {
   const std::wstring suggested_name_;
   const std::string content_disposition_;
   const std::string mime_type_;
-  const int64 total_bytes_;
   CefTime start_time_;
   std::mutex mutex_;
   State state_ = State::kInProgress;
   int64 received_bytes_ = 0;
+  int64 total_bytes_;
   std::wstring full_path_;
   CefTime end_time_;
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;

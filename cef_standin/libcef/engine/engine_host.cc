@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "libcef/engine/download_folder.h"
+
 namespace cef_standin {
 namespace engine {
 
@@ -69,6 +71,7 @@ bool EngineHost::OpenConnection(std::string* error) {
   }
   if (!connection_.Open(endpoint.port, endpoint.browser_path, error))
     return false;
+  port_ = endpoint.port;
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), kCommandTimeoutMs);
   browser_context_ = reply.value("/result/browserContextId"_json_pointer, std::string());
@@ -104,6 +107,7 @@ void EngineHost::Stop() {
   host->connection_.Close();
   if (host->process_)
     host->process_->Release();
+  DownloadFolder::Remove();  // every browser is gone, and with it every download
 }
 
 void EngineHost::SetLostHandler(std::function<void()> handler) {

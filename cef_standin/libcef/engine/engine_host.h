@@ -37,6 +37,8 @@ class EngineHost {
   const std::string& browser_context() const { return browser_context_; }
   // The windows pages open, held until the runtime has decided about them.
   PopupTargets& popups() { return popups_; }
+  // The engine's DevTools port on 127.0.0.1 (its HTTP server: the tools front end, page sockets).
+  unsigned short port() const { return port_; }
   // Runs |handler| (on the connection's thread) when the engine is lost
   // while in use: every page is gone with it.
   void SetLostHandler(std::function<void()> handler);
@@ -51,6 +53,7 @@ class EngineHost {
   DevToolsConnection connection_;
   PopupTargets popups_{&connection_};
   std::string browser_context_;
+  unsigned short port_ = 0;
 };
 
 }  // namespace engine

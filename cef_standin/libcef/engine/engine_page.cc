@@ -5,8 +5,10 @@
 
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/devtools_connection.h"
+#include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/page_watchers.h"
+#include "libcef/engine/query_bridge.h"
 
 namespace cef_standin {
 namespace engine {
@@ -129,6 +131,15 @@ EnginePage::~EnginePage() {
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
   browser_context_ = browser_context;
+  // The engine saves downloads itself, as they arrive, into the runtime's folder under their guid;
+  // the page's session reports them (Page.downloadWillBegin / downloadProgress).
+  const std::string downloads = DownloadFolder::EnginePath();
+  if (!downloads.empty()) {
+    connection_->Send("Browser.setDownloadBehavior", Json{{"behavior", "allowAndName"},
+                                                          {"browserContextId", browser_context},
+                                                          {"downloadPath", downloads},
+                                                          {"eventsEnabled", false}});
+  }
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Target.createTarget",
                     Json{{"url", "about:blank"}, {"background", false}, {"browserContextId", browser_context}},
@@ -167,6 +178,10 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
       {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
       {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
+      {"Runtime.addBinding", Json{{"name", QueryBridge::kBinding}}},
+      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", QueryBridge::kRendererSide}}},
+      // Drags started in the page wait for the runtime, which asks the client and carries them on.
+      {"Input.setInterceptDrags", Json{{"enabled", true}}},
       {"Emulation.setGeolocationOverride",
        Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
       // Document requests wait for the runtime's decision, and their responses for a look (a
@@ -191,6 +206,7 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
+  std::vector<std::function<void(const std::string&)> > waiters;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
@@ -201,7 +217,10 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
       return;
     }
     attached_session_ = session;
+    waiters.swap(target_waiters_);
   }
+  for (auto& known : waiters)
+    known(target_id);
   std::weak_ptr<EnginePage> weak = shared_from_this();
   if (EngineHost* host = EngineHost::Current())
     host->popups().AddPage(target_id, weak);
@@ -378,6 +397,7 @@ void EnginePage::Close() {
     held = resume_when_set_up_;
     resume_when_set_up_ = false;
     waiting_.clear();
+    target_waiters_.clear();
   }
   if (!session.empty())
     connection_->RemoveEventHandler(session);
@@ -490,8 +510,20 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnWindowOpen(params);
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
+  } else if (method == "Page.downloadWillBegin" || method == "Page.downloadProgress") {
+    OnDownloadEvent(method, params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
+  } else if (method == "Runtime.executionContextDestroyed") {
+    PageEvent released(PageEvent::Kind::kContextReleased);
+    released.status = params.value("executionContextId", 0);
+    Emit(released);
+  } else if (method == "Runtime.executionContextsCleared") {
+    PageEvent released(PageEvent::Kind::kContextReleased);
+    released.status = -1;
+    Emit(released);
+  } else if (method == "Input.dragIntercepted") {
+    Emit(PageAction(PageEvent::Kind::kDragIntercepted, params.value("data", Json::object()).dump()));
   }
 }
 
@@ -602,30 +634,48 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
     std::lock_guard<std::mutex> lock(mutex_);
     IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
   }
-  // The body goes to the runtime's download; the engine's navigation ends there.
+  // The engine turns the navigation into its own download (kDownloadBegan follows); the runtime
+  // hears of the response first, for its headers.
   PageEvent event(PageEvent::Kind::kDownload);
   event.url = params.value("/request/url"_json_pointer, std::string());
   event.status = status;
   event.headers = headers;
-  std::weak_ptr<EnginePage> weak = shared_from_this();
-  std::string session;
+  Emit(event);
+  Command("Fetch.continueRequest", Json{{"requestId", request_id}});
+}
+
+void EnginePage::OnDownloadEvent(const std::string& method, const Json& params) {
+  const std::string guid = params.value("guid", std::string());
+  if (guid.empty())
+    return;
+  if (method == "Page.downloadWillBegin") {
+    PageEvent event(PageEvent::Kind::kDownloadBegan);
+    event.request_id = guid;
+    event.url = params.value("url", std::string());
+    event.text = params.value("suggestedFilename", std::string());
+    Emit(event);
+    return;
+  }
+  const Json received = params.value("receivedBytes", Json());
+  const Json total = params.value("totalBytes", Json());
+  PageEvent event(PageEvent::Kind::kDownloadProgress);
+  event.request_id = guid;
+  event.text = params.value("state", std::string());
+  event.received = received.is_number() ? received.get<long long>() : 0;
+  event.total = total.is_number() && total.get<double>() > 0 ? total.get<long long>() : -1;
+  Emit(event);
+}
+
+void EnginePage::CancelDownload(const std::string& guid) {
+  std::string context;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    session = session_;
+    context = browser_context_;
   }
-  connection_->Send("Fetch.getResponseBody", Json{{"requestId", request_id}}, session,
-                    [weak, event, request_id](const Json& reply) mutable {
-                      std::shared_ptr<EnginePage> page = weak.lock();
-                      if (!page)
-                        return;
-                      const std::string body = reply.value("/result/body"_json_pointer, std::string());
-                      event.body = body;
-                      if (reply.value("/result/base64Encoded"_json_pointer, false) && !DecodeBase64(body, &event.body))
-                        event.body.clear();
-                      page->Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "Aborted"}});
-                      if (ReplyError(reply).empty())
-                        page->Emit(event);
-                    });
+  Json params{{"guid", guid}};
+  if (!context.empty())
+    params["browserContextId"] = context;
+  connection_->Send("Browser.cancelDownload", params);
 }
 
 void EnginePage::OnAuthRequired(const Json& params) {
@@ -730,7 +780,34 @@ void EnginePage::OnBindingCalled(const Json& params) {
                     request["url"].get<std::string>()));
   } else if (name == kContextMenuBinding) {
     Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
+  } else if (name == QueryBridge::kBinding) {
+    PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
+    query.status = params.value("executionContextId", 0);
+    Emit(query);
   }
+}
+
+void EnginePage::EvaluateInContext(const std::string& script, int context_id) {
+  Command("Runtime.evaluate", Json{{"expression", script}, {"contextId", context_id}});
+}
+
+void EnginePage::DispatchDrag(const Json& event) {
+  Command("Input.dispatchDragEvent", event);
+}
+
+void EnginePage::WithTargetId(std::function<void(const std::string& target_id)> known) {
+  std::string target;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    if (attached_session_.empty()) {
+      target_waiters_.push_back(std::move(known));
+      return;
+    }
+    target = target_id_;
+  }
+  known(target);
 }
 
 void EnginePage::RequestContextMenu(int x, int y) {

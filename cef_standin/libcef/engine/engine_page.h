@@ -4,7 +4,8 @@
 // connection's thread): frames (screencast), titles, each main-frame
 // document request held for the runtime's decision (Fetch domain), commits,
 // failures, the end of each load with the page's history, responses that
-// are downloads, authentication challenges, and termination.
+// are downloads and the engine's progress in saving them (into the
+// runtime's DownloadFolder), authentication challenges, and termination.
 //
 // Every method may be called from any thread; commands made before the
 // session exists wait for it, in order.
@@ -42,7 +43,8 @@ struct PageEvent {
     kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
     kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
     kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
-    kDownload,            // the response to |url| (|status|, |headers|, |body|) is a download, not a page
+    kDownload,            // the response to |url| (|status|, |headers|) is a download, not a page; the engine
+                          // saves it (kDownloadBegan follows)
     kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
                           // held until AnswerAuth(|request_id|)
     kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
@@ -55,6 +57,12 @@ struct PageEvent {
     kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
     kPopup,               // the page opened a window, held in the engine as |popup| until decided
     kClosedByPage,        // the page closed itself (window.close()); its before-unload had agreed
+    kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
+    kDownloadProgress,    // the download |request_id| has |received| of |total| bytes (negative: unknown);
+                          // |text|: "inProgress", "completed" (the file is whole) or "canceled" (also failed)
+    kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
+    kContextReleased,     // script context |status| is gone (-1: every context of the page)
+    kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -71,6 +79,8 @@ struct PageEvent {
   std::string request_id;
   HeaderList headers;
   int status = 0;
+  long long received = 0;
+  long long total = 0;
   bool flag = false;
   bool can_go_back = false;
   bool can_go_forward = false;
@@ -134,8 +144,17 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Input, in the page's coordinates (CSS pixels = window pixels).
   void DispatchMouse(const Json& event);
   void DispatchKey(const Json& event);
+  // Stops the engine's download |guid| and drops what it wrote.
+  void CancelDownload(const std::string& guid);
   // Ends the page; no event follows.
   void Close();
+  // Runs |script| in the script context |context_id| (nothing when it is gone).
+  void EvaluateInContext(const std::string& script, int context_id);
+  // A step of the drag the page started (Input.dispatchDragEvent: |event| has its type, place and data).
+  void DispatchDrag(const Json& event);
+  // Calls |known| with the page's target id: now when it is known, else once attached (on the
+  // connection's thread). Never when the page closed first.
+  void WithTargetId(std::function<void(const std::string& target_id)> known);
 
   // Answers the dialog the page waits on.
   void AnswerDialog(bool accept, const std::string& prompt_text);
@@ -176,6 +195,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // With |mutex_| held.
   void IgnoreFailureLocked(const std::string& network_id);
   void OnDialogOpening(const Json& params);
+  void OnDownloadEvent(const std::string& method, const Json& params);
   void OnDetached(const std::string& method);
   void Emit(const PageEvent& event);
 
@@ -203,6 +223,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
   std::vector<Json> held_requests_;  // requests of an adopted window, handled once set up
   bool unloading_ = false;           // CloseAfterUnload asked: the page's going is its answer
+  std::vector<std::function<void(const std::string&)> > target_waiters_;
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "libcef/engine/unix_path.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
@@ -71,21 +72,6 @@ std::wstring Quote(const std::string& argument) {
   }
   quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
-}
-
-// Wine's own answer to "which Linux path is this"; empty outside Wine.
-std::string UnixPath(const std::wstring& windows_path) {
-  using Convert = char*(CDECL*)(const wchar_t*);
-  auto convert = reinterpret_cast<Convert>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!convert)
-    return std::string();
-  char* path = convert(windows_path.c_str());
-  if (!path)
-    return std::string();
-  std::string result(path);
-  HeapFree(GetProcessHeap(), 0, path);
-  return result;
 }
 
 std::string ReadFile(const std::wstring& path) {

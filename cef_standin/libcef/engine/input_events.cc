@@ -108,6 +108,11 @@ bool InputEvents::Mouse(UINT message, WPARAM wparam, POINT point, Json* event) {
     button = "right";
   else if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP)
     button = "middle";
+  else if (message == WM_MOUSEMOVE)  // a move names the button it drags with: the page's drags need it
+    button = (wparam & MK_LBUTTON)   ? "left"
+             : (wparam & MK_MBUTTON) ? "middle"
+             : (wparam & MK_RBUTTON) ? "right"
+                                     : "none";
   *event = Json{{"type", type},
                 {"x", point.x},
                 {"y", point.y},

@@ -38,7 +38,8 @@ function(cef_standin_add_browser_tests)
 
   file(GLOB browser_test_sources CONFIGURE_DEPENDS ${dir}/browser_*_test.cc ${dir}/support/browser_*.cc)
   if(browser_test_sources)
-    add_wine_gtest(NAME cef_standin_browser_tests
+    # One program for every engine test (one start of Wine); each test keeps its own deadlines.
+    add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900
       SOURCES ${browser_test_sources}
       LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
     add_dependencies(cef_standin_browser_tests cef_standin_page_tool)

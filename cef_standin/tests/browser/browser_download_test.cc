@@ -1,5 +1,7 @@
-// Responses that become downloads: the handler's say, the Save As dialog,
-// progress, and files that are whole or not there at all.
+// Downloads the engine saves: attachments and download links, the
+// handler's say, the Save As dialog, progress, names from the server made
+// safe, and files that are whole or not there at all (also in the runtime's
+// own folder the engine writes into).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,6 +28,22 @@ Reply Attachment(const std::string& disposition, size_t size) {
   for (size_t i = 0; i < size; ++i)
     reply.body.push_back(static_cast<char>('a' + i % 26));
   return reply;
+}
+
+// What is left in the folder the engine saves this process's downloads into.
+std::vector<std::wstring> RuntimeFolderFiles() {
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return TempFolder::FileNames(std::wstring(temp) + L"cef_standin_downloads_" + std::to_wstring(GetCurrentProcessId()));
+}
+
+std::string SuggestedName(CefRefPtr<RecordingClient> client) {
+  std::string suggested;
+  for (const Event& event : client->Events()) {
+    if (event.name == "OnBeforeDownload")
+      suggested = event.detail;
+  }
+  return suggested;
 }
 
 class BrowserDownloadTest : public BrowserTestFixture {
@@ -58,17 +76,15 @@ TEST_F(BrowserDownloadTest, AnAttachmentIsSavedWholeWithProgress) {
   CefRefPtr<CefBrowser> browser = DownloadFrom(frame, client, "/report");
   ASSERT_TRUE(PumpUntil([&client] { return client->download_complete; }));
 
-  std::string suggested;
-  for (const Event& event : client->Events()) {
-    if (event.name == "OnBeforeDownload")
-      suggested = event.detail;
-  }
-  EXPECT_EQ("\xE6\x8A\xA5\xE8\xA1\xA8.bin", suggested);
+  EXPECT_EQ("\xE6\x8A\xA5\xE8\xA1\xA8.bin", SuggestedName(client));
   EXPECT_EQ(server().Requests().back().path, "/report");
   EXPECT_EQ(Attachment("", 700 * 1024).body, TempFolder::ReadFile(folder.Child(L"saved.bin")));
   EXPECT_EQ((std::vector<std::wstring>{L"saved.bin"}), TempFolder::FileNames(folder.path()));
-  ASSERT_GE(client->download_percent.size(), 3u);  // started, in between, complete
-  EXPECT_EQ(0, client->download_percent.front());
+  EXPECT_TRUE(RuntimeFolderFiles().empty());
+  // Under way (as far as the engine has got), then complete.
+  ASSERT_GE(client->download_percent.size(), 2u);
+  for (size_t i = 1; i < client->download_percent.size(); ++i)
+    EXPECT_LE(client->download_percent[i - 1], client->download_percent[i]);
   EXPECT_EQ(100, client->download_percent.back());
   EXPECT_EQ(folder.Child(L"saved.bin"), client->download_full_path);
   // The page the download came from stays.
@@ -83,7 +99,78 @@ TEST_F(BrowserDownloadTest, ATypeThePageCannotShowIsADownloadToo) {
   CefRefPtr<RecordingClient> client = new RecordingClient;
   DownloadFrom(frame, client, "/blob");
   EXPECT_EQ(1, client->Count("OnBeforeDownload"));
-  EXPECT_EQ(0, client->Count("OnDownloadUpdated"));  // never continued: dropped
+  // Never continued: dropped, and what the engine saved goes too.
+  EXPECT_TRUE(PumpUntil([] { return RuntimeFolderFiles().empty(); }));
+  DrainRuntimeTasks();
+  EXPECT_EQ(0, client->Count("OnDownloadUpdated"));
+}
+
+TEST_F(BrowserDownloadTest, ATransferThatBreaksOffLeavesNoFile) {
+  Reply cut = Attachment("attachment; filename=cut.bin", 300 * 1024);
+  cut.cut_after = 100 * 1024;
+  server().Route("/cut", cut);
+  TempFolder folder;
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->continue_download = true;
+  client->download_path = folder.Child(L"cut.bin");
+  DownloadFrom(frame, client, "/cut");
+  ASSERT_TRUE(PumpUntil([&client] { return client->download_canceled; }, 30000));
+  EXPECT_FALSE(client->download_complete);
+  EXPECT_TRUE(TempFolder::FileNames(folder.path()).empty());
+  EXPECT_TRUE(PumpUntil([] { return RuntimeFolderFiles().empty(); }));
+}
+
+TEST_F(BrowserDownloadTest, NamesFromTheServerAreMadeSafe) {
+  struct Case {
+    std::string name;  // as the server sends it, percent-encoded UTF-8 in filename*
+    std::string suggested;
+  };
+  const Case cases[] = {
+      {"..%5C..%5Cx.exe", "_.._x.exe"},
+      {"..%2F..%2Fx.exe", "_.._x.exe"},
+      {"CON", "_CON"},
+      {"nul.txt", "_nul.txt"},
+      {std::string(1000, 'a') + ".txt", std::string(124, 'a') + ".txt"},
+      {"report%E2%80%AEfdp.exe", "report_fdp.exe"},
+      {"%E2%80%AB%E2%81%A6x.exe", "__x.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suggested);
+    server().Route("/named", Attachment("attachment; filename*=UTF-8''" + c.name, 10));
+    HostFrame frame;
+    CefRefPtr<RecordingClient> client = new RecordingClient;
+    DownloadFrom(frame, client, "/named");
+    EXPECT_TRUE(PumpUntil([&client] { return client->Count("OnBeforeDownload") == 1; }));
+    EXPECT_EQ(c.suggested, SuggestedName(client));
+    CloseAllBrowsers();
+  }
+}
+
+TEST_F(BrowserDownloadTest, ALinkWithTheDownloadAttributeIsSavedUnderItsName) {
+  Reply text;
+  text.headers.emplace_back("Content-Type", "text/plain");
+  text.body = "shown as text when opened, saved when linked for download";
+  server().Route("/notes.txt", text);
+  server().Route("/links", Reply::Html("<a download=\"\xE5\x90\x8D\xE5\x8D\x95.txt\" href=\"/notes.txt\" "
+                                       "style=\"position:absolute;left:0;top:0;width:200px;height:100px\">x</a>"));
+  TempFolder folder;
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  client->continue_download = true;
+  client->download_path = folder.Child(L"notes.txt");
+  CefRefPtr<CefBrowser> browser = DownloadFrom(frame, client, "/links");
+  HWND window = browser->GetHost()->GetWindowHandle();
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  ASSERT_TRUE(PumpUntil([&client] { return client->download_complete; }));
+  EXPECT_EQ("\xE5\x90\x8D\xE5\x8D\x95.txt", SuggestedName(client));
+  EXPECT_EQ(text.body, TempFolder::ReadFile(folder.Child(L"notes.txt")));
+  // The page stays, and no load is left open.
+  api::BrowserInfo info;
+  ASSERT_TRUE(api::FindBrowser(browser->GetIdentifier(), &info));
+  EXPECT_EQ(server().Url("/links"), info.url);
+  EXPECT_TRUE(PumpUntil([&browser] { return !browser->IsLoading(); }));
 }
 
 TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
@@ -142,8 +229,8 @@ TEST_F(BrowserDownloadTest, TheSaveAsDialogChoosesOrCancels) {
     EXPECT_TRUE(PumpUntil([&client] { return client->download_complete || client->download_canceled; }, 20000));
     answer.join();
     EXPECT_EQ(c.accept, client->download_complete);
-    const std::vector<std::wstring> expected = c.accept ? std::vector<std::wstring>{L"chosen.bin"}
-                                                        : std::vector<std::wstring>{};
+    const std::vector<std::wstring> expected =
+        c.accept ? std::vector<std::wstring>{L"chosen.bin"} : std::vector<std::wstring>{};
     EXPECT_EQ(expected, TempFolder::FileNames(folder.path()));
   }
 }

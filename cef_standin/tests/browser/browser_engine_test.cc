@@ -11,6 +11,7 @@
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
+#include "support/temp_folder.h"
 
 namespace browser_tests {
 namespace {
@@ -247,20 +248,6 @@ class OwnEngine {
   std::wstring shared_;
 };
 
-std::string ReadText(const std::wstring& path) {
-  std::string text;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return text;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-    text.append(buffer, read);
-  CloseHandle(file);
-  return text;
-}
-
 TEST(EngineStartTest, AnEngineThatCannotStartFailsInitializeClearlyAndLeavesNothing) {
   const struct {
     const wchar_t* engine;
@@ -280,7 +267,8 @@ TEST(EngineStartTest, AnEngineThatCannotStartFailsInitializeClearlyAndLeavesNoth
     settings.no_sandbox = true;
     CefString(&settings.log_file) = log;
     EXPECT_FALSE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
-    EXPECT_NE(std::string::npos, ReadText(log).find(c.message)) << ReadText(log);
+    EXPECT_NE(std::string::npos, test_support::TempFolder::ReadFile(log).find(c.message))
+        << test_support::TempFolder::ReadFile(log);
     EXPECT_TRUE(PumpUntil([] { return EngineFolders().empty(); }));
   }
   DeleteFileW(log.c_str());
@@ -313,7 +301,8 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
   const std::vector<std::wstring> folders = EngineFolders();
   ASSERT_EQ(1u, folders.size());
   std::string pid;
-  ASSERT_TRUE(PumpUntil([&] { return !(pid = ReadText(folders[0] + L"\\engine.pid")).empty(); }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return !(pid = test_support::TempFolder::ReadFile(folders[0] + L"\\engine.pid")).empty(); }));
   pid.erase(pid.find_last_not_of("\r\n") + 1);
 
   // kill -9, as a person or the system would; Wine starts Linux programs by their path.

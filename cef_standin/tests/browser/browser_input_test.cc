@@ -37,7 +37,8 @@ const char kMenuPage[] =
     "<img src='data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=='"
     " style='position:absolute;left:10px;top:50px;width:40px;height:40px'>"
     "<p style='position:absolute;left:10px;top:100px;margin:0;font:16px sans-serif'>some words here</p>"
-    "<input value='typed text' style='position:absolute;left:10px;top:140px;width:200px;height:24px'>"
+    "<input value='typed text' onselect='document.title=\"selected\"'"
+    " style='position:absolute;left:10px;top:140px;width:200px;height:24px'>"
     "<input oninput='document.title=this.value'"
     " style='position:absolute;left:10px;top:180px;width:200px;height:24px'>"
     "<div oncontextmenu='event.preventDefault()'"
@@ -300,6 +301,9 @@ TEST_F(BrowserInputTest, TheMenusEditingCommandsWorkInThePageAndThroughTheClipbo
     return PumpUntil([&] { return client->Count("OnContextMenuCommand") == chosen + 1; });
   };
   ASSERT_TRUE(choose(kField, MENU_ID_SELECT_ALL));
+  // As a person would, the next click waits until the selection shows (the command and the click
+  // reach the page by different ways).
+  ASSERT_TRUE(PumpUntil([&] { return LastDetail(client, "OnTitleChange") == "selected"; }));
   ASSERT_TRUE(choose(kField, MENU_ID_COPY));
   EXPECT_EQ("||typed text|1|" +
                 std::to_string(CM_EDITFLAG_CAN_SELECT_ALL | CM_EDITFLAG_CAN_COPY | CM_EDITFLAG_CAN_CUT |

@@ -2,9 +2,16 @@
 // in CEF's order, and every way a browser closes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
+#include "include/base/cef_bind.h"
+#include "include/cef_task.h"
+#include "include/wrapper/cef_closure_task.h"
 #include "support/browser_host_frame.h"
+#include "support/browser_owned_dialog.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 
@@ -35,18 +42,19 @@ TEST_F(BrowserLifecycleTest, FirstLoadReportsInCefOrderOnTheUiThread) {
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
 
-  const std::vector<std::string> expected = {"OnAfterCreated", "OnBeforeBrowse",      "OnLoadingStateChange",
-                                             "OnLoadStart",    "OnAddressChange",     "OnTitleChange",
-                                             "OnLoadEnd",      "OnLoadingStateChange"};
+  // The new document resets the page's dialog state as it commits, before its load starts.
+  const std::vector<std::string> expected = {"OnAfterCreated",     "OnBeforeBrowse", "OnLoadingStateChange",
+                                             "OnResetDialogState", "OnLoadStart",    "OnAddressChange",
+                                             "OnTitleChange",      "OnLoadEnd",      "OnLoadingStateChange"};
   EXPECT_EQ(expected, client->Names());
   const std::vector<Event> events = client->Events();
   for (const Event& event : events)
     EXPECT_EQ(cef_standin::test::UiThreadId(), event.thread_id) << event.name;
   EXPECT_EQ("true", events[2].detail);
-  EXPECT_EQ(server().Url("/page"), events[4].detail);
-  EXPECT_EQ("Orders", events[5].detail);
-  EXPECT_EQ("200", events[6].detail);
-  EXPECT_EQ("false", events[7].detail);
+  EXPECT_EQ(server().Url("/page"), events[5].detail);
+  EXPECT_EQ("Orders", events[6].detail);
+  EXPECT_EQ("200", events[7].detail);
+  EXPECT_EQ("false", events[8].detail);
 }
 
 TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
@@ -187,6 +195,45 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
     }
     EXPECT_EQ(c.events, client->Names(filter));
   }
+}
+
+TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndCloses) {
+  server().Route("/warns", test_server::Reply::Html(kWarningPage));
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;  // no dialog handling: the runtime's own dialog asks
+  CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url("/warns"));
+  const int id = browser->GetIdentifier();
+  ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+  browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
+  ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }));
+
+  // The engine kills the page while the leave / stay dialog is up.
+  const HWND owner = frame.hwnd();
+  std::atomic<bool> killed{false};  // read once the thread ended
+  std::thread engine([&] {
+    const HWND dialog = WaitForOwnedDialog(owner, 10000);
+    // The kill is a runtime call of the UI thread, which runs the dialog's loop meanwhile.
+    if (dialog)
+      CefPostTask(TID_UI, base::Bind(
+                              +[](int page, std::atomic<bool>* done) { *done = api::CrashPage(page); }, id, &killed));
+    // The dialog must go with the page; if it stays, the person answers it so that the test ends.
+    const ULONGLONG patience = GetTickCount64() + 10000;
+    while (dialog && IsWindow(dialog) && GetTickCount64() < patience)
+      WaitForSingleObject(GetCurrentThread(), 20);
+    if (dialog && IsWindow(dialog)) {
+      ADD_FAILURE() << "the dialog outlived its page";
+      PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    }
+  });
+  PostMessageW(owner, WM_CLOSE, 0, 0);
+  browser = nullptr;
+  const bool closed = PumpUntil([&client] { return client->closed(); });
+  engine.join();
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(closed);  // a page that is gone cannot object
+  EXPECT_FALSE(frame.alive());
+  EXPECT_EQ(1, client->Count("OnRenderProcessTerminated"));
+  EXPECT_FALSE(WaitForOwnedDialog(owner, 0));
 }
 
 TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {

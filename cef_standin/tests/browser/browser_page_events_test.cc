@@ -8,6 +8,7 @@
 #include "cef_standin/test_api.h"
 #include "include/cef_request_context_handler.h"
 #include "support/browser_host_frame.h"
+#include "support/browser_owned_dialog.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 
@@ -82,11 +83,15 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   // Asked again while the first tools are on their way, then once they are open: nothing new.
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
-  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnTitleChange") == 1; }));
+  // The engine's own front end, once connected to the inspected page, names it in its title.
+  std::string inspected = server().Url("/page");
+  inspected.erase(0, inspected.find("://") + 3);
+  // The front end is a large application: it takes seconds to come up on a busy machine.
+  ASSERT_TRUE(PumpUntil([&] { return Last(tools_client, "OnTitleChange") == "DevTools - " + inspected; }, 60000))
+      << Last(tools_client, "OnTitleChange");
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
   DrainRuntimeTasks();
-  EXPECT_EQ("Developer Tools - " + server().Url("/page"), Last(tools_client, "OnTitleChange"));
   EXPECT_EQ(2u, api::Browsers().size());
   EXPECT_TRUE(second_client->Names().empty());
   EXPECT_TRUE(second_client->HasOneRef());
@@ -116,15 +121,7 @@ struct DialogHand {
   bool found = false;
 
   void Act() {
-    const ULONGLONG deadline = GetTickCount64() + 15000;
-    HWND dialog = nullptr;
-    while (!dialog && GetTickCount64() < deadline) {
-      HWND candidate = FindWindowW(L"#32770", nullptr);
-      if (candidate && IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == owner)
-        dialog = candidate;
-      else
-        WaitForSingleObject(GetCurrentThread(), 20);
-    }
+    HWND dialog = WaitForOwnedDialog(owner, 15000);
     if (!dialog)
       return;
     found = true;

@@ -34,6 +34,31 @@ TEST(DownloadFileNameTest, SuggestsCleanNames) {
   }
 }
 
+TEST(DownloadFileNameTest, ReorderingMarksGoAndLongNamesAreCut) {
+  const std::wstring smiles = [] {
+    std::wstring text = L"x";
+    for (int i = 0; i < 200; ++i)
+      text += L"\U0001F600";
+    return text;
+  }();
+  struct Case {
+    std::wstring name;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {L"report\u202Efdp.exe", L"reportfdp.exe"},
+      {L"\u2067a\u200Fb\u061C.txt", L"ab.txt"},
+      {std::wstring(1000, L'a') + L".txt", std::wstring(124, L'a') + L".txt"},
+      {std::wstring(1000, L'a'), std::wstring(128, L'a')},
+      {std::wstring(200, L'a') + L".averyveryverylongextension", std::wstring(128, L'a')},
+      {smiles, smiles.substr(0, 127)},  // never half a surrogate pair
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.size());
+    EXPECT_EQ(c.expected, DownloadFileName::Clean(c.name));
+  }
+}
+
 TEST(DownloadFileNameTest, OnlyAttachmentsAskForADownload) {
   EXPECT_TRUE(DownloadFileName::IsAttachment("attachment; filename=x"));
   EXPECT_TRUE(DownloadFileName::IsAttachment("  ATTACHMENT"));

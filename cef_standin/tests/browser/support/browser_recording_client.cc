@@ -77,6 +77,8 @@ bool RecordingClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
   for (size_t i = 0; i < arguments->GetSize(); ++i)
     detail += " " + arguments->GetString(i).ToString();
   Record("OnProcessMessageReceived", detail, browser);
+  if (router)
+    return router->OnProcessMessageReceived(browser, source_process, message);
   return process_message_answer;
 }
 
@@ -169,6 +171,12 @@ bool RecordingClient::OnDragEnter(CefRefPtr<CefBrowser> browser,
                                   CefRefPtr<CefDragData> dragData,
                                   CefDragHandler::DragOperationsMask mask) {
   Record("OnDragEnter", dragData->GetLinkURL().ToString() + " mask=" + std::to_string(mask), browser);
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_drag.link_url = dragData->GetLinkURL().ToString();
+  last_drag.link_title = dragData->GetLinkTitle().ToString();
+  last_drag.text = dragData->GetFragmentText().ToString();
+  last_drag.read_only = dragData->IsReadOnly();
+  last_drag.mask = mask;
   return cancel_drag;
 }
 

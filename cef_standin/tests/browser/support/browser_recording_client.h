@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "include/cef_client.h"
+#include "include/wrapper/cef_message_router.h"
 
 namespace browser_tests {
 
@@ -70,6 +71,14 @@ class RecordingClient : public CefClient,
   std::wstring download_path;
   bool download_dialog = false;
   bool cancel_drag = false;
+  struct DragSeen {
+    std::string link_url, link_title, text;
+    bool read_only = false;
+    int mask = 0;
+  };
+  DragSeen last_drag;  // what the last OnDragEnter was given
+  // When set, process messages go on to it (after being recorded) and it answers.
+  CefRefPtr<CefMessageRouterBrowserSide> router;
   bool allow_protocol = false;
   // GetAuthCredentials: answers with these when |user| is not empty.
   std::wstring auth_user;

@@ -227,10 +227,14 @@ void LocalHttpServer::Serve(SOCKET connection) {
   ReceivedRequest request;
   if (ReadRequest(connection, &request)) {
     const Reply reply = ReplyFor(request);
-    if (reply.hang)
+    if (reply.hang) {
       WaitUntilStopped();
-    else
-      SendAll(connection, Serialize(reply));
+    } else {
+      std::string wire = Serialize(reply);
+      if (reply.cut_after < reply.body.size())
+        wire.resize(wire.size() - (reply.body.size() - reply.cut_after));
+      SendAll(connection, wire);
+    }
   }
   shutdown(connection, SD_SEND);
   {

@@ -5,8 +5,8 @@
 #define CEF_STANDIN_TESTS_BROWSER_SUPPORT_LOCAL_HTTP_SERVER_H_
 #pragma once
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <condition_variable>
 #include <functional>
@@ -39,6 +39,9 @@ struct Reply {
   std::string body;
   // Keep the connection open and never answer (until Stop()).
   bool hang = false;
+  // Send only this many bytes of the body, then close the connection (the
+  // headers still announce the whole body): a transfer that breaks off.
+  size_t cut_after = static_cast<size_t>(-1);
 
   static Reply Html(const std::string& html);
   static Reply Redirect(int status, const std::string& location);

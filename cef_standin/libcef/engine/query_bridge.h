@@ -1,0 +1,29 @@
+// The renderer side of the message router, as a script the runtime adds to
+// every document: window.cefQuery and window.cefQueryCancel (the default
+// names) send the page's queries to the runtime through a binding, and the
+// answers come back into the same script context through AnswerScript().
+#ifndef CEF_STANDIN_LIBCEF_ENGINE_QUERY_BRIDGE_H_
+#define CEF_STANDIN_LIBCEF_ENGINE_QUERY_BRIDGE_H_
+#pragma once
+
+#include <string>
+
+#include "libcef/engine/json.h"
+
+namespace cef_standin {
+namespace engine {
+
+struct QueryBridge {
+  // Payload: JSON {"query": id, "request": text, "persistent": bool} or
+  // {"cancel": id}; the binding's execution context is the query's context.
+  static const char* const kBinding;
+  static const char* const kRendererSide;
+  // Delivers |answers|, a JSON array of [id, true, response] and
+  // [id, false, error_code, error_message], to the context's callbacks.
+  static std::string AnswerScript(const Json& answers);
+};
+
+}  // namespace engine
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_ENGINE_QUERY_BRIDGE_H_

@@ -1,0 +1,16 @@
+// Finding the runtime's own modal dialogs, as a person sees them.
+#ifndef CEF_STANDIN_TESTS_BROWSER_SUPPORT_BROWSER_OWNED_DIALOG_H_
+#define CEF_STANDIN_TESTS_BROWSER_SUPPORT_BROWSER_OWNED_DIALOG_H_
+#pragma once
+
+#include <windows.h>
+
+namespace browser_tests {
+
+// The visible dialog (#32770) owned by |owner|, once there is one; null after
+// |timeout_ms|. Any thread: it only reads window state.
+HWND WaitForOwnedDialog(HWND owner, DWORD timeout_ms);
+
+}  // namespace browser_tests
+
+#endif  // CEF_STANDIN_TESTS_BROWSER_SUPPORT_BROWSER_OWNED_DIALOG_H_
