@@ -316,6 +316,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   };
   PageLoad load_;
   LoadKind next_load_kind_ = LoadKind::kPage;
+  bool reload_pending_ = false;  // a reload asked for while a load was ending, made at its end
+  LoadKind reload_after_load_ = LoadKind::kReload;
   std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
   engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
   std::wstring requested_url_;  // of the main frame's latest document request

@@ -219,6 +219,10 @@ void BrowserHostImpl::SetLoading(bool loading) {
   }
   if (CefRefPtr<CefLoadHandler> load = LoadHandler())
     load->OnLoadingStateChange(this, loading, CanGoBack(), CanGoForward());
+  if (!loading && reload_pending_) {
+    reload_pending_ = false;
+    ReloadPage(reload_after_load_);
+  }
 }
 
 bool BrowserHostImpl::IsLoading() {
@@ -270,11 +274,15 @@ void BrowserHostImpl::ReloadPage(LoadKind kind) {
     Navigate(requested_url_, kind);
     return;
   }
-  next_load_kind_ = kind;
-  // A load still on its way ends first (ERR_ABORTED), as when a person presses F5 again: the engine
-  // may drop a reload asked for while a navigation is pending.
-  if (IsLoading())
+  // A load still on its way ends first (ERR_ABORTED), as when a person presses F5 again; the reload
+  // follows its end: the engine drops one asked for while a load is still ending.
+  if (IsLoading()) {
+    reload_after_load_ = kind;
+    reload_pending_ = true;
     page_->Stop();
+    return;
+  }
+  next_load_kind_ = kind;
   page_->Reload(kind == LoadKind::kReloadIgnoreCache);
 }
 
