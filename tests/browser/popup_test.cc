@@ -92,11 +92,14 @@ class PopupTest : public ShellFixture {
   }
 
   // The page of `opener_id` opens `path` of the service with window.open and `features`; the new
-  // popup's browser once its frame is shown.
+  // popup's browser once its frame is shown and its page loaded. Until the popup runs, the opener
+  // waits inside window.open, and a script the test runs there meanwhile would run nested in it.
   page::BrowserInfo OpenPopup(int opener_id, const std::string& features, const std::string& path) {
     const int newest = NewestBrowserId();
     EXPECT_TRUE(page::RunScript(opener_id, "window.open('" + ServiceUrl() + path + "', '', '" + features + "')"));
-    return WaitForPopupAfter(newest);
+    const page::BrowserInfo popup = WaitForPopupAfter(newest);
+    EXPECT_TRUE(popup.id && page::WaitForLoads(popup.id, 1, 15000));
+    return popup;
   }
 
   static HWND FrameOf(const page::BrowserInfo& browser) { return GetAncestor(browser.window, GA_ROOT); }
@@ -178,7 +181,6 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
   EXPECT_EQ(loop().quit_count(), 0);
 
   // A popup that closes itself.
-  ASSERT_TRUE(page::WaitForLoads(nested.id, 1, 15000));
   ASSERT_TRUE(page::RunScript(nested.id, "window.close()"));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && Frames().size() == 1; }));
   EXPECT_EQ(loop().quit_count(), 0);
@@ -242,7 +244,6 @@ TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
 TEST_F(PopupTest, ALoginInAPopupIsSeenByTheMainFrame) {
   CefRefPtr<RootWindowWin> main = OpenMain("/account/Logout");
   const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), "", "/account/Login?auto=1");
-  ASSERT_TRUE(page::WaitForLoads(popup.id, 1, 15000));
   const int seq = test_support::LastServiceSeq();
   ASSERT_TRUE(page::Navigate(BrowserIdOf(main), ServiceUrl() + "/orders"));
   ASSERT_TRUE(page::WaitForLoads(BrowserIdOf(main), 2, 15000));
@@ -267,7 +268,8 @@ TEST_F(PopupTest, TwentyPopupsOpenedInOneLoopAllOpen) {
   EXPECT_TRUE(WaitUntilQuit());
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 1);
-  EXPECT_EQ(page::LivePopupTargets(), 0);
+  // The engine ends a closed page's target after the close was asked for.
+  EXPECT_TRUE(PumpUntil([] { return page::LivePopupTargets() == 0; }));
 }
 
 // A person logged in clicks an order number on the order list: the page opens the order's

@@ -46,15 +46,10 @@ void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& p
                                      IsDownloadResponse, sink);
     return;
   }
-  std::string session;
-  std::vector<engine::Json> paused;
-  if (popup->Adopt(&session, &paused)) {
-    page_ = engine::EnginePage::Adopt(popup->target_id(), session, std::move(paused), client.right, client.bottom,
-                                      BackgroundColor(), EngineContextId(), IsDownloadResponse, sink);
-    return;
-  }
-  // The window went in the engine just now: the browser shows that its page is gone.
-  sink(engine::PageEvent(engine::PageEvent::Kind::kTerminated));
+  page_ = engine::EnginePage::Adopt(*popup, client.right, client.bottom, BackgroundColor(), EngineContextId(),
+                                    IsDownloadResponse, sink);
+  if (!page_)  // the window went in the engine just now: the browser shows that its page is gone
+    sink(engine::PageEvent(engine::PageEvent::Kind::kTerminated));
 }
 
 std::string BrowserHostImpl::EngineContextId() {

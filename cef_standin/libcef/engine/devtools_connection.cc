@@ -47,7 +47,7 @@ void DevToolsConnection::Send(const std::string& method, Json params, const std:
     } else {
       id = next_id_++;
       if (reply)
-        pending_[id] = reply;
+        pending_[id] = Pending{session, reply};
     }
   }
   if (id == 0) {
@@ -144,7 +144,7 @@ void DevToolsConnection::Dispatch(const std::string& text) {
       auto found = pending_.find(message["id"].get<int>());
       if (found == pending_.end())
         return;
-      reply = std::move(found->second);
+      reply = std::move(found->second.reply);
       pending_.erase(found);
     }
     reply(message);
@@ -153,9 +153,12 @@ void DevToolsConnection::Dispatch(const std::string& text) {
   if (!message.contains("method") || !message["method"].is_string())
     return;
   std::string session = message.value("sessionId", std::string());
-  // A detach is told to the browser's session but concerns the session it names.
-  if (message["method"] == "Target.detachedFromTarget" && message.contains("params"))
+  // A detach is told to the browser's session but concerns the session it names; what was still
+  // asked of that session is never answered.
+  if (message["method"] == "Target.detachedFromTarget" && message.contains("params")) {
     session = message["params"].value("sessionId", session);
+    FailPending(session, "the target is gone");
+  }
   std::shared_ptr<EventHandler> handler;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -171,13 +174,32 @@ void DevToolsConnection::Dispatch(const std::string& text) {
 }
 
 void DevToolsConnection::FailPending() {
-  std::map<int, Reply> pending;
+  std::map<int, Pending> pending;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     pending.swap(pending_);
   }
   for (auto& entry : pending)
-    entry.second(ErrorReply("the connection to the engine was lost"));
+    entry.second.reply(ErrorReply("the connection to the engine was lost"));
+}
+
+void DevToolsConnection::FailPending(const std::string& session, const std::string& why) {
+  if (session.empty())
+    return;
+  std::vector<Reply> failed;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto entry = pending_.begin(); entry != pending_.end();) {
+      if (entry->second.session == session) {
+        failed.push_back(std::move(entry->second.reply));
+        entry = pending_.erase(entry);
+      } else {
+        ++entry;
+      }
+    }
+  }
+  for (Reply& reply : failed)
+    reply(ErrorReply(why));
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "libcef/engine/json.h"
 #include "libcef/engine/web_socket.h"
@@ -49,7 +50,9 @@ class DevToolsConnection {
  private:
   void ReadLoop();
   void Dispatch(const std::string& text);
+  // Fails every pending reply (the connection is lost), or those of |session| (its target is gone).
   void FailPending();
+  void FailPending(const std::string& session, const std::string& why);
 
   WebSocket socket_;
   std::thread reader_;
@@ -57,7 +60,11 @@ class DevToolsConnection {
   int next_id_ = 1;
   bool connected_ = false;
   bool closing_ = false;
-  std::map<int, Reply> pending_;
+  struct Pending {
+    std::string session;
+    Reply reply;
+  };
+  std::map<int, Pending> pending_;
   std::map<std::string, std::shared_ptr<EventHandler> > handlers_;
   std::function<void()> lost_handler_;
 

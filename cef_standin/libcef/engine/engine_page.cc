@@ -16,13 +16,18 @@ namespace engine {
 namespace {
 
 // Reports every change of the document's title, also those made by scripts,
-// through the binding below. Installed before any script of the page runs.
+// through the binding below. Installed before any script of the page runs;
+// a document that reuses the window (see the regions watcher) is watched from
+// its DOMContentLoaded.
 const char kTitleBinding[] = "cefStandinTitle";
 const char kTitleWatcher[] =
-    "(() => { let last = null;"
+    "(() => { let last = null, watched = null;"
     " const report = () => { const t = document.title;"
     "   if (t !== last && document.querySelector('title')) { last = t; window.cefStandinTitle(t); } };"
-    " new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
+    " const watch = () => { if (watched === document) return; watched = document;"
+    "   new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
+    "   report(); };"
+    " watch(); addEventListener('DOMContentLoaded', watch);"
     "})();";
 
 // The position a page is given once its location request was allowed (Shanghai).
@@ -99,9 +104,7 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
   return page;
 }
 
-std::shared_ptr<EnginePage> EnginePage::Adopt(const std::string& target_id,
-                                              const std::string& session,
-                                              std::vector<Json> paused,
+std::shared_ptr<EnginePage> EnginePage::Adopt(HeldPopup& popup,
                                               int width,
                                               int height,
                                               unsigned background,
@@ -109,15 +112,20 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(const std::string& target_id,
                                               DownloadPolicy is_download,
                                               Sink sink) {
   EngineHost* host = EngineHost::Current();
-  if (!host)
+  std::string session;
+  std::vector<Json> paused;
+  std::function<void()> resumed;
+  if (!host || !popup.Adopt(&session, &paused, &resumed))
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
   page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
   page->resume_when_set_up_ = true;
+  page->set_up_at_once_ = !popup.opener_reachable();
+  page->on_resumed_ = std::move(resumed);
   page->held_requests_ = std::move(paused);
   page->PrepareSetUp(width, height, background);
-  page->OnAttached(target_id, session);
+  page->OnAttached(popup.target_id(), session);
   return page;
 }
 
@@ -228,6 +236,10 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnEvent(method, params);
   });
+  if (set_up_at_once_) {
+    SetUpAtOnce(session);
+    return;
+  }
   // Everything else waits until the page's domain is up: the engine's renderer was seen to crash
   // when emulation commands arrived right behind Page.enable.
   connection_->Send("Page.enable", Json::object(), session, [weak, session](const Json&) {
@@ -268,6 +280,23 @@ void EnginePage::OnReady(const std::string& session) {
   }
 }
 
+void EnginePage::SetUpAtOnce(const std::string& session) {
+  // A window that cannot reach its opener has no renderer until its first document loads, and
+  // the engine answers the page's domains only from there: waiting for the answers would wait
+  // for ever. Commands of one session keep their order, so the set-up still comes first.
+  std::vector<std::pair<std::string, Json> > setup;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_)
+      return;
+    setup.swap(setup_);
+  }
+  connection_->Send("Page.enable", Json::object(), session);
+  for (auto& command : setup)
+    connection_->Send(command.first, std::move(command.second), session);
+  OnSetUp(session);
+}
+
 void EnginePage::OnSetUp(const std::string& session) {
   std::vector<Json> held;
   {
@@ -276,8 +305,13 @@ void EnginePage::OnSetUp(const std::string& session) {
       return;
     session_ = session;
     // Set up, a held window may run: its first request comes next, to be decided like any other.
-    if (resume_when_set_up_)
-      connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
+    if (resume_when_set_up_) {
+      std::function<void()> resumed = std::move(on_resumed_);
+      connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session, [resumed](const Json&) {
+        if (resumed)
+          resumed();
+      });
+    }
     resume_when_set_up_ = false;
     held.swap(held_requests_);
     // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
@@ -297,6 +331,10 @@ void EnginePage::Command(const std::string& method, Json params) {
       return;
     if (session_.empty()) {
       waiting_.emplace_back(method, std::move(params));
+      return;
+    }
+    if (method == "Runtime.evaluate" && windows_pending_ > 0) {
+      held_scripts_.push_back(std::move(params));
       return;
     }
     session = session_;
@@ -386,6 +424,7 @@ void EnginePage::DispatchKey(const Json& event) {
 void EnginePage::Close() {
   std::string target, session;
   bool held = false;
+  std::function<void()> resumed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_)
@@ -396,17 +435,22 @@ void EnginePage::Close() {
     session = attached_session_;
     held = resume_when_set_up_;
     resume_when_set_up_ = false;
+    resumed.swap(on_resumed_);
     waiting_.clear();
+    held_scripts_.clear();
     target_waiters_.clear();
   }
   if (!session.empty())
     connection_->RemoveEventHandler(session);
-  if (target.empty())
+  if (target.empty()) {
+    if (resumed)
+      resumed();  // never attached: nothing of it runs
     return;
+  }
   if (EngineHost* host = EngineHost::Current())
     host->popups().RemovePage(target);
   if (held)
-    HeldPopup::CloseUnheard(*connection_, target, session);  // adopted, closed before it ran
+    HeldPopup::CloseUnheard(*connection_, target, session, std::move(resumed));  // adopted, closed before it ran
   else
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }
@@ -541,15 +585,34 @@ void EnginePage::OnWindowOpen(const Json& params) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target = target_id_;
+    ++windows_pending_;
   }
-  if (EngineHost* host = EngineHost::Current())
-    host->popups().OnWindowOpen(target, std::move(request));
+  EngineHost* host = EngineHost::Current();
+  if (!host || !host->popups().OnWindowOpen(target, std::move(request)))
+    OnWindowDecided();
 }
 
 void EnginePage::OnPopupRequested(std::shared_ptr<HeldPopup> popup) {
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  popup->set_on_resumed([weak] {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->OnWindowDecided();
+  });
   PageEvent event(PageEvent::Kind::kPopup);
   event.popup = std::move(popup);
   Emit(event);  // with no sink (closed) the popup goes unmade
+}
+
+void EnginePage::OnWindowDecided() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (windows_pending_ > 0)
+    --windows_pending_;
+  if (windows_pending_ > 0 || closed_ || session_.empty())
+    return;
+  // Sent under the lock, so a script made meanwhile on another thread cannot overtake them.
+  for (Json& script : held_scripts_)
+    connection_->Send("Runtime.evaluate", std::move(script), session_);
+  held_scripts_.clear();
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {

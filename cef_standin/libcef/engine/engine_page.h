@@ -101,12 +101,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
                                           const std::string& browser_context,
                                           DownloadPolicy is_download,
                                           Sink sink);
-  // The page of a window another page opened: the held target |target_id|, waiting on
-  // |session|, is set up as Open() sets up a new one, then resumed; the requests it made while
-  // held (their Fetch.requestPaused reports, |paused|) are then handled as the page's own.
-  static std::shared_ptr<EnginePage> Adopt(const std::string& target_id,
-                                           const std::string& session,
-                                           std::vector<Json> paused,
+  // The page of a window another page opened: the held target of |popup| is set up as Open()
+  // sets up a new one, then resumed; the requests it made while held are then handled as the
+  // page's own. Null when there is no engine or the window is gone or taken.
+  static std::shared_ptr<EnginePage> Adopt(HeldPopup& popup,
                                            int width,
                                            int height,
                                            unsigned background,
@@ -117,6 +115,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   // PopupTargets: this page opened |popup|.
   void OnPopupRequested(std::shared_ptr<HeldPopup> popup);
+  // PopupTargets: a window this page asked for runs, or will never be made; the page's
+  // window.open has returned.
+  void OnWindowDecided();
 
   void Navigate(const std::string& url);
   void Reload(bool ignore_cache);
@@ -178,6 +179,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnAttached(const std::string& target_id, const std::string& session);
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
+  // The set-up goes unanswered, the page's domain with it, and the page is set up.
+  void SetUpAtOnce(const std::string& session);
   // The set-up is answered: the commands made so far go, in order.
   void OnSetUp(const std::string& session);
   void Command(const std::string& method, Json params);
@@ -221,7 +224,13 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string browser_context_;
   bool closed_ = false;
   bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
-  std::vector<Json> held_requests_;  // requests of an adopted window, handled once set up
+  bool set_up_at_once_ = false;      // ... and gets its renderer only once it runs
+  std::function<void()> on_resumed_;  // its opener's, called once it runs
+  std::vector<Json> held_requests_;   // requests of an adopted window, handled once set up
+  // While the page waits inside window.open, a script sent to it would run nested in that call
+  // (a window.open there returns null and opens nothing): scripts wait until it returned.
+  int windows_pending_ = 0;
+  std::vector<Json> held_scripts_;
   bool unloading_ = false;           // CloseAfterUnload asked: the page's going is its answer
   std::vector<std::function<void(const std::string&)> > target_waiters_;
 

@@ -7,8 +7,8 @@
 namespace cef_standin {
 namespace engine {
 
-HeldPopup::HeldPopup(std::string target_id, std::string session)
-    : target_id_(std::move(target_id)), session_(std::move(session)) {}
+HeldPopup::HeldPopup(std::string target_id, std::string session, bool opener_reachable)
+    : target_id_(std::move(target_id)), session_(std::move(session)), opener_reachable_(opener_reachable) {}
 
 HeldPopup::~HeldPopup() {
   Cancel();
@@ -22,45 +22,64 @@ void HeldPopup::OnEvent(const std::string& method, const Json& params) {
     gone_ = true;
 }
 
+void HeldPopup::set_on_resumed(std::function<void()> resumed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  on_resumed_ = std::move(resumed);
+}
+
 bool HeldPopup::gone() {
   std::lock_guard<std::mutex> lock(mutex_);
   return gone_;
 }
 
-bool HeldPopup::Adopt(std::string* session, std::vector<Json>* paused) {
+bool HeldPopup::Adopt(std::string* session, std::vector<Json>* paused, std::function<void()>* resumed) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (decided_ || gone_)
     return false;
   decided_ = true;
   *session = session_;
   paused->swap(paused_);
+  resumed->swap(on_resumed_);
   return true;
 }
 
 void HeldPopup::Cancel() {
+  std::function<void()> resumed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (decided_)
       return;
     decided_ = true;
+    resumed.swap(on_resumed_);
   }
   EngineHost* host = EngineHost::Current();
-  if (!host)
+  if (!host) {
+    if (resumed)
+      resumed();  // no engine, nothing waits
     return;
+  }
   host->connection().RemoveEventHandler(session_);
-  CloseUnheard(host->connection(), target_id_, session_);
+  CloseUnheard(host->connection(), target_id_, session_, std::move(resumed));
 }
 
-void HeldPopup::CloseUnheard(DevToolsConnection& connection, const std::string& target_id, const std::string& session) {
-  // A target closed while it waits for its debugger leaves its opener waiting for ever; resumed
-  // first, once its requests are held where no server sees them (the engine answers Fetch.enable
-  // when they are), it lets the opener go.
+void HeldPopup::CloseUnheard(DevToolsConnection& connection,
+                             const std::string& target_id,
+                             const std::string& session,
+                             std::function<void()> resumed) {
+  // A target closed while it waits for its debugger leaves its opener waiting for ever, so it is
+  // resumed first; its own navigation, held until then, is replaced by a blank page, so that no
+  // request of it leaves the engine (a request held by Fetch would go on as the target closes).
   DevToolsConnection* engine = &connection;  // outlives every reply: they fail before it goes
-  connection.Send("Fetch.enable",
-                  Json{{"patterns", Json::array({Json{{"urlPattern", "*"}, {"requestStage", "Request"}}})}}, session,
-                  [engine, target_id, session](const Json&) {
-                    engine->Send("Runtime.runIfWaitingForDebugger", Json::object(), session);
-                    engine->Send("Target.closeTarget", Json{{"targetId", target_id}});
+  connection.Send("Page.navigate", Json{{"url", "about:blank"}}, session,
+                  [engine, target_id, session, resumed](const Json&) {
+                    // Closed only once running: a target closed first never answers, and its
+                    // opener would not hear that it went on.
+                    engine->Send("Runtime.runIfWaitingForDebugger", Json::object(), session,
+                                 [engine, target_id, resumed](const Json&) {
+                                   if (resumed)
+                                     resumed();
+                                   engine->Send("Target.closeTarget", Json{{"targetId", target_id}});
+                                 });
                   });
 }
 

@@ -6,11 +6,13 @@
 // Whoever holds the last reference decides: Adopt() hands the target to a
 // page of the runtime (which resumes it once set up); anything else cancels
 // it when the last reference goes, without the request ever leaving the
-// engine. Thread-safe.
+// engine. Either way the opener hears when the target runs again, which is
+// when its window.open returns. Thread-safe.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_HELD_POPUP_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_HELD_POPUP_H_
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -34,35 +36,48 @@ struct WindowOpenRequest {
 class HeldPopup {
  public:
   // Held from the moment the engine attached it: its requests wait (Fetch) wherever they were made.
-  HeldPopup(std::string target_id, std::string session);
+  // |opener_reachable|: the window's script can reach its opener (no "noopener"), so it was made
+  // in its opener's renderer; otherwise it gets a renderer only as its first document loads.
+  HeldPopup(std::string target_id, std::string session, bool opener_reachable);
   ~HeldPopup();
 
   // What the page asked for, once known (before the popup is handed out).
   void set_request(WindowOpenRequest request) { request_ = std::move(request); }
   const WindowOpenRequest& request() const { return request_; }
   const std::string& target_id() const { return target_id_; }
+  bool opener_reachable() const { return opener_reachable_; }
+
+  // Called once the target runs again (on the connection's thread), however it was decided.
+  void set_on_resumed(std::function<void()> resumed);
 
   // What the held session reports (its requests, its going), until it is adopted.
   void OnEvent(const std::string& method, const Json& params);
   bool gone();
   // Hands the held target over: false when it is gone or already decided. |session| is the flat
-  // session the target waits on, |paused| the Fetch.requestPaused reports of requests held so far.
-  bool Adopt(std::string* session, std::vector<Json>* paused);
-  // Closes the held target unheard (nothing to do once the engine is gone): its navigation is held at the request
-  // stage, the target resumed (its opener waits until then) and closed.
+  // session the target waits on, |paused| the Fetch.requestPaused reports of requests held so far,
+  // |resumed| what to call once the new owner lets the target run.
+  bool Adopt(std::string* session, std::vector<Json>* paused, std::function<void()>* resumed);
+  // Closes the held target unheard (nothing to do once the engine is gone): its navigation is
+  // replaced by a blank page, the target resumed (its opener waits until then) and closed.
   void Cancel();
-  // Closes |target_id|, waiting for its debugger on |session|, that way.
-  static void CloseUnheard(DevToolsConnection& connection, const std::string& target_id, const std::string& session);
+  // Closes |target_id|, waiting for its debugger on |session|, that way; |resumed| is called once
+  // it ran again.
+  static void CloseUnheard(DevToolsConnection& connection,
+                           const std::string& target_id,
+                           const std::string& session,
+                           std::function<void()> resumed);
 
  private:
   const std::string target_id_;
   const std::string session_;
+  const bool opener_reachable_;
   WindowOpenRequest request_;
 
   std::mutex mutex_;
   bool decided_ = false;
   bool gone_ = false;
   std::vector<Json> paused_;
+  std::function<void()> on_resumed_;
 
   HeldPopup(const HeldPopup&) = delete;
   HeldPopup& operator=(const HeldPopup&) = delete;

@@ -7,7 +7,10 @@ const char* const PageWatchers::kRegionsBinding = "cefStandinRegions";
 
 // app-region is not inherited, so each element is looked at; a burst of
 // changes costs one look, at most every 100 ms, and the last state is what
-// is reported.
+// is reported. A window a page opened keeps its script context when its
+// first document replaces the initial empty one (same origin): scripts for
+// new documents do not run again, so each document is watched from its
+// DOMContentLoaded, which reaches the window's listeners.
 const char* const PageWatchers::kRegionsWatcher =
     "(() => { let last = null, timer = 0;"
     " const report = () => { timer = 0; const regions = [];"
@@ -20,14 +23,15 @@ const char* const PageWatchers::kRegionsWatcher =
     "   const text = JSON.stringify(regions);"
     "   if (text !== last) { last = text; window.cefStandinRegions(text); } };"
     " const soon = () => { if (!timer) timer = setTimeout(report, 100); };"
-    " const start = () => {"
+    " let watched = null;"
+    " const watch = () => { if (watched === document) return; watched = document;"
     "   new MutationObserver(soon).observe(document, {subtree: true, childList: true, attributes: true,"
     "                                                 characterData: true});"
     "   new ResizeObserver(soon).observe(document.documentElement);"
-    "   addEventListener('resize', soon); addEventListener('scroll', soon, true);"
-    "   addEventListener('transitionend', soon, true); addEventListener('animationend', soon, true);"
     "   report(); };"
-    " if (document.readyState === 'loading') addEventListener('DOMContentLoaded', start); else start();"
+    " addEventListener('resize', soon); addEventListener('scroll', soon, true);"
+    " addEventListener('transitionend', soon, true); addEventListener('animationend', soon, true);"
+    " addEventListener('DOMContentLoaded', watch); if (document.readyState !== 'loading') watch();"
     "})();";
 
 const char* const PageWatchers::kLocationBinding = "cefStandinLocation";

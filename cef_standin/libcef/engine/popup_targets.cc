@@ -50,15 +50,25 @@ void PopupTargets::RemovePage(const std::string& target_id) {
     orphan->Cancel();
 }
 
-void PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequest request) {
+bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequest request) {
+  size_t unmade = 0;
+  std::weak_ptr<EnginePage> opener;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = openers_.find(opener_target);
     if (found == openers_.end())
-      return;
+      return false;
+    unmade = found->second.requests.size();
+    found->second.requests.clear();
     found->second.requests.push_back(std::move(request));
+    opener = found->second.page;
+  }
+  if (std::shared_ptr<EnginePage> page = opener.lock()) {
+    for (size_t i = 0; i < unmade; ++i)
+      page->OnWindowDecided();
   }
   Pair(opener_target);
+  return true;
 }
 
 int PopupTargets::CountLiveHeld() {
@@ -97,12 +107,15 @@ void PopupTargets::OnAttached(const Json& params) {
     Release(session);
     return;
   }
-  Hold(opener, target, session);
+  Hold(opener, target, session, info.value("canAccessOpener", false));
   Pair(opener);
 }
 
-void PopupTargets::Hold(const std::string& opener, const std::string& target_id, const std::string& session) {
-  auto popup = std::make_shared<HeldPopup>(target_id, session);
+void PopupTargets::Hold(const std::string& opener,
+                        const std::string& target_id,
+                        const std::string& session,
+                        bool opener_reachable) {
+  auto popup = std::make_shared<HeldPopup>(target_id, session, opener_reachable);
   std::weak_ptr<HeldPopup> weak = popup;
   connection_->SetEventHandler(session, [weak](const std::string& method, const Json& params) {
     if (std::shared_ptr<HeldPopup> held = weak.lock())

@@ -35,8 +35,11 @@ class PopupTargets {
   // The pages whose new windows are this runtime's, by target id.
   void AddPage(const std::string& target_id, std::weak_ptr<EnginePage> page);
   void RemovePage(const std::string& target_id);
-  // The page |opener_target| asked for a window (its Page.windowOpen).
-  void OnWindowOpen(const std::string& opener_target, WindowOpenRequest request);
+  // The page |opener_target| asked for a window (its Page.windowOpen); false when the page is not
+  // known here. The page waits in window.open until the window runs: so a window asked for
+  // earlier whose target has not come by now never will (the engine reported the call, then
+  // opened nothing), and the page hears that it was decided.
+  bool OnWindowOpen(const std::string& opener_target, WindowOpenRequest request);
   // How many of the windows held lately still exist in the engine (not on the connection's thread).
   int CountLiveHeld();
 
@@ -54,7 +57,7 @@ class PopupTargets {
   // Pairs what |opener| asked for with the targets it made, in order, and hands each pair to it.
   void Pair(const std::string& opener_target);
   // Holds the new target |target_id| of |opener|: its requests wait from now on.
-  void Hold(const std::string& opener, const std::string& target_id, const std::string& session);
+  void Hold(const std::string& opener, const std::string& target_id, const std::string& session, bool opener_reachable);
 
   DevToolsConnection* const connection_;  // owned by the engine host, as this is
   std::mutex mutex_;                      // guards |openers_|

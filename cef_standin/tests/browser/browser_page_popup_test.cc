@@ -138,7 +138,7 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
     client->on_popup = nullptr;
     CloseAllBrowsers();
   }
-  EXPECT_EQ(0, api::LivePopupTargets());
+  EXPECT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
 }
 
 TEST_F(BrowserPagePopupTest, ARefusedWindowNeverSendsItsRequestAndItsOpenerGoesOn) {
