@@ -9,4 +9,4 @@ start_environment
 start_service "$SERVICE_PORT"
 mkdir -p "$BUILD_DIR/bench-run"
 cd "$BUILD_DIR/bench-run"
-"$WINELOADER" "$BUILD_DIR/win64/bin/client_bench.exe" "$@"
+"$WINELOADER" "$BUILD_DIR/win64/bin/testing/client_bench.exe" "$@"

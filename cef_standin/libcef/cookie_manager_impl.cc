@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "libcef/records.h"
+#include "libcef/runtime_observer.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
 #include "libcef/url_parser.h"
@@ -39,7 +39,8 @@ void CookieManagerImpl::SetSupportedSchemes(const std::vector<CefString>& scheme
   for (const CefString& scheme : schemes)
     names.push_back(scheme.ToString());
   store_->SetSupportedSchemes(names);
-  Records::Get().AddSupportedSchemes(names);
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnSupportedSchemes(names);
   CompleteOnIo(callback);
 }
 

@@ -1,23 +1,20 @@
 #include "libcef/process_startup.h"
 
 #include "include/base/cef_logging.h"
-#include "libcef/process_report.h"
-#include "libcef/records.h"
 #include "libcef/scheme_registrar_impl.h"
 #include "libcef/values_impl.h"
 
 namespace cef_standin {
 
-StartupResult ProcessStartup::RunApplicationHooks(CefRefPtr<CefApp> app,
-                                                  CefRefPtr<CommandLineImpl> command_line) {
+StartupResult ProcessStartup::RunApplicationHooks(CefRefPtr<CefApp> app, CefRefPtr<CommandLineImpl> command_line) {
   StartupResult result;
   result.process_type = command_line->GetSwitchValue("type").ToString();
   result.command_line = command_line;
   if (app)
     app->OnBeforeCommandLineProcessing(result.process_type, command_line.get());
   command_line->SetReadOnly();
-  Records::Get().AddCommandLine(
-      test::CommandLineRecord{result.process_type, command_line->GetCommandLineString().ToString()});
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnCommandLineProcessed(result.process_type, command_line->GetCommandLineString().ToString());
 
   CefRefPtr<SchemeRegistrarImpl> registrar = new SchemeRegistrarImpl(result.process_type);
   if (app)
@@ -28,9 +25,9 @@ StartupResult ProcessStartup::RunApplicationHooks(CefRefPtr<CefApp> app,
 }
 
 void ProcessStartup::ReportBrowserProcess(const StartupResult& startup) {
-  ProcessReport report{"browser", startup.command_line->GetCommandLineString().ToString(),
-                       startup.schemes, ""};
-  if (!AppendProcessReport(report))
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  if (observer && !observer->OnProcessRun(ProcessRun{"browser", startup.command_line->GetCommandLineString().ToString(),
+                                                     startup.schemes, ""}))
     LOG(ERROR) << "could not write the process report record";
 }
 
@@ -39,11 +36,11 @@ int ProcessStartup::RunSubProcess(const StartupResult& startup, CefRefPtr<CefApp
   if (type == "renderer")
     return RunRenderer(startup, app);
   if (type == "gpu-process")
-    return Finish(startup, "", test::kExitGpuProcess);
+    return Finish(startup, "", kExitGpuProcess);
   if (type == "utility")
-    return Finish(startup, "", test::kExitUtility);
+    return Finish(startup, "", kExitUtility);
   LOG(ERROR) << "unknown process type \"" << type << "\"";
-  return Finish(startup, "", test::kExitUnknownProcessType);
+  return Finish(startup, "", kExitUnknownProcessType);
 }
 
 // The renderer starts its render thread: the application's render-process
@@ -54,16 +51,14 @@ int ProcessStartup::RunRenderer(const StartupResult& startup, CefRefPtr<CefApp> 
     handler->OnRenderThreadCreated(ListValueImpl::Create());
     handler->OnWebKitInitialized();
   }
-  return Finish(startup, std::string("render_process_handler=") + (handler ? "yes" : "no"),
-                test::kExitRenderer);
+  return Finish(startup, std::string("render_process_handler=") + (handler ? "yes" : "no"), kExitRenderer);
 }
 
-int ProcessStartup::Finish(const StartupResult& startup, const std::string& extra,
-                           int exit_code) {
-  ProcessReport report{startup.process_type,
-                       startup.command_line->GetCommandLineString().ToString(), startup.schemes,
+int ProcessStartup::Finish(const StartupResult& startup, const std::string& extra, int exit_code) {
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  const ProcessRun run{startup.process_type, startup.command_line->GetCommandLineString().ToString(), startup.schemes,
                        extra};
-  return AppendProcessReport(report) ? exit_code : test::kExitReportFailed;
+  return !observer || observer->OnProcessRun(run) ? exit_code : kExitRunNotKept;
 }
 
 }  // namespace cef_standin

@@ -8,26 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "cef_standin/test_api.h"
 #include "include/cef_app.h"
 #include "libcef/command_line_impl.h"
+#include "libcef/runtime_observer.h"
 
 namespace cef_standin {
 
+// What CefExecuteProcess returns for each sub-process type, once its job is done.
+enum SubProcessExitCode {
+  kExitRenderer = 21,            // --type=renderer finished its job
+  kExitGpuProcess = 22,          // --type=gpu-process
+  kExitUtility = 23,             // --type=utility
+  kExitRunNotKept = 28,          // the observer could not keep what the process did
+  kExitUnknownProcessType = 29,  // --type=<anything else>
+};
+
 struct StartupResult {
-  std::string process_type;                  // empty for the browser process
-  CefRefPtr<CommandLineImpl> command_line;   // read-only after the hooks
-  std::vector<test::SchemeRecord> schemes;
+  std::string process_type;                 // empty for the browser process
+  CefRefPtr<CommandLineImpl> command_line;  // read-only after the hooks
+  std::vector<SchemeRegistration> schemes;
 };
 
 class ProcessStartup {
  public:
   // Calls OnBeforeCommandLineProcessing and OnRegisterCustomSchemes of
   // |app| (which may be null) and records what they did.
-  static StartupResult RunApplicationHooks(CefRefPtr<CefApp> app,
-                                           CefRefPtr<CommandLineImpl> command_line);
+  static StartupResult RunApplicationHooks(CefRefPtr<CefApp> app, CefRefPtr<CommandLineImpl> command_line);
 
-  // Writes the process report record of a browser process.
+  // Tells the observer what the browser process's start-up did.
   static void ReportBrowserProcess(const StartupResult& startup);
 
   // Runs the sub-process job of |startup.process_type|; returns its exit code.

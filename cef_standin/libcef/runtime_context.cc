@@ -13,7 +13,6 @@
 #include "include/base/cef_logging.h"
 #include "libcef/live_objects.h"
 #include "libcef/log_sink.h"
-#include "libcef/records.h"
 #include "libcef/settings_check.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
@@ -47,15 +46,23 @@ RuntimeContext& RuntimeContext::Get() {
 
 int RuntimeContext::ExecuteProcess(CefRefPtr<CefApp> app) {
   StartupResult startup = ProcessStartup::RunApplicationHooks(app, CommandLineImpl::FromProcess());
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    global_command_line_ = startup.command_line;
-  }
-  if (!startup.process_type.empty())
+  if (!startup.process_type.empty()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      global_command_line_ = startup.command_line;
+    }
     return ProcessStartup::RunSubProcess(startup, app);
-  ProcessStartup::ReportBrowserProcess(startup);
+  }
+  KeepBrowserStartup(startup);
   browser_hooks_done_ = true;
   return -1;
+}
+
+void RuntimeContext::KeepBrowserStartup(const StartupResult& startup) {
+  ProcessStartup::ReportBrowserProcess(startup);
+  std::lock_guard<std::mutex> lock(mutex_);
+  global_command_line_ = startup.command_line;
+  browser_schemes_ = startup.schemes;
 }
 
 bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp> app) {
@@ -63,13 +70,15 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
     LOG(ERROR) << "CefInitialize: already initialized";
     return false;
   }
-  Records::Get().SetLastSettings(settings);
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  if (observer)
+    observer->OnInitialize(CefSettings(settings));
   std::string problem = CheckSettings(settings);
   if (!problem.empty()) {
     LOG(ERROR) << "CefInitialize: " << problem;
     return false;
   }
-  if (Records::Get().TakeInitializeFailure()) {
+  if (observer && observer->ShouldFailInitialize()) {
     LOG(ERROR) << "CefInitialize: failure requested through the test interface";
     return false;
   }
@@ -80,10 +89,7 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
       program_only->SetProgram(command_line->GetProgram());
       command_line = program_only;
     }
-    StartupResult startup = ProcessStartup::RunApplicationHooks(app, command_line);
-    ProcessStartup::ReportBrowserProcess(startup);
-    std::lock_guard<std::mutex> lock(mutex_);
-    global_command_line_ = startup.command_line;
+    KeepBrowserStartup(ProcessStartup::RunApplicationHooks(app, command_line));
   }
   browser_hooks_done_ = false;  // the next initialisation runs the hooks again
 
@@ -114,6 +120,7 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
     scoped_refptr<RequestContextStorage> storage =
         new RequestContextStorage(CefString(&settings.cache_path).ToWString(), settings.persist_session_cookies != 0);
     global_request_context_ = new RequestContextImpl(storage, nullptr, true);
+    background_color_ = settings.background_color;
     app_ = app;
     initialized_ = true;
   }
@@ -169,7 +176,8 @@ void RuntimeContext::Shutdown() {
     return;
   }
   STANDIN_CHECK(ui_->IsCurrent(), "CefShutdown must be called on the UI thread");
-  Records::Get().SetWindowsAtShutdown(TopLevelWindowClasses());
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnShutdown(TopLevelWindowClasses());
   STANDIN_CHECK(BrowserRegistry::Get().size() == 0, "CefShutdown called while browsers exist");
   CefRefPtr<CefApp> app;
   CefRefPtr<RequestContextImpl> global_context;
@@ -221,6 +229,16 @@ void RuntimeContext::DoMessageLoopWork() {
 bool RuntimeContext::initialized() {
   std::lock_guard<std::mutex> lock(mutex_);
   return initialized_;
+}
+
+std::vector<SchemeRegistration> RuntimeContext::BrowserSchemes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return browser_schemes_;
+}
+
+cef_color_t RuntimeContext::BackgroundColor() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return background_color_;
 }
 
 CefRefPtr<CefCommandLine> RuntimeContext::GlobalCommandLine() {

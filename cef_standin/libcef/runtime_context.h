@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "include/cef_app.h"
 #include "libcef/command_line_impl.h"
@@ -13,6 +14,7 @@
 #include "libcef/engine/engine_process.h"
 #include "libcef/process_startup.h"
 #include "libcef/request_context_impl.h"
+#include "libcef/runtime_observer.h"
 #include "libcef/ui_thread.h"
 #include "libcef/worker_thread.h"
 
@@ -36,6 +38,10 @@ class RuntimeContext {
   CefRefPtr<CefCommandLine> GlobalCommandLine();
   // Null while not initialised.
   CefRefPtr<RequestContextImpl> GlobalRequestContext();
+  // The schemes the application registered in this (the browser) process.
+  std::vector<SchemeRegistration> BrowserSchemes();
+  // CefSettings.background_color of the last CefInitialize (0: none given).
+  cef_color_t BackgroundColor();
 
  private:
   RuntimeContext() = default;
@@ -44,10 +50,14 @@ class RuntimeContext {
   bool StartThreads();
   void StopThreads();
   void ScheduleContextInitialized(CefRefPtr<CefApp> app);
+  // The browser process's start-up hooks ran: their command line and schemes are the process's.
+  void KeepBrowserStartup(const StartupResult& startup);
 
   std::mutex mutex_;  // guards what other threads read
   bool initialized_ = false;
   CefRefPtr<CommandLineImpl> global_command_line_;
+  std::vector<SchemeRegistration> browser_schemes_;
+  cef_color_t background_color_ = 0;
   // Browser-process hooks run by CefExecuteProcess, waiting for CefInitialize.
   bool browser_hooks_done_ = false;
   CefRefPtr<CefApp> app_;

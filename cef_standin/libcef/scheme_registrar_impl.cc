@@ -1,14 +1,17 @@
 #include "libcef/scheme_registrar_impl.h"
 
 #include "include/base/cef_logging.h"
-#include "libcef/records.h"
 
 namespace cef_standin {
 
 namespace {
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string ToLowerAscii(std::string text) {
   for (char& c : text) {
@@ -35,32 +38,35 @@ void SchemeRegistrarImpl::Detach() {
   attached_ = false;
 }
 
-std::vector<test::SchemeRecord> SchemeRegistrarImpl::schemes() const {
+std::vector<SchemeRegistration> SchemeRegistrarImpl::schemes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return schemes_;
 }
 
-bool SchemeRegistrarImpl::AddCustomScheme(const CefString& scheme_name, bool is_standard,
-                                          bool is_local, bool is_display_isolated) {
+bool SchemeRegistrarImpl::AddCustomScheme(const CefString& scheme_name,
+                                          bool is_standard,
+                                          bool is_local,
+                                          bool is_display_isolated) {
   std::string name = ToLowerAscii(scheme_name.ToString());
   if (!IsValidSchemeName(name)) {
     LOG(ERROR) << "AddCustomScheme: invalid scheme name \"" << name << "\"";
     return false;
   }
-  test::SchemeRecord record{process_type_, name, is_standard, is_local, is_display_isolated};
+  const SchemeRegistration record{process_type_, name, is_standard, is_local, is_display_isolated};
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!attached_) {
       LOG(ERROR) << "AddCustomScheme called outside OnRegisterCustomSchemes";
       return false;
     }
-    for (const test::SchemeRecord& existing : schemes_) {
+    for (const SchemeRegistration& existing : schemes_) {
       if (existing.name == name)
         return false;
     }
     schemes_.push_back(record);
   }
-  Records::Get().AddScheme(record);
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnSchemeRegistered(record);
   return true;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cef_standin/test_api.h"
 #include "include/cef_scheme.h"
 #include "libcef/live_objects.h"
+#include "libcef/runtime_observer.h"
 
 namespace cef_standin {
 
@@ -20,9 +20,11 @@ class SchemeRegistrarImpl : public CefSchemeRegistrar {
 
   // After this, AddCustomScheme answers false.
   void Detach();
-  std::vector<test::SchemeRecord> schemes() const;
+  std::vector<SchemeRegistration> schemes() const;
 
-  bool AddCustomScheme(const CefString& scheme_name, bool is_standard, bool is_local,
+  bool AddCustomScheme(const CefString& scheme_name,
+                       bool is_standard,
+                       bool is_local,
                        bool is_display_isolated) override;
 
   // A scheme name: a letter, then letters, digits, '+', '-' or '.'.
@@ -32,7 +34,7 @@ class SchemeRegistrarImpl : public CefSchemeRegistrar {
   const std::string process_type_;
   mutable std::mutex mutex_;
   bool attached_ = true;
-  std::vector<test::SchemeRecord> schemes_;
+  std::vector<SchemeRegistration> schemes_;
   LiveObjectCounter<ObjectKind::kSchemeRegistrar> counter_;
 
   IMPLEMENT_REFCOUNTING(SchemeRegistrarImpl);

@@ -11,10 +11,11 @@ function(cef_standin_add_tests)
 
   add_executable(standin_probe ${dir}/probe/standin_probe.cc)
   project_warnings(standin_probe)
-  target_link_libraries(standin_probe PRIVATE cef)
+  target_link_libraries(standin_probe PRIVATE cef_testing)
+  set_target_properties(standin_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
   add_dependencies(standin_probe libcef_mismatch)
   add_custom_command(TARGET standin_probe POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:standin_probe> ${CMAKE_BINARY_DIR}/bin/mismatch/)
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:standin_probe> ${CMAKE_BINARY_DIR}/bin/testing/mismatch/)
 
   add_wine_gtest(NAME cef_standin_tests
     SOURCES
@@ -24,6 +25,7 @@ function(cef_standin_add_tests)
       ${dir}/message_router_test.cc
       ${dir}/process_test.cc
       ${dir}/runtime_test.cc
+      ${dir}/shipped_runtime_test.cc
       ${dir}/string_test.cc
     LIBS cef_testing GTest::gtest_main)
   add_dependencies(cef_standin_tests standin_probe)

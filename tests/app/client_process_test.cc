@@ -59,9 +59,13 @@ class ClientProcessTest : public ::testing::Test {
   void SetUp() override { folder_ = test_support::MakeTempFolder(L"client"); }
   void TearDown() override { test_support::RemoveTree(folder_); }
 
-  // Starts client.exe in the test's working folder and waits for its frame and browser window.
-  void Start(ChildProcess& client, const std::wstring& arguments = L"", int show_command = -1) {
-    ASSERT_TRUE(client.Start(test_support::ExecutableFolder() + L"client.exe", arguments, {}, folder_, show_command));
+  // Starts `program` (the tests' client.exe unless said) in the test's working folder and waits
+  // for its frame and browser window.
+  void Start(ChildProcess& client,
+             const std::wstring& arguments = L"",
+             int show_command = -1,
+             const std::wstring& program = test_support::ExecutableFolder() + L"client.exe") {
+    ASSERT_TRUE(client.Start(program, arguments, {}, folder_, show_command));
     frame_ = client.WaitForWindow(L"CEFCLIENT");
     ASSERT_TRUE(frame_);
     ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
@@ -109,6 +113,21 @@ class ClientProcessTest : public ::testing::Test {
   std::wstring folder_;
   HWND frame_ = nullptr;
 };
+
+// The program a person runs (client.exe beside the shipped runtime, one folder up from the tests)
+// has no page-command channel: a command another process sends to its browser window goes
+// unanswered. The same program beside the test build of the runtime answers it.
+TEST_F(ClientProcessTest, TheShippedProgramAnswersNoPageCommand) {
+  for (const bool shipped : {true, false}) {
+    SCOPED_TRACE(shipped ? "shipped" : "test build");
+    ChildProcess client;
+    Start(client, L"", -1, test_support::ExecutableFolder() + (shipped ? L"..\\client.exe" : L"client.exe"));
+    std::string reply;
+    EXPECT_EQ(!shipped, page::SendPageCommand(BrowserWindow(), "state", &reply));
+    EXPECT_EQ(shipped, reply.empty()) << reply;
+    CloseAndExpectCleanExit(client);
+  }
+}
 
 TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   ChildProcess client;

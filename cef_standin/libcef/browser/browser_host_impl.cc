@@ -10,13 +10,11 @@
 #include "libcef/browser/cookie_store_bridge.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/key_event_translator.h"
-#include "libcef/browser/life_span_hooks.h"
-#include "libcef/browser/page_commands.h"
 #include "libcef/browser/page_queries.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/process_message_impl.h"
-#include "libcef/records.h"
 #include "libcef/runtime_context.h"
+#include "libcef/runtime_observer.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
@@ -44,7 +42,8 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
   }
   BrowserRegistry::Get().Add(browser);
   if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler()) {
-    NotifyLifeSpanObserver("OnAfterCreated", browser->GetIdentifier());
+    if (RuntimeObserver* observer = RuntimeObserver::Get())
+      observer->OnLifeSpanCallback("OnAfterCreated", browser->GetIdentifier());
     handler->OnAfterCreated(browser.get());
   }
   if (browser->close_state_ != CloseState::kNone)
@@ -76,7 +75,9 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
 }
 
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), BrowserCreationDelayMs());
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  const int delay_ms = observer ? observer->BrowserCreationDelayMs() : 0;
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), delay_ms);
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -109,9 +110,9 @@ bool BrowserHostImpl::CreateWindowAndFrame(const BrowserCreateParams& params) {
 cef_color_t BrowserHostImpl::BackgroundColor() const {
   if (CefColorGetA(settings_.background_color) != 0)
     return settings_.background_color;
-  CefSettings global;
-  if (Records::Get().LastSettings(&global) && CefColorGetA(global.background_color) != 0)
-    return global.background_color;
+  const cef_color_t global = RuntimeContext::Get().BackgroundColor();
+  if (CefColorGetA(global) != 0)
+    return global;
   return 0xFFFFFFFF;
 }
 
@@ -135,14 +136,14 @@ CefRefPtr<FrameImpl> BrowserHostImpl::main_frame() {
   return main_frame_;
 }
 
-browser_test::BrowserInfo BrowserHostImpl::Info() {
-  browser_test::BrowserInfo info;
+BrowserHostImpl::State BrowserHostImpl::CurrentState() {
+  State info;
   std::lock_guard<std::mutex> lock(mutex_);
   info.id = id_;
   info.window = hwnd_;
-  info.url = ToUtf8(url_);
-  info.title = ToUtf8(title_);
-  info.text = ToUtf8(text_);
+  info.url = url_;
+  info.title = title_;
+  info.text = text_;
   info.is_popup = is_popup_;
   info.opener_id = opener_id_;
   info.is_loading = is_loading_;
@@ -359,7 +360,7 @@ void BrowserHostImpl::ShowDevTools(const CefWindowInfo& windowInfo,
   params.settings = settings;
   params.request_context.Reset(request_context());
   params.inspected_id = id_;
-  params.inspected_url = CefString(Info().url).ToWString();
+  params.inspected_url = CurrentState().url;
   params.url = L"chrome-devtools://devtools/inspector.html";
   if (!CreateLater(params))
     DevToolsGone();
@@ -420,8 +421,9 @@ void BrowserHostImpl::ShowDevToolsPage() {
   });
 }
 
-bool BrowserHostImpl::OnPageCommand(const std::string& command, std::string* reply) {
-  return PageCommands::Run(this, command, reply);
+LRESULT BrowserHostImpl::OnCopyData(HWND sender, const COPYDATASTRUCT& data) {
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  return observer ? observer->OnCopyData(this, window_handle(), sender, data) : 0;
 }
 
 bool BrowserHostImpl::OnKeyMessage(const MSG& message) {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "cef_standin/browser_test_api.h"
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
@@ -53,7 +52,20 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   CefRefPtr<CefRequestContext> request_context();
   const CefBrowserSettings& settings() const { return settings_; }
   HWND window_handle();
-  browser_test::BrowserInfo Info();
+  // What the browser is and shows now.
+  struct State {
+    int id = 0;
+    HWND window = nullptr;
+    std::wstring url;
+    std::wstring title;
+    std::wstring text;  // the page's visible text
+    bool is_popup = false;
+    int opener_id = 0;
+    bool is_loading = false;
+    int loads_finished = 0;
+    bool closing = false;
+  };
+  State CurrentState();
   // Runs |task| on the UI thread: now when on it, else posted (holding the
   // browser). False when it could not be posted.
   bool RunOnUi(std::function<void()> task);
@@ -161,7 +173,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
   // PageWindowDelegate.
   void OnPageWindowDestroyed() override;
-  bool OnPageCommand(const std::string& command, std::string* reply) override;
+  LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) override;
   bool OnKeyMessage(const MSG& message) override;
   void OnContextMenuRequested(POINT client_point) override;
   void OnMouseMessage(UINT message, WPARAM wparam, POINT point) override;

@@ -5,7 +5,7 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/frame_impl.h"
-#include "libcef/browser/life_span_hooks.h"
+#include "libcef/runtime_observer.h"
 #include "libcef/task_queue.h"
 #include "libcef/thread_registry.h"
 
@@ -80,7 +80,8 @@ void BrowserHostImpl::ContinueClose() {
   }
   CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
   if (handler)
-    NotifyLifeSpanObserver("DoClose", id_);
+    if (RuntimeObserver* observer = RuntimeObserver::Get())
+      observer->OnLifeSpanCallback("DoClose", id_);
   const bool client_closes = handler && handler->DoClose(this);
   if (!window_)
     return;  // DoClose destroyed the window itself
@@ -129,7 +130,8 @@ void BrowserHostImpl::FinishClose() {
       inspected->DevToolsGone();
   }
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
-    NotifyLifeSpanObserver("OnBeforeClose", id_);
+    if (RuntimeObserver* observer = RuntimeObserver::Get())
+      observer->OnLifeSpanCallback("OnBeforeClose", id_);
     handler->OnBeforeClose(this);
   }
   BrowserRegistry::Get().Remove(id_);

@@ -183,7 +183,7 @@ void BrowserHostImpl::OnPageContextMenu(const std::string& report) {
   // A sub-frame reports in its own coordinates; the click that opened its menu is the window's.
   content.x = target.in_sub_frame ? last_right_click_.x : target.x;
   content.y = target.in_sub_frame ? last_right_click_.y : target.y;
-  content.page_url = ToUtf16(Info().url);
+  content.page_url = CurrentState().url;
   content.in_sub_frame = target.in_sub_frame;
   content.frame_url = target.in_sub_frame ? ToUtf16(target.frame_url) : content.page_url;
   content.link_url = ToUtf16(target.link_url);

@@ -10,9 +10,9 @@
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/net_error_names.h"
 #include "libcef/browser/request_impl.h"
-#include "libcef/browser/request_log.h"
 #include "libcef/engine/page_frame.h"
 #include "libcef/net/url.h"
+#include "libcef/runtime_observer.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
@@ -27,12 +27,15 @@ CefRequest::HeaderMap ToHeaderMap(const engine::HeaderList& headers) {
 }
 
 void LogRequest(int browser_id, const engine::PageEvent& event) {
-  browser_test::RequestRecord record;
-  record.browser_id = browser_id;
-  record.url = event.url;
-  record.method = event.method;
-  record.headers = event.headers;
-  RequestLog::Get().Add(record);
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  if (!observer)
+    return;
+  SentRequest request;
+  request.browser_id = browser_id;
+  request.url = event.url;
+  request.method = event.method;
+  request.headers = event.headers;
+  observer->OnRequestSent(request);
 }
 
 cef_transition_type_t TransitionFor(BrowserHostImpl::LoadKind kind) {
@@ -149,7 +152,7 @@ void BrowserHostImpl::OnPageTitle(const std::string& title) {
     return;                          // the engine's error page speaks for itself; the failed URL is the title
   const bool first = !load_.titled;  // a new document's title is told even when it is the same
   load_.titled = true;
-  if (first || ToUtf16(title) != ToUtf16(Info().title))
+  if (first || ToUtf16(title) != CurrentState().title)
     SetPageTitle(ToUtf16(title));
 }
 
@@ -191,8 +194,8 @@ void BrowserHostImpl::OnLoadStopped(const engine::PageEvent& event) {
       text_ = ToUtf16(event.text);
   }
   if (load_.committed && !load_.failed) {
-    const std::wstring url = ToUtf16(Info().url);
-    if (!load_.titled && ToUtf16(Info().title) != url)
+    const std::wstring url = CurrentState().url;
+    if (!load_.titled && CurrentState().title != url)
       SetPageTitle(url);  // an untitled page goes by its address
     if (CefRefPtr<CefLoadHandler> load = LoadHandler())
       load->OnLoadEnd(this, main_frame_.get(), load_.status);

@@ -85,8 +85,8 @@ void ContextMenuRunner::Run(CefRefPtr<BrowserHostImpl> browser, const ContextMen
 }
 
 std::vector<int> ContextMenuRunner::Prepare(CefRefPtr<BrowserHostImpl> browser, int type_flags) {
-  CefRefPtr<CefContextMenuParams> params = new ContextMenuParamsImpl(
-      CefString(browser->Info().url).ToWString(), static_cast<CefContextMenuParams::TypeFlags>(type_flags));
+  CefRefPtr<CefContextMenuParams> params =
+      new ContextMenuParamsImpl(browser->CurrentState().url, static_cast<CefContextMenuParams::TypeFlags>(type_flags));
   CefRefPtr<MenuModelImpl> model = DefaultMenu(browser, params);
   if (CefRefPtr<CefContextMenuHandler> handler = MenuHandler(browser))
     handler->OnBeforeContextMenu(browser.get(), browser->GetMainFrame(), params, model.get());

@@ -50,7 +50,7 @@ void FrameImpl::GetText(CefRefPtr<CefStringVisitor> visitor) {
   CefRefPtr<BrowserHostImpl> host = browser();
   if (!host || !visitor)
     return;
-  host->RunOnUi([host, visitor] { visitor->Visit(host->Info().text); });
+  host->RunOnUi([host, visitor] { visitor->Visit(host->CurrentState().text); });
 }
 
 void FrameImpl::LoadRequest(CefRefPtr<CefRequest> request) {
@@ -128,7 +128,7 @@ CefString FrameImpl::GetURL() {
     return url_;
   }
   CefRefPtr<BrowserHostImpl> host = browser();
-  return host ? CefString(host->Info().url) : CefString();
+  return host ? CefString(host->CurrentState().url) : CefString();
 }
 
 CefRefPtr<CefBrowser> FrameImpl::GetBrowser() {

@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include "cef_standin/browser_test_api.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
@@ -132,17 +131,7 @@ bool PageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESU
 }
 
 LRESULT PageWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
-  if (!data || data->dwData != browser_test::kPageCommandData || (data->cbData > 0 && !data->lpData))
-    return 0;
-  const std::string command(static_cast<const char*>(data->lpData), data->cbData);
-  std::string reply;
-  const bool known = delegate_->OnPageCommand(command, &reply);
-  if (sender && IsWindow(sender)) {
-    COPYDATASTRUCT answer = {browser_test::kPageReplyData, static_cast<DWORD>(reply.size()),
-                             const_cast<char*>(reply.data())};
-    SendMessageW(sender, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd_), reinterpret_cast<LPARAM>(&answer));
-  }
-  return known ? 1 : 0;
+  return data ? delegate_->OnCopyData(sender, *data) : 0;
 }
 
 bool PageWindow::OnMouse(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -5,16 +5,14 @@
 
 #include <windows.h>
 
-#include <string>
-
 namespace cef_standin {
 
 class PageWindowDelegate {
  public:
   // The window is gone (WM_NCDESTROY), whoever destroyed it.
   virtual void OnPageWindowDestroyed() = 0;
-  // A text command of the cross-process test interface; false when unknown.
-  virtual bool OnPageCommand(const std::string& command, std::string* reply) = 0;
+  // A WM_COPYDATA from |sender|: the message's result.
+  virtual LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) = 0;
   // A key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP, WM_CHAR);
   // true when it was consumed.
   virtual bool OnKeyMessage(const MSG& message) = 0;

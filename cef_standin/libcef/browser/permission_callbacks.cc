@@ -2,7 +2,6 @@
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/permission_answers.h"
 
 namespace cef_standin {
 
@@ -18,15 +17,6 @@ void GeolocationCallbackImpl::Continue(bool allow) {
     return;
   const int request = request_id_;
   browser->RunOnUi([browser, request, allow] { browser->AnswerLocation(request, allow); });
-}
-
-void QuotaCallbackImpl::Continue(bool allow) {
-  PermissionAnswers::Get().AnswerQuota(index_,
-                                       allow ? browser_test::Permission::kAllowed : browser_test::Permission::kDenied);
-}
-
-void QuotaCallbackImpl::Cancel() {
-  PermissionAnswers::Get().AnswerQuota(index_, browser_test::Permission::kDenied);
 }
 
 }  // namespace cef_standin

@@ -1,6 +1,6 @@
-// The callbacks through which handlers answer a page's location and quota
-// requests; the first answer counts. A location request whose callback
-// goes unanswered is refused.
+// The callback through which handlers answer a page's location request;
+// the first answer counts, and a request whose callback goes unanswered is
+// refused.
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_CALLBACKS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_CALLBACKS_H_
 #pragma once
@@ -8,7 +8,6 @@
 #include <atomic>
 
 #include "include/cef_geolocation_handler.h"
-#include "include/cef_request_handler.h"
 #include "libcef/browser/browser_objects.h"
 
 namespace cef_standin {
@@ -25,18 +24,6 @@ class GeolocationCallbackImpl : public CefGeolocationCallback {
   std::atomic<bool> answered_{false};
   BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
   IMPLEMENT_REFCOUNTING(GeolocationCallbackImpl);
-};
-
-class QuotaCallbackImpl : public CefRequestCallback {
- public:
-  explicit QuotaCallbackImpl(size_t index) : index_(index) {}
-  void Continue(bool allow) override;
-  void Cancel() override;
-
- private:
-  const size_t index_;
-  BrowserObjectCounter<BrowserObjectKind::kCallback> counter_;
-  IMPLEMENT_REFCOUNTING(QuotaCallbackImpl);
 };
 
 }  // namespace cef_standin

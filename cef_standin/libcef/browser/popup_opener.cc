@@ -19,18 +19,18 @@ void SetDefaultPopupWindowInfo(HWND opener_window, CefWindowInfo& info) {
 
 }  // namespace
 
-bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request) {
+bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const PopupAsk& request) {
   if (!opener)
     return false;
-  return ThreadRegistry::Get().Post(TID_IO, new FunctionTask([opener, request] { AskAndCreate(opener, request, nullptr); }),
-                                    0);
+  return ThreadRegistry::Get().Post(TID_IO,
+                                    new FunctionTask([opener, request] { AskAndCreate(opener, request, nullptr); }), 0);
 }
 
 bool PopupOpener::OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_ptr<engine::HeldPopup> popup) {
   if (!opener || !popup)
     return false;
   const engine::WindowOpenRequest& asked = popup->request();
-  browser_test::PopupRequest request;
+  PopupAsk request;
   request.url = asked.url;
   request.frame_name = asked.name == "_blank" ? std::string() : asked.name;  // no name: a new window each time
   PopupFeatures::Parse(asked.features, &request.features);
@@ -42,7 +42,7 @@ bool PopupOpener::OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_pt
 }
 
 void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
-                               const browser_test::PopupRequest& request,
+                               const PopupAsk& request,
                                std::shared_ptr<engine::HeldPopup> popup) {
   BrowserCreateParams params;
   SetDefaultPopupWindowInfo(opener->window_handle(), params.window_info);

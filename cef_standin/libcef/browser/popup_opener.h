@@ -9,20 +9,33 @@
 #define CEF_STANDIN_LIBCEF_BROWSER_POPUP_OPENER_H_
 #pragma once
 
-#include "cef_standin/browser_test_api.h"
 #include <memory>
+#include <string>
 
 #include "include/cef_base.h"
+#include "include/internal/cef_types_wrappers.h"
 #include "libcef/engine/held_popup.h"
 
 namespace cef_standin {
 
 class BrowserHostImpl;
 
+// What the opener's client is asked about in OnBeforePopup.
+struct PopupAsk {
+  std::string url;
+  std::string frame_name;
+  CefPopupFeatures features;
+  cef_window_open_disposition_t disposition = WOD_NEW_POPUP;
+  bool user_gesture = true;
+  // The client allows the popup, but the page can no longer make it: nothing is created and
+  // nothing more is reported, as when the page went meanwhile.
+  bool fail_after_allowed = false;
+};
+
 class PopupOpener {
  public:
   // Any thread. False when the IO thread does not exist.
-  static bool Open(CefRefPtr<BrowserHostImpl> opener, const browser_test::PopupRequest& request);
+  static bool Open(CefRefPtr<BrowserHostImpl> opener, const PopupAsk& request);
   // Any thread: the window |popup| the opener's page opened in the engine. False when the IO thread
   // does not exist (the window is closed unmade).
   static bool OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_ptr<engine::HeldPopup> popup);
@@ -30,7 +43,7 @@ class PopupOpener {
  private:
   // IO thread.
   static void AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
-                           const browser_test::PopupRequest& request,
+                           const PopupAsk& request,
                            std::shared_ptr<engine::HeldPopup> popup);
 };
 

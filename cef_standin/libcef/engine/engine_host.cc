@@ -1,5 +1,7 @@
 #include "libcef/engine/engine_host.h"
 
+#include "libcef/runtime_observer.h"
+
 #include <mutex>
 
 #include "libcef/engine/download_folder.h"
@@ -19,9 +21,8 @@ std::unique_ptr<EngineHost> g_starting;  // launched, not yet connected
 std::unique_ptr<EngineHost> g_running;   // connected: Current()
 
 std::wstring SharedEndpointFile() {
-  wchar_t value[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", value, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  return observer ? observer->SharedEngineEndpointFile() : std::wstring();
 }
 
 }  // namespace

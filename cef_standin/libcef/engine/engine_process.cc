@@ -1,5 +1,7 @@
 #include "libcef/engine/engine_process.h"
 
+#include "libcef/runtime_observer.h"
+
 #include <ws2tcpip.h>
 
 #include <atomic>
@@ -84,11 +86,9 @@ std::string ReadFile(const std::wstring& path) {
 }  // namespace
 
 std::string EngineProcess::DefaultExecutable() {
-  wchar_t value[1024];
-  const DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_ENGINE", value, 1024);
-  if (length > 0 && length < 1024)
-    return ToUtf8(std::wstring(value, length));
-  return kDefaultEngine;
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  const std::string other = observer ? observer->EngineExecutable() : std::string();
+  return other.empty() ? kDefaultEngine : other;
 }
 
 EngineProcess::~EngineProcess() {

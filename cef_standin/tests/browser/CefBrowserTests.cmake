@@ -35,6 +35,7 @@ function(cef_standin_add_browser_tests)
   project_warnings(cef_standin_page_tool)
   target_include_directories(cef_standin_page_tool PRIVATE ${root} ${root}/testing/include)
   target_link_options(cef_standin_page_tool PRIVATE -municode)
+  set_target_properties(cef_standin_page_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
 
   file(GLOB browser_test_sources CONFIGURE_DEPENDS ${dir}/browser_*_test.cc ${dir}/support/browser_*.cc)
   if(browser_test_sources)

@@ -1,8 +1,8 @@
 // The page actions of the test interface as one-line text commands, so that
 // another process can act as the page through WM_COPYDATA (see
 // testing/README-browser.md for the list). UI thread.
-#ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_COMMANDS_H_
-#define CEF_STANDIN_LIBCEF_BROWSER_PAGE_COMMANDS_H_
+#ifndef CEF_STANDIN_LIBCEF_TESTING_PAGE_COMMANDS_H_
+#define CEF_STANDIN_LIBCEF_TESTING_PAGE_COMMANDS_H_
 #pragma once
 
 #include <string>
@@ -21,8 +21,7 @@ class PageCommands {
 
  private:
   static bool Popup(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words, std::string* reply);
-  static bool Message(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words,
-                      std::string* reply);
+  static bool Message(CefRefPtr<BrowserHostImpl> browser, const std::vector<std::string>& words, std::string* reply);
   static std::string State(CefRefPtr<BrowserHostImpl> browser);
   static std::vector<std::string> Words(const std::string& text);
   // The command's text after its first word, spaces kept.
@@ -31,4 +30,4 @@ class PageCommands {
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_BROWSER_PAGE_COMMANDS_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_PAGE_COMMANDS_H_

@@ -1,4 +1,4 @@
-#include "libcef/browser/permission_answers.h"
+#include "libcef/testing/permission_answers.h"
 
 namespace cef_standin {
 

@@ -1,4 +1,4 @@
-#include "libcef/process_report.h"
+#include "libcef/testing/process_report.h"
 
 #include <windows.h>
 
@@ -32,9 +32,9 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-std::string SchemeList(const std::vector<test::SchemeRecord>& schemes) {
+std::string SchemeList(const std::vector<SchemeRegistration>& schemes) {
   std::string out;
-  for (const test::SchemeRecord& scheme : schemes) {
+  for (const SchemeRegistration& scheme : schemes) {
     if (!out.empty())
       out += ";";
     out += scheme.name + ":";
@@ -52,8 +52,8 @@ std::string SchemeList(const std::vector<test::SchemeRecord>& schemes) {
 
 std::wstring ReportPath() {
   wchar_t buffer[MAX_PATH * 4];
-  DWORD length = GetEnvironmentVariableW(L"CEF_STANDIN_REPORT", buffer,
-                                         static_cast<DWORD>(sizeof(buffer) / sizeof(buffer[0])));
+  DWORD length =
+      GetEnvironmentVariableW(L"CEF_STANDIN_REPORT", buffer, static_cast<DWORD>(sizeof(buffer) / sizeof(buffer[0])));
   if (length == 0 || length >= sizeof(buffer) / sizeof(buffer[0]))
     return std::wstring();
   return std::wstring(buffer, length);
@@ -61,26 +61,26 @@ std::wstring ReportPath() {
 
 }  // namespace
 
-std::string ProcessReport::ToLine() const {
+std::string ProcessReportLine(const ProcessRun& run) {
   std::string line = "pid=" + std::to_string(GetCurrentProcessId());
-  line += "\ttype=" + Escape(process_type);
-  line += "\tcommand_line=" + Escape(command_line);
-  line += "\tschemes=" + Escape(SchemeList(schemes));
-  if (!extra.empty())
-    line += "\t" + Escape(extra);
+  line += "\ttype=" + Escape(run.process_type);
+  line += "\tcommand_line=" + Escape(run.command_line);
+  line += "\tschemes=" + Escape(SchemeList(run.schemes));
+  if (!run.extra.empty())
+    line += "\t" + Escape(run.extra);
   line += "\n";
   return line;
 }
 
-bool AppendProcessReport(const ProcessReport& report) {
+bool AppendProcessReport(const ProcessRun& run) {
   std::wstring path = ReportPath();
   if (path.empty())
     return true;
-  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
-  std::string line = report.ToLine();
+  const std::string line = ProcessReportLine(run);
   DWORD written = 0;
   // One WriteFile in append mode: records of processes never interleave.
   BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

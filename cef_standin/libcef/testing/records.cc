@@ -1,4 +1,4 @@
-#include "libcef/records.h"
+#include "libcef/testing/records.h"
 
 #include <windows.h>
 
@@ -109,6 +109,21 @@ bool Records::TakeInitializeFailure() {
   if (GetEnvironmentVariableW(kFailInitializeVariable, nullptr, 0) > 0)
     fail = true;
   return fail;
+}
+
+void Records::AddExternalLaunch(const browser_test::ExternalLaunch& launch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  external_launches_.push_back(launch);
+}
+
+std::vector<browser_test::ExternalLaunch> Records::ExternalLaunches() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return external_launches_;
+}
+
+void Records::ClearExternalLaunches() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  external_launches_.clear();
 }
 
 void Records::Clear() {

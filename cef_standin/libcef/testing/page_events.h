@@ -2,8 +2,8 @@
 // acting as the page: fullscreen, sub-frame navigations, tooltips, status
 // and console messages, external drags, plug-in loads, quota requests, a
 // renderer that dies. UI thread unless said otherwise.
-#ifndef CEF_STANDIN_LIBCEF_BROWSER_PAGE_EVENTS_H_
-#define CEF_STANDIN_LIBCEF_BROWSER_PAGE_EVENTS_H_
+#ifndef CEF_STANDIN_LIBCEF_TESTING_PAGE_EVENTS_H_
+#define CEF_STANDIN_LIBCEF_TESTING_PAGE_EVENTS_H_
 #pragma once
 
 #include <string>
@@ -43,4 +43,4 @@ class PageEvents {
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_BROWSER_PAGE_EVENTS_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_PAGE_EVENTS_H_

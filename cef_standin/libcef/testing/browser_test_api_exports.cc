@@ -5,16 +5,17 @@
 #include "libcef/browser/browser_objects.h"
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/context_menu_runner.h"
-#include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
-#include "libcef/browser/life_span_hooks.h"
-#include "libcef/browser/page_commands.h"
-#include "libcef/browser/page_events.h"
 #include "libcef/browser/popup_opener.h"
-#include "libcef/browser/request_log.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/live_objects.h"
+#include "libcef/testing/browser_info.h"
+#include "libcef/testing/life_span_hooks.h"
+#include "libcef/testing/page_commands.h"
+#include "libcef/testing/page_events.h"
+#include "libcef/testing/records.h"
+#include "libcef/testing/request_log.h"
 #include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
 
@@ -50,7 +51,7 @@ bool PumpOnce(DWORD wait_ms) {
 std::vector<BrowserInfo> Browsers() {
   std::vector<BrowserInfo> infos;
   for (const CefRefPtr<BrowserHostImpl>& browser : BrowserRegistry::Get().All())
-    infos.push_back(browser->Info());
+    infos.push_back(BrowserInfoOf(browser));
   return infos;
 }
 
@@ -59,7 +60,7 @@ bool FindBrowser(int id, BrowserInfo* info) {
   if (!browser)
     return false;
   if (info)
-    *info = browser->Info();
+    *info = BrowserInfoOf(browser);
   return true;
 }
 
@@ -85,7 +86,14 @@ bool Navigate(int id, const std::string& url) {
 }
 
 bool OpenPopup(int opener_id, const PopupRequest& request) {
-  return PopupOpener::Open(BrowserRegistry::Get().Find(opener_id), request);
+  PopupAsk ask;
+  ask.url = request.url;
+  ask.frame_name = request.frame_name;
+  ask.features = request.features;
+  ask.disposition = request.disposition;
+  ask.user_gesture = request.user_gesture;
+  ask.fail_after_allowed = request.fail_after_allowed;
+  return PopupOpener::Open(BrowserRegistry::Get().Find(opener_id), ask);
 }
 
 void SetLifeSpanObserver(LifeSpanObserver observer) {
@@ -230,11 +238,11 @@ std::vector<std::string> ExecutedScripts(int id) {
 }
 
 std::vector<ExternalLaunch> ExternalLaunches() {
-  return ExternalProtocol::Launches();
+  return Records::Get().ExternalLaunches();
 }
 
 void ClearExternalLaunches() {
-  ExternalProtocol::ClearLaunches();
+  Records::Get().ClearExternalLaunches();
 }
 
 std::map<std::string, int> LiveCounts() {

@@ -1,4 +1,4 @@
-#include "libcef/browser/page_events.h"
+#include "libcef/testing/page_events.h"
 
 #include <mutex>
 
@@ -6,12 +6,12 @@
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/drag_data_impl.h"
 #include "libcef/browser/frame_impl.h"
-#include "libcef/browser/permission_answers.h"
-#include "libcef/browser/permission_callbacks.h"
 #include "libcef/browser/request_impl.h"
 #include "libcef/browser/web_plugin_info_impl.h"
 #include "libcef/net/url.h"
 #include "libcef/task_queue.h"
+#include "libcef/testing/permission_answers.h"
+#include "libcef/testing/quota_callback.h"
 #include "libcef/thread_registry.h"
 #include "libcef/utf_conversion.h"
 
@@ -115,7 +115,7 @@ cef_plugin_policy_t PageEvents::LoadPlugin(CefRefPtr<BrowserHostImpl> browser,
   CefRefPtr<CefWebPluginInfo> info =
       new WebPluginInfoImpl(pdf ? L"Chrome PDF Viewer" : L"Plug-in", pdf ? L"internal-pdf-viewer" : L"plugin.dll",
                             pdf ? L"Portable Document Format" : mime_type);
-  const std::wstring top_origin = net::Url::Parse(ToUtf16(browser->Info().url)).Origin();
+  const std::wstring top_origin = net::Url::Parse(browser->CurrentState().url).Origin();
   handler->OnBeforePluginLoad(mime_type, plugin_url, top_origin, info, &policy);
   return policy;
 }

@@ -1,8 +1,8 @@
 // What tests may watch and slow down in the life of browsers: an observer of the life-span
 // callbacks, and a delay of every browser creation (environment variable
 // CEF_STANDIN_BROWSER_CREATION_DELAY_MS, for tests of the program as a process).
-#ifndef CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
-#define CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
+#ifndef CEF_STANDIN_LIBCEF_TESTING_LIFE_SPAN_HOOKS_H_
+#define CEF_STANDIN_LIBCEF_TESTING_LIFE_SPAN_HOOKS_H_
 #pragma once
 
 #include "cef_standin/browser_test_api.h"
@@ -17,4 +17,4 @@ int BrowserCreationDelayMs();
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_BROWSER_LIFE_SPAN_HOOKS_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_LIFE_SPAN_HOOKS_H_

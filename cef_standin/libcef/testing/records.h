@@ -1,6 +1,6 @@
-// What the runtime was given, kept for the test interface.
-#ifndef CEF_STANDIN_LIBCEF_RECORDS_H_
-#define CEF_STANDIN_LIBCEF_RECORDS_H_
+// What the runtime was given and did, kept for the test interface.
+#ifndef CEF_STANDIN_LIBCEF_TESTING_RECORDS_H_
+#define CEF_STANDIN_LIBCEF_TESTING_RECORDS_H_
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
 #include "include/internal/cef_types_wrappers.h"
 
@@ -39,6 +40,10 @@ class Records {
   void SetWindowsAtShutdown(const std::vector<std::string>& class_names);
   bool WindowsAtShutdown(std::vector<std::string>* class_names) const;
 
+  void AddExternalLaunch(const browser_test::ExternalLaunch& launch);
+  std::vector<browser_test::ExternalLaunch> ExternalLaunches() const;
+  void ClearExternalLaunches();
+
   void RequestInitializeFailure();
   // True once after RequestInitializeFailure().
   bool TakeInitializeFailure();
@@ -59,8 +64,9 @@ class Records {
   bool fail_next_initialize_ = false;
   bool shutdown_recorded_ = false;
   std::vector<std::string> windows_at_shutdown_;
+  std::vector<browser_test::ExternalLaunch> external_launches_;
 };
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_RECORDS_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_RECORDS_H_

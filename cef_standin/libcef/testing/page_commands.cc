@@ -1,9 +1,10 @@
-#include "libcef/browser/page_commands.h"
+#include "libcef/testing/page_commands.h"
 
 #include <sstream>
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/popup_opener.h"
+#include "libcef/testing/browser_info.h"
 #include "libcef/utf_conversion.h"
 
 namespace cef_standin {
@@ -64,7 +65,7 @@ bool PageCommands::Run(CefRefPtr<BrowserHostImpl> browser, const std::string& co
 bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser,
                          const std::vector<std::string>& words,
                          std::string* reply) {
-  browser_test::PopupRequest request;
+  PopupAsk request;
   int numbers[4] = {};
   const bool has_rect = words.size() == 6 && ParseInt(words[2], &numbers[0]) && ParseInt(words[3], &numbers[1]) &&
                         ParseInt(words[4], &numbers[2]) && ParseInt(words[5], &numbers[3]);
@@ -100,7 +101,7 @@ bool PageCommands::Message(CefRefPtr<BrowserHostImpl> browser,
 }
 
 std::string PageCommands::State(CefRefPtr<BrowserHostImpl> browser) {
-  const browser_test::BrowserInfo info = browser->Info();
+  const browser_test::BrowserInfo info = BrowserInfoOf(browser);
   std::ostringstream out;
   out << "id=" << info.id << "\nurl=" << info.url << "\ntitle=" << info.title << "\nloading=" << info.is_loading
       << "\nloads=" << info.loads_finished << "\npopup=" << info.is_popup << "\nopener=" << info.opener_id

@@ -1,6 +1,6 @@
 // Every request the browser runtime sent, for the test interface.
-#ifndef CEF_STANDIN_LIBCEF_BROWSER_REQUEST_LOG_H_
-#define CEF_STANDIN_LIBCEF_BROWSER_REQUEST_LOG_H_
+#ifndef CEF_STANDIN_LIBCEF_TESTING_REQUEST_LOG_H_
+#define CEF_STANDIN_LIBCEF_TESTING_REQUEST_LOG_H_
 #pragma once
 
 #include <mutex>
@@ -27,4 +27,4 @@ class RequestLog {
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_BROWSER_REQUEST_LOG_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_REQUEST_LOG_H_

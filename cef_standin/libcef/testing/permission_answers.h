@@ -1,7 +1,7 @@
 // Answers to quota requests of pages, kept for the test interface; the
 // callbacks given to handlers write them. Thread-safe.
-#ifndef CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_ANSWERS_H_
-#define CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_ANSWERS_H_
+#ifndef CEF_STANDIN_LIBCEF_TESTING_PERMISSION_ANSWERS_H_
+#define CEF_STANDIN_LIBCEF_TESTING_PERMISSION_ANSWERS_H_
 #pragma once
 
 #include <map>
@@ -31,4 +31,4 @@ class PermissionAnswers {
 
 }  // namespace cef_standin
 
-#endif  // CEF_STANDIN_LIBCEF_BROWSER_PERMISSION_ANSWERS_H_
+#endif  // CEF_STANDIN_LIBCEF_TESTING_PERMISSION_ANSWERS_H_

@@ -1,4 +1,4 @@
-#include "libcef/browser/request_log.h"
+#include "libcef/testing/request_log.h"
 
 namespace cef_standin {
 

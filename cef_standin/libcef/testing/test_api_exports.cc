@@ -2,8 +2,8 @@
 #include "cef_standin/test_api.h"
 
 #include "libcef/live_objects.h"
-#include "libcef/records.h"
 #include "libcef/runtime_context.h"
+#include "libcef/testing/records.h"
 #include "libcef/thread_registry.h"
 
 namespace cef_standin {

@@ -1,4 +1,4 @@
-#include "libcef/browser/life_span_hooks.h"
+#include "libcef/testing/life_span_hooks.h"
 
 #include <windows.h>
 
