@@ -2,13 +2,16 @@
 
 #include "include/base/cef_logging.h"
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/runtime_context.h"
-#include "libcef/thread_registry.h"
+#include "libcef/process/runtime_context.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 
-bool BrowserCreation::MakeParams(const cef_window_info_t* window_info, CefClient* client, const cef_string_t* url,
-                                 const cef_browser_settings_t* settings, CefRequestContext* request_context,
+bool BrowserCreation::MakeParams(const cef_window_info_t* window_info,
+                                 CefClient* client,
+                                 const cef_string_t* url,
+                                 const cef_browser_settings_t* settings,
+                                 CefRequestContext* request_context,
                                  BrowserCreateParams* params) {
   if (!RuntimeContext::Get().initialized()) {
     LOG(ERROR) << "CefBrowserHost::CreateBrowser: the runtime is not initialized";
@@ -27,16 +30,21 @@ bool BrowserCreation::MakeParams(const cef_window_info_t* window_info, CefClient
   return true;
 }
 
-bool BrowserCreation::CreateAsync(const cef_window_info_t* window_info, CefClient* client, const cef_string_t* url,
-                                  const cef_browser_settings_t* settings, CefRequestContext* request_context) {
+bool BrowserCreation::CreateAsync(const cef_window_info_t* window_info,
+                                  CefClient* client,
+                                  const cef_string_t* url,
+                                  const cef_browser_settings_t* settings,
+                                  CefRequestContext* request_context) {
   BrowserCreateParams params;
   if (!MakeParams(window_info, client, url, settings, request_context, &params))
     return false;
   return BrowserHostImpl::CreateLater(params);
 }
 
-CefBrowser* BrowserCreation::CreateSync(const cef_window_info_t* window_info, CefClient* client,
-                                        const cef_string_t* url, const cef_browser_settings_t* settings,
+CefBrowser* BrowserCreation::CreateSync(const cef_window_info_t* window_info,
+                                        CefClient* client,
+                                        const cef_string_t* url,
+                                        const cef_browser_settings_t* settings,
                                         CefRequestContext* request_context) {
   BrowserCreateParams params;
   if (!MakeParams(window_info, client, url, settings, request_context, &params))

@@ -6,18 +6,18 @@
 
 #include "include/base/cef_logging.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/context_menu_runner.h"
-#include "libcef/browser/cookie_store_bridge.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/key_event_translator.h"
+#include "libcef/browser/menus/context_menu_runner.h"
 #include "libcef/browser/page_queries.h"
+#include "libcef/common/process_message_impl.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/cookies/cookie_store_bridge.h"
 #include "libcef/engine/engine_host.h"
-#include "libcef/process_message_impl.h"
-#include "libcef/runtime_context.h"
-#include "libcef/runtime_observer.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/process/runtime_context.h"
+#include "libcef/process/runtime_observer.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -20,12 +20,12 @@
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
-#include "libcef/browser/download_job.h"
+#include "libcef/browser/downloads/download_job.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/page_window.h"
-#include "libcef/cookie_store.h"
+#include "libcef/common/live_objects.h"
+#include "libcef/cookies/cookie_store.h"
 #include "libcef/engine/engine_page.h"
-#include "libcef/live_objects.h"
 
 namespace cef_standin {
 

@@ -1,11 +1,11 @@
 // HTTP authentication: a challenge of the main frame's document asks the
 // request handler's GetAuthCredentials on the IO thread; credentials go to
 // the engine, none let the response (the 401 page) show as it came.
-#include "libcef/browser/auth_callback_impl.h"
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/browser/dialogs/auth_callback_impl.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

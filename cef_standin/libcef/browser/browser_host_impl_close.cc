@@ -5,9 +5,9 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/frame_impl.h"
-#include "libcef/runtime_observer.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
+#include "libcef/process/runtime_observer.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

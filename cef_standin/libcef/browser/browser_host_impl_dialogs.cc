@@ -7,14 +7,14 @@
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/default_js_dialog.h"
-#include "libcef/browser/js_dialog_callback_impl.h"
-#include "libcef/browser/permission_callbacks.h"
+#include "libcef/browser/dialogs/default_js_dialog.h"
+#include "libcef/browser/dialogs/js_dialog_callback_impl.h"
+#include "libcef/browser/dialogs/permission_callbacks.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/json.h"
 #include "libcef/net/url.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/download_folder.h"
-#include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 

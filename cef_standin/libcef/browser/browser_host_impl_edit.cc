@@ -7,10 +7,10 @@
 #include <string>
 
 #include "libcef/browser/browser_registry.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/engine_page.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

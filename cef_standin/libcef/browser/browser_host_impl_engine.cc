@@ -5,16 +5,16 @@
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
-#include "libcef/browser/context_menu_runner.h"
-#include "libcef/browser/download_job.h"
+#include "libcef/browser/downloads/download_job.h"
+#include "libcef/browser/menus/context_menu_runner.h"
 #include "libcef/browser/popup_opener.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
 #include "libcef/engine/page_frame.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -5,15 +5,15 @@
 // OnTitleChange, OnLoadEnd(status) or OnLoadError, OnLoadingStateChange(false).
 #include "libcef/browser/browser_host_impl.h"
 
-#include "libcef/browser/download_job.h"
+#include "libcef/browser/downloads/download_job.h"
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
-#include "libcef/browser/net_error_names.h"
 #include "libcef/browser/request_impl.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/page_frame.h"
+#include "libcef/net/net_error_names.h"
 #include "libcef/net/url.h"
-#include "libcef/runtime_observer.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/process/runtime_observer.h"
 
 namespace cef_standin {
 

@@ -7,8 +7,8 @@
 
 #include "libcef/browser/page_queries.h"
 #include "libcef/engine/query_bridge.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

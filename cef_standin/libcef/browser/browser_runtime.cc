@@ -7,9 +7,9 @@
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/engine/engine_host.h"
-#include "libcef/log_sink.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
+#include "libcef/process/log_sink.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
 

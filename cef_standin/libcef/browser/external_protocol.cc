@@ -1,12 +1,13 @@
 #include "libcef/browser/external_protocol.h"
 
-#include <shellapi.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/runtime_context.h"
-#include "libcef/runtime_observer.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/process/runtime_context.h"
+#include "libcef/process/runtime_observer.h"
 
 namespace cef_standin {
 

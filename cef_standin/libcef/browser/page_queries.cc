@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "libcef/process_message_impl.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/common/process_message_impl.h"
+#include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
 

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
 

@@ -2,9 +2,9 @@
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/popup_features.h"
-#include "libcef/task_queue.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/unix_path.h"
-#include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 namespace engine {

@@ -1,7 +1,7 @@
 #include "libcef/engine/engine_cookies.h"
 
 #include "include/internal/cef_time.h"
-#include "libcef/url_parser.h"
+#include "libcef/net/url_parser.h"
 
 namespace cef_standin {
 namespace engine {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "include/internal/cef_types_wrappers.h"
+#include "libcef/cookies/cookie.h"
 #include "libcef/engine/json.h"
-#include "libcef/net/cookie.h"
 
 namespace cef_standin {
 namespace engine {

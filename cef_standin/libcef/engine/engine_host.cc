@@ -1,6 +1,6 @@
 #include "libcef/engine/engine_host.h"
 
-#include "libcef/runtime_observer.h"
+#include "libcef/process/runtime_observer.h"
 
 #include <mutex>
 

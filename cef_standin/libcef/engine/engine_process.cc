@@ -1,6 +1,6 @@
 #include "libcef/engine/engine_process.h"
 
-#include "libcef/runtime_observer.h"
+#include "libcef/process/runtime_observer.h"
 
 #include <ws2tcpip.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/unix_path.h"
-#include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 namespace engine {

@@ -1,6 +1,6 @@
 #include "libcef/testing/browser_info.h"
 
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
 

@@ -4,8 +4,8 @@
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/popup_opener.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/testing/browser_info.h"
-#include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 

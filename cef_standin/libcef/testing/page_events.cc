@@ -8,12 +8,12 @@
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/request_impl.h"
 #include "libcef/browser/web_plugin_info_impl.h"
+#include "libcef/common/utf_conversion.h"
 #include "libcef/net/url.h"
-#include "libcef/task_queue.h"
 #include "libcef/testing/permission_answers.h"
 #include "libcef/testing/quota_callback.h"
-#include "libcef/thread_registry.h"
-#include "libcef/utf_conversion.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "libcef/utf_conversion.h"
+#include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
 

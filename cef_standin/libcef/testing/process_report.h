@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "libcef/runtime_observer.h"
+#include "libcef/process/runtime_observer.h"
 
 namespace cef_standin {
 

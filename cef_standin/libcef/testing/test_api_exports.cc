@@ -1,10 +1,10 @@
 // The test interface (cef_standin/test_api.h), exported by libcef.dll.
 #include "cef_standin/test_api.h"
 
-#include "libcef/live_objects.h"
-#include "libcef/runtime_context.h"
+#include "libcef/common/live_objects.h"
+#include "libcef/process/runtime_context.h"
 #include "libcef/testing/records.h"
-#include "libcef/thread_registry.h"
+#include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
 namespace test {

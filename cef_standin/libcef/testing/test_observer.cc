@@ -7,14 +7,14 @@
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/process_startup.h"
-#include "libcef/runtime_observer.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/process/process_startup.h"
+#include "libcef/process/runtime_observer.h"
 #include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/page_commands.h"
 #include "libcef/testing/process_report.h"
 #include "libcef/testing/records.h"
 #include "libcef/testing/request_log.h"
-#include "libcef/utf_conversion.h"
 
 namespace cef_standin {
 

@@ -17,9 +17,12 @@ function(cef_standin_add_browser_tests)
   target_link_libraries(cef_standin_browser_test_support PUBLIC ws2_32)
 
   # The network pieces compiled for the test alone (no libcef.dll needed).
-  file(GLOB net_sources CONFIGURE_DEPENDS ${root}/libcef/net/*.cc)
-  add_library(cef_standin_net_for_tests STATIC ${net_sources} ${root}/libcef/utf_conversion.cc
-    ${root}/libcef/browser/download_file_name.cc)
+  add_library(cef_standin_net_for_tests STATIC
+    ${root}/libcef/common/utf_conversion.cc
+    ${root}/libcef/cookies/cookie_file.cc
+    ${root}/libcef/browser/downloads/download_file_name.cc
+    ${root}/libcef/net/http_types.cc
+    ${root}/libcef/net/url.cc)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
 

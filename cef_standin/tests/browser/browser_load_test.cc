@@ -5,7 +5,7 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_request_context_handler.h"
-#include "libcef/net/cookie_file.h"
+#include "libcef/cookies/cookie_file.h"
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"

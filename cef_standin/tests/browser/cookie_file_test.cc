@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "libcef/net/cookie_file.h"
+#include "libcef/cookies/cookie_file.h"
 #include "support/temp_folder.h"
 
 namespace cef_standin {

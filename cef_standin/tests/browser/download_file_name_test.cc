@@ -1,7 +1,7 @@
 // The names downloads are suggested under.
 #include <gtest/gtest.h>
 
-#include "libcef/browser/download_file_name.h"
+#include "libcef/browser/downloads/download_file_name.h"
 
 namespace cef_standin {
 namespace {

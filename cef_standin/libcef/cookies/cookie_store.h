@@ -1,0 +1,105 @@
+// The cookies of one cookie manager, kept by the engine: a browser context
+// of the engine's of their own (made when first needed, for each engine
+// the runtime runs, and disposed of with the store), which every page of a
+// request context using the manager opens in. A manager with a folder keeps its cookies in
+// "<folder>\Cookies" across runs: loaded into the engine when the context
+// starts, written (a temporary file moved into place) after every change
+// the runtime makes and each page load, and when the runtime shuts down.
+//
+// Thread-safe; never call it on the engine connection's thread.
+#ifndef CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
+#define CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "include/base/cef_ref_counted.h"
+#include "include/internal/cef_types_wrappers.h"
+#include "libcef/common/live_objects.h"
+#include "libcef/engine/json.h"
+
+namespace cef_standin {
+
+namespace engine {
+class EngineHost;
+}
+
+class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
+ public:
+  // |path| is absolute or empty (memory only).
+  CookieStore(const std::wstring& path, bool persist_session_cookies);
+
+  std::wstring path() const;
+  bool persist_session_cookies() const;
+  void SetPath(const std::wstring& path, bool persist_session_cookies);
+
+  // Schemes that keep cookies besides http and https.
+  void SetSupportedSchemes(const std::vector<std::string>& schemes);
+  std::vector<std::string> supported_schemes() const;
+
+  // The engine's browser context of these cookies; empty without an engine.
+  std::string ContextId();
+
+  // False when |url| is not a URL whose scheme keeps cookies or the engine
+  // refused the cookie.
+  bool SetCookie(const std::string& url, const CefCookie& cookie);
+
+  // Calls |visit| with each cookie (of |url| when not empty); deletes those
+  // for which it sets the flag, stops when it returns false.
+  typedef std::function<bool(const CefCookie&, int count, int total, bool& delete_cookie)> Visitor;
+  void Visit(const std::string& url, bool include_http_only, const Visitor& visit);
+
+  // Deletes the cookies of |url| (all with an empty url) named |name| (all
+  // with an empty name); returns how many.
+  int Delete(const std::string& url, const std::string& name);
+
+  // Writes the folder's file from what the engine holds now; |wait|: before returning.
+  void Save(bool wait);
+  // Every store with a folder writes its file (CefShutdown, before the engine goes).
+  static void SaveAll();
+
+ private:
+  friend class base::RefCountedThreadSafe<CookieStore>;
+  class FileWriter;
+  // What one save needs, copied from the store: a save finishing on the
+  // connection's thread never holds the store (its last release there
+  // would wait for SaveAll, which waits for that thread).
+  struct SaveJob {
+    engine::EngineHost* host = nullptr;
+    std::string context;
+    std::wstring folder;
+    bool keep_session = false;
+    std::shared_ptr<FileWriter> writer;
+  };
+
+  ~CookieStore();
+
+  // False when there is nothing to save (no folder, or the engine never held these cookies).
+  bool PrepareSave(SaveJob* job) const;
+  static void FinishSave(const SaveJob& job, const engine::Json& reply);
+
+  // With |mutex_| held: the context, made (and filled from the file) when missing.
+  std::string ContextLocked(engine::EngineHost* host);
+  void LoadFileInto(engine::EngineHost* host, const std::string& context);
+  engine::Json AllCookies();
+  // Leaves only |kept| in the engine.
+  void Replace(const engine::Json& kept);
+  bool SchemeKeepsCookies(const std::string& scheme) const;
+
+  mutable std::mutex mutex_;
+  std::wstring path_;
+  bool persist_session_cookies_;
+  std::vector<std::string> supported_schemes_;
+  engine::EngineHost* host_ = nullptr;  // the engine |context_| belongs to
+  std::string context_;
+  const std::shared_ptr<FileWriter> writer_;
+  LiveObjectCounter<ObjectKind::kCookieStore> counter_;
+};
+
+}  // namespace cef_standin
+
+#endif  // CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
