@@ -1,7 +1,8 @@
 #include "libcef/browser/external_protocol.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/runtime_context.h"
