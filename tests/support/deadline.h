@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace test_support {
 
 // A point in time a wait gives up at: shared by the waits that pump messages and those that do not.
@@ -17,6 +19,12 @@ class Deadline {
  private:
   ULONGLONG at_;
 };
+
+// Looks at `condition` until it holds or `timeout_ms` has passed, running `between_looks` (which
+// waits a little, at most until the deadline) in between. True when the condition held.
+bool LookUntil(const std::function<bool()>& condition,
+               DWORD timeout_ms,
+               const std::function<void(const Deadline&)>& between_looks);
 
 }  // namespace test_support
 

@@ -20,29 +20,20 @@ namespace test_support {
 // The condition is looked at after every message, and the deadline holds even when messages never
 // stop coming (a flood of posts, a window that never validates its paint).
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
-  const Deadline deadline(timeout_ms);
-  while (!condition()) {
-    if (deadline.Passed())
-      return false;
+  return LookUntil(condition, timeout_ms, [](const Deadline& deadline) {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, deadline.NextPause(20), QS_ALLINPUT);
-      continue;
+      return;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
-  }
-  return true;
+  });
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms) {
-  const Deadline deadline(timeout_ms);
-  while (!condition()) {
-    if (deadline.Passed())
-      return false;
-    Sleep(deadline.NextPause(10));  // A polling interval: this thread's messages, if any, stay queued.
-  }
-  return true;
+  // A polling interval: this thread's messages, if it has any, stay queued.
+  return LookUntil(condition, timeout_ms, [](const Deadline& deadline) { Sleep(deadline.NextPause(10)); });
 }
 
 bool FlushUiTasks(DWORD timeout_ms) {
