@@ -34,9 +34,13 @@ class Tracked : public CefBase {
   IMPLEMENT_REFCOUNTING(Tracked);
 };
 
-void Append(std::vector<int>* order, int value) { order->push_back(value); }
+void Append(std::vector<int>* order, int value) {
+  order->push_back(value);
+}
 
-void QuitLoop() { CefQuitMessageLoop(); }
+void QuitLoop() {
+  CefQuitMessageLoop();
+}
 
 TEST_F(RuntimeTest, InitializeRecordsWhatTheApplicationAndSettingsGave) {
   auto command_lines = cef_standin::test::ProcessedCommandLines();
@@ -67,9 +71,9 @@ TEST_F(RuntimeTest, InitializeRecordsWhatTheApplicationAndSettingsGave) {
 
 TEST_F(RuntimeTest, ContextInitializedRunsOnceFromTheLoopOnTheUiThread) {
   EXPECT_EQ(0, app_->context_initialized.load());
-  ASSERT_TRUE(WaitFor([this] { return app_->context_initialized.load() > 0; }));
+  ASSERT_TRUE(PumpUntil([this] { return app_->context_initialized.load() > 0; }));
   EXPECT_TRUE(app_->context_initialized_on_ui);
-  WaitFor([] { return false; }, 50);
+  PumpUntil([] { return false; }, 50);
   EXPECT_EQ(1, app_->context_initialized.load());
 }
 
@@ -77,14 +81,16 @@ TEST_F(RuntimeTest, CurrentlyOnIsTrueOnlyOnTheNamedThread) {
   EXPECT_TRUE(CefCurrentlyOn(TID_UI));
   EXPECT_FALSE(CefCurrentlyOn(TID_IO));
   std::atomic<int> io_answers{-1};
-  ASSERT_TRUE(CefPostTask(TID_IO, base::Bind(+[](std::atomic<int>* answers) {
-    *answers = (CefCurrentlyOn(TID_IO) ? 1 : 0) + (CefCurrentlyOn(TID_UI) ? 2 : 0) +
-               (CefCurrentlyOn(TID_FILE) ? 4 : 0);
-  }, &io_answers)));
-  ASSERT_TRUE(WaitFor([&] { return io_answers.load() >= 0; }));
+  ASSERT_TRUE(CefPostTask(TID_IO, base::Bind(
+                                      +[](std::atomic<int>* answers) {
+                                        *answers = (CefCurrentlyOn(TID_IO) ? 1 : 0) + (CefCurrentlyOn(TID_UI) ? 2 : 0) +
+                                                   (CefCurrentlyOn(TID_FILE) ? 4 : 0);
+                                      },
+                                      &io_answers)));
+  ASSERT_TRUE(PumpUntil([&] { return io_answers.load() >= 0; }));
   EXPECT_EQ(1, io_answers.load());
-  for (cef_thread_id_t other : {TID_DB, TID_FILE, TID_FILE_USER_BLOCKING, TID_PROCESS_LAUNCHER,
-                                TID_CACHE, TID_RENDERER})
+  for (cef_thread_id_t other :
+       {TID_DB, TID_FILE, TID_FILE_USER_BLOCKING, TID_PROCESS_LAUNCHER, TID_CACHE, TID_RENDERER})
     EXPECT_FALSE(CefCurrentlyOn(other)) << other;
 }
 
@@ -110,7 +116,7 @@ TEST_F(RuntimeTest, TasksRunInPostingOrderAcrossThreadsAndTheLoopQuits) {
 
 TEST_F(RuntimeTest, QuitFromAnotherThreadEndsTheLoop) {
   ASSERT_TRUE(CefPostTask(TID_IO, base::Bind(&QuitLoop)));
-  CefRunMessageLoop();  // returns, or the test times out
+  CefRunMessageLoop();   // returns, or the test times out
   CefQuitMessageLoop();  // a quit before the loop runs ends the next run at once
   CefRunMessageLoop();
 }
@@ -118,8 +124,8 @@ TEST_F(RuntimeTest, QuitFromAnotherThreadEndsTheLoop) {
 TEST_F(RuntimeTest, TasksLeftAtShutdownAreReleasedUnrunAndLaterPostsFail) {
   std::atomic<bool> io_arg_destroyed{false}, ui_arg_destroyed{false}, late_arg_destroyed{false};
   std::atomic<int> runs{0};
-  ASSERT_TRUE(CefPostDelayedTask(
-      TID_IO, base::Bind(&Tracked::Touch, new Tracked(&io_arg_destroyed), &runs), 3600 * 1000));
+  ASSERT_TRUE(
+      CefPostDelayedTask(TID_IO, base::Bind(&Tracked::Touch, new Tracked(&io_arg_destroyed), &runs), 3600 * 1000));
   ASSERT_TRUE(CefPostTask(TID_UI, base::Bind(&Tracked::Touch, new Tracked(&ui_arg_destroyed), &runs)));
   EXPECT_GT(LiveObjectCount("queued_task"), 0);
   EXPECT_FALSE(io_arg_destroyed || ui_arg_destroyed);
@@ -167,14 +173,12 @@ TEST_F(RuntimeTest, UiTasksKeepRunningInsideAModalLoop) {
 ULONGLONG ProcessCpuTime100ns() {
   FILETIME creation, exit, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
-  auto value = [](const FILETIME& t) {
-    return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
+  auto value = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
   return value(kernel) + value(user);
 }
 
 TEST_F(RuntimeTest, IdleLoopUsesNoCpu) {
-  WaitFor([this] { return app_->context_initialized.load() > 0; });
+  PumpUntil([this] { return app_->context_initialized.load() > 0; });
   ULONGLONG before = ProcessCpuTime100ns();
   // Idleness is what is measured, so this waits a fixed second.
   ASSERT_TRUE(CefPostDelayedTask(TID_UI, base::Bind(&QuitLoop), 1000));
@@ -196,7 +200,7 @@ TEST_F(RuntimeTest, TaskRunnersPostToTheirThread) {
   std::atomic<bool> ran_on_io{false};
   ASSERT_TRUE(io->PostTask(CefCreateClosureTask(base::Bind(
       +[](std::atomic<bool>* ran) { *ran = CefCurrentlyOn(TID_IO); }, &ran_on_io))));
-  EXPECT_TRUE(WaitFor([&] { return ran_on_io.load(); }));
+  EXPECT_TRUE(PumpUntil([&] { return ran_on_io.load(); }));
 }
 
 TEST_F(RuntimeTest, OsModalLoopFlagIsRecorded) {
@@ -233,7 +237,7 @@ TEST_F(RuntimeTest, CookieManagersAndRequestContexts) {
   auto calls = cef_standin::test::SupportedSchemesCalls();
   ASSERT_EQ(calls_before + 1, calls.size());
   EXPECT_TRUE(calls.back().empty());
-  ASSERT_TRUE(WaitFor([&] { return done->on_io.load() >= 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return done->on_io.load() >= 0; }));
   EXPECT_EQ(1, done->on_io.load());
 
   CefRefPtr<CefCookieManager> own = CefCookieManager::CreateManager("cookie", true, nullptr);
@@ -285,8 +289,9 @@ TEST_F(RuntimeTest, CookiesSetVisitAndDelete) {
   // Work on the IO thread runs in order, so a task posted after the visits sees them done.
   manager->VisitUrlCookies("http://127.0.0.1:8765/orders", true, matching);
   manager->VisitUrlCookies("http://example.com/", true, other_host);
-  CefPostTask(TID_IO, base::Bind(+[](std::atomic<bool>* flag) { *flag = true; }, &visited));
-  ASSERT_TRUE(WaitFor([&] { return visited.load(); }));
+  CefPostTask(TID_IO, base::Bind(
+                          +[](std::atomic<bool>* flag) { *flag = true; }, &visited));
+  ASSERT_TRUE(PumpUntil([&] { return visited.load(); }));
   EXPECT_EQ("session;", matching->names);
   EXPECT_EQ("", other_host->names);
 }
@@ -317,7 +322,7 @@ TEST(RuntimeInitTest, UnusableSettingsAndInjectedFaultsFailInitialize) {
   }
   cef_standin::test::FailNextInitialize();
   EXPECT_FALSE(CefInitialize(args, TestSettings(), nullptr, nullptr));
-  ASSERT_TRUE(CefInitialize(args, TestSettings(), nullptr, nullptr));  // the fault was used up
+  ASSERT_TRUE(CefInitialize(args, TestSettings(), nullptr, nullptr));   // the fault was used up
   EXPECT_FALSE(CefInitialize(args, TestSettings(), nullptr, nullptr));  // already initialised
   CefShutdown();
 }
@@ -330,7 +335,7 @@ TEST(RuntimeInitTest, SeveralInitializeShutdownCyclesLeaveNothingBehind) {
     CefRefPtr<TestApp> app = new TestApp();
     ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), TestSettings(), app, nullptr));
     EXPECT_TRUE(CefCookieManager::GetGlobalManager(nullptr));
-    EXPECT_TRUE(WaitFor([&] { return app->context_initialized.load() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return app->context_initialized.load() == 1; }));
     CefShutdown();
     EXPECT_FALSE(CefCookieManager::GetGlobalManager(nullptr));
     EXPECT_FALSE(CefRequestContext::GetGlobalContext());

@@ -16,7 +16,7 @@
 namespace cef_standin_test {
 
 // Pumps the UI thread's messages until |condition| holds or |timeout_ms| passed.
-inline bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms = 10000) {
+inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000) {
   ULONGLONG deadline = GetTickCount64() + timeout_ms;
   while (!condition()) {
     ULONGLONG now = GetTickCount64();
@@ -33,8 +33,7 @@ inline bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms = 1
 // counts OnContextInitialized calls.
 class TestApp : public CefApp, public CefBrowserProcessHandler {
  public:
-  void OnBeforeCommandLineProcessing(const CefString& process_type,
-                                     CefRefPtr<CefCommandLine> command_line) override {
+  void OnBeforeCommandLineProcessing(const CefString& process_type, CefRefPtr<CefCommandLine> command_line) override {
     command_line->AppendSwitch("no-proxy-server");
   }
   void OnRegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar) override {

@@ -16,25 +16,12 @@
 #include "tests/support/page_paint.h"
 #include "tests/support/service_log.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
 namespace page = cef_standin::browser_test;
 using test_support::ChildProcess;
-
-// A visible dialog of `process` owned by `owner` that holds the control `control_id`.
-HWND FindDialog(DWORD process, HWND owner, int control_id) {
-  HWND found = nullptr;
-  test_support::PumpUntil([&] {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(process)) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
-          GetDlgItem(hwnd, control_id))
-        found = hwnd;
-    }
-    return found != nullptr;
-  });
-  return found;
-}
 
 // Ends with the test, restoring the test run's shared engine: what starts meanwhile starts an
 // engine of its own.
@@ -66,7 +53,7 @@ class ClientProcessTest : public ::testing::Test {
              int show_command = -1,
              const std::wstring& program = test_support::ExecutableFolder() + L"client.exe") {
     ASSERT_TRUE(client.Start(program, arguments, {}, folder_, show_command));
-    frame_ = client.WaitForWindow(L"CEFCLIENT");
+    frame_ = client.WaitForWindow(test_support::kFrameClass);
     ASSERT_TRUE(frame_);
     ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
   }
@@ -246,13 +233,8 @@ TEST_F(ClientProcessTest, F11OpensASecondFrameWithoutMenu) {
   Start(client);
   PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F11, 1);
   HWND tools = nullptr;
-  ASSERT_TRUE(test_support::PumpUntil([&] {
-    for (HWND hwnd : client.WindowsOfClass(L"CEFCLIENT")) {
-      if (hwnd != frame_ && IsWindowVisible(hwnd))
-        tools = hwnd;
-    }
-    return tools != nullptr;
-  }));
+  ASSERT_TRUE(test_support::PumpUntil(
+      [&] { return (tools = test_support::OtherVisibleFrame(frame_, client.id())) != nullptr; }));
   EXPECT_FALSE(GetMenu(tools));
   EXPECT_TRUE(GetMenu(frame_));
   PostMessageW(tools, WM_CLOSE, 0, 0);
@@ -272,7 +254,7 @@ TEST_F(ClientProcessTest, ClosingEveryVisibleFrameEndsTheProgram) {
        [](ChildProcess& client, HWND frame, HWND browser) {
          PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
          PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
-         EXPECT_TRUE(test_support::PumpUntil([&] { return client.WindowsOfClass(L"CEFCLIENT").size() == 2; }));
+         EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::Frames(client.id()).size() == 2; }));
        }},
       {"a popup the page could not make", L"",
        [](ChildProcess&, HWND, HWND browser) {
@@ -289,16 +271,14 @@ TEST_F(ClientProcessTest, ClosingEveryVisibleFrameEndsTheProgram) {
     if (*c.creation_delay_ms)
       environment.emplace_back(L"CEF_STANDIN_BROWSER_CREATION_DELAY_MS", c.creation_delay_ms);
     ASSERT_TRUE(client.Start(test_support::ExecutableFolder() + L"client.exe", L"", environment, folder_));
-    frame_ = client.WaitForWindow(L"CEFCLIENT");
+    frame_ = client.WaitForWindow(test_support::kFrameClass);
     ASSERT_TRUE(frame_);
     if (!*c.creation_delay_ms) {
       ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
     }
     c.act(client, frame_, BrowserWindow());
-    for (HWND hwnd : client.WindowsOfClass(L"CEFCLIENT")) {
-      if (IsWindowVisible(hwnd))
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    }
+    for (HWND frame : test_support::VisibleFrames(client.id()))
+      PostMessageW(frame, WM_CLOSE, 0, 0);
     DWORD exit_code = 99;
     ASSERT_TRUE(client.WaitForExit(20000, &exit_code));
     EXPECT_EQ(exit_code, 0u);
@@ -320,7 +300,7 @@ TEST_F(ClientProcessTest, TheAboutBoxShowsTheProductAndClosesEveryWay) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     PostMessageW(frame_, WM_COMMAND, 32775, 0);
-    HWND box = FindDialog(client.id(), frame_, IDOK);
+    HWND box = test_support::WaitForOwnedDialog(frame_, IDOK, client.id());
     ASSERT_TRUE(box);
     EXPECT_EQ(test_support::WindowText(box), L"关于");
     EXPECT_EQ(test_support::WindowText(GetDlgItem(box, IDOK)), L"确定");
@@ -342,12 +322,12 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   const std::wstring target = folder_ + L"\\report.xlsx";
   ASSERT_TRUE(page::SendPageCommand(
       BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/report.xlsx?size=3000", nullptr));
-  HWND save_as = FindDialog(client.id(), frame_, kFileNameBox);
+  HWND save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
   EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), L"report.xlsx");
   SendMessageW(GetDlgItem(save_as, kFileNameBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
   PostMessageW(save_as, WM_COMMAND, IDOK, 0);
-  HWND notice = FindDialog(client.id(), frame_, 0xFFFF);
+  HWND notice = test_support::WaitForOwnedDialog(frame_, 0xFFFF, client.id());
   ASSERT_TRUE(notice);
   EXPECT_EQ(test_support::WindowText(GetDlgItem(notice, 0xFFFF)), L"下载完成");
   PostMessageW(notice, WM_COMMAND, IDOK, 0);
@@ -359,14 +339,14 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   // Cancelled: nothing written, no notice.
   ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
                                     "navigate " + test_support::ServiceUrl() + "/download/other.bin?size=10", nullptr));
-  save_as = FindDialog(client.id(), frame_, kFileNameBox);
+  save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
   PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(test_support::PumpUntil([&] { return !IsWindow(save_as); }));
   std::string state;  // A round trip through the program's UI thread: whatever followed has run.
   ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
-  for (HWND hwnd : test_support::TopLevelWindowsOf(client.id()))
-    EXPECT_FALSE(test_support::ClassName(hwnd) == L"#32770" && IsWindowVisible(hwnd)) << "no notice after a cancel";
+  EXPECT_FALSE(test_support::VisibleWindowOfClass(test_support::kDialogClass, client.id()))
+      << "no notice after a cancel";
   wchar_t documents[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
   EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\other.bin").c_str()), INVALID_FILE_ATTRIBUTES);

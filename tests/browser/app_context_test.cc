@@ -8,6 +8,7 @@
 #include "cef_standin/test_api.h"
 #include "src/browser/download_file_name.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -133,12 +134,12 @@ class AppContextShutdownTest : public ShellFixture {
 };
 
 TEST_F(AppContextShutdownTest, TheWindowManagerAndItsWindowsGoBeforeTheRuntime) {
-  ASSERT_TRUE(FindWindowW(L"Client_TempWindow", nullptr));
+  ASSERT_TRUE(FindWindowW(test_support::kHiddenWindowClass, nullptr));
   CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Last");
   ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));  // The shared context is in use.
   PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
-  EXPECT_TRUE(FindWindowW(L"Client_TempWindow", nullptr)) << "kept until the manager goes";
+  EXPECT_TRUE(FindWindowW(test_support::kHiddenWindowClass, nullptr)) << "kept until the manager goes";
 }
 
 }  // namespace

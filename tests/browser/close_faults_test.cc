@@ -17,26 +17,11 @@
 #include "include/cef_task.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
 namespace page = cef_standin::browser_test;
-
-int BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {
-  CefRefPtr<CefBrowser> browser = root->GetBrowser();
-  return browser ? browser->GetIdentifier() : 0;
-}
-
-size_t FrameCount() {
-  size_t count = 0;
-  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (std::wstring(name) == L"CEFCLIENT")
-      ++count;
-  }
-  return count;
-}
 
 class CloseFaultsTest : public ShellFixture {
  protected:
@@ -52,7 +37,7 @@ class CloseFaultsTest : public ShellFixture {
     EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0 && page::Browsers().empty(); }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(loop().quit_count(), 1);
-    EXPECT_EQ(FrameCount(), 0u);
+    EXPECT_TRUE(test_support::Frames().empty());
     EXPECT_EQ(page::LiveCount("held_client"), 0);
   }
 };
@@ -143,18 +128,18 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
         if (browsers.size() != 1 || !browsers[0].is_popup)
           return false;
         popup = browsers[0];
-        return IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
+        return IsWindowVisible(test_support::FrameOf(popup.window)) != FALSE;
       }));
       ASSERT_TRUE(test_support::FlushUiTasks());
       EXPECT_EQ(loop().quit_count(), quits_before);  // The popup's frame keeps the program alive.
-      PostMessageW(GetAncestor(popup.window, GA_ROOT), WM_CLOSE, 0, 0);
+      PostMessageW(test_support::FrameOf(popup.window), WM_CLOSE, 0, 0);
     }
     EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > quits_before && page::Browsers().empty(); }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(loop().quit_count(), quits_before + 1);
     EXPECT_EQ(manager().RootWindowCount(), 0u) << "a frame still waits for a popup that never comes";
-    EXPECT_EQ(FrameCount(), 0u);
+    EXPECT_TRUE(test_support::Frames().empty());
     EXPECT_EQ(page::LiveCount("held_client"), 0);
     CloseHandle(io_may_go);
     CloseHandle(client_answered);
@@ -182,7 +167,7 @@ TEST_F(CloseFaultsTest, FiveHundredPopupsLeaveNothingBehind) {
         std::vector<page::BrowserInfo> browsers = page::Browsers();
         if (browsers.size() <= before)
           return false;
-        frame = GetAncestor(browsers.back().window, GA_ROOT);
+        frame = test_support::FrameOf(browsers.back().window);
         return IsWindowVisible(frame) != FALSE;
       }));
       PostMessageW(frame, WM_CLOSE, 0, 0);

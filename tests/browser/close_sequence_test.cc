@@ -14,6 +14,7 @@
 #include "include/wrapper/cef_closure_task.h"
 #include "tests/support/message_sequence.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -63,13 +64,6 @@ bool FlushIoTasks() {
   return test_support::PumpUntil([&] { return ran->load(); });
 }
 
-size_t FrameCount() {
-  size_t count = 0;
-  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId()))
-    count += test_support::ClassName(hwnd) == L"CEFCLIENT";
-  return count;
-}
-
 class CloseSequenceTest : public ShellFixture {
  protected:
   void SetUp() override {
@@ -104,7 +98,7 @@ class CloseSequenceTest : public ShellFixture {
 
   // Everything is gone and the runtime has nothing left to do.
   void WaitUntilAllGone() {
-    EXPECT_TRUE(PumpUntil([] { return FrameCount() == 0 && page::Browsers().empty(); }));
+    EXPECT_TRUE(PumpUntil([] { return test_support::Frames().size() == 0 && page::Browsers().empty(); }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(page::LiveCount("held_client"), 0);
@@ -195,13 +189,7 @@ TEST_F(CloseSequenceTest, ASecondF11FocusesTheOpenToolsAndMakesNoFrame) {
   const HWND browser = frame_->GetBrowser()->GetHost()->GetWindowHandle();
   SendMessageW(browser, WM_KEYDOWN, VK_F11, 1);
   HWND tools = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (hwnd != frame && test_support::ClassName(hwnd) == L"CEFCLIENT" && IsWindowVisible(hwnd))
-        tools = hwnd;
-    }
-    return tools != nullptr;
-  }));
+  ASSERT_TRUE(PumpUntil([&] { return (tools = test_support::OtherVisibleFrame(frame)) != nullptr; }));
   sequence_->Watch(tools, "tools");
   SetForegroundWindow(frame);
   sequence_->Clear();
@@ -210,7 +198,7 @@ TEST_F(CloseSequenceTest, ASecondF11FocusesTheOpenToolsAndMakesNoFrame) {
   ASSERT_TRUE(test_support::FlushUiTasks());
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_TRUE(SequenceIs(sequence_->events(), {}));  // No browser made, no frame prepared.
-  EXPECT_EQ(FrameCount(), 2u);
+  EXPECT_EQ(test_support::Frames().size(), 2u);
   EXPECT_EQ(page::Browsers().size(), 2u);
   EXPECT_EQ(GetForegroundWindow(), tools);
 

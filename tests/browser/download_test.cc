@@ -16,6 +16,7 @@
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/linux_processes.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ std::string ServedBytes(const std::string& name, size_t size) {
   return bytes.substr(0, size);
 }
 
-// A visible dialog of this process owned by `owner` that holds the control `control_id`; null
-// after 10 s. Called from the hand's thread while the UI thread runs the dialog.
-HWND FindDialog(HWND owner, int control_id) {
-  for (int i = 0; i < 1000; ++i, Sleep(10)) {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == owner && IsWindowVisible(hwnd) &&
-          GetDlgItem(hwnd, control_id))
-        return hwnd;
-    }
-  }
-  return nullptr;
-}
-
 std::wstring DocumentsFolder() {
   wchar_t documents[MAX_PATH] = {};
   AppContextImpl::LookUpDocumentsFolder(documents);
@@ -65,7 +53,7 @@ struct SaveAs {
 // cancels.
 SaveAs AnswerSaveAs(HWND owner, const std::wstring& target) {
   SaveAs seen;
-  HWND dialog = FindDialog(owner, kFileNameBox);
+  HWND dialog = test_support::WaitForOwnedDialog(owner, kFileNameBox);
   if (!dialog)
     return seen;
   seen.shown = true;
@@ -82,7 +70,7 @@ SaveAs AnswerSaveAs(HWND owner, const std::wstring& target) {
 
 // Reads and closes the page's alert owned by `owner`; empty when none came.
 std::wstring AnswerAlert(HWND owner) {
-  HWND alert = FindDialog(owner, kMessageText);
+  HWND alert = test_support::WaitForOwnedDialog(owner, kMessageText);
   if (!alert)
     return std::wstring();
   const std::wstring text = test_support::WindowText(GetDlgItem(alert, kMessageText));
@@ -192,7 +180,8 @@ TEST_F(DownloadTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
   hand.join();
   ASSERT_TRUE(save_as.shown);
   // The dialog's answer is handled in the task that showed it; what the engine wrote goes.
-  EXPECT_TRUE(PumpUntil([&] { return FindWindowW(L"#32770", nullptr) == nullptr && EngineFiles() == 0; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return FindWindowW(test_support::kDialogClass, nullptr) == nullptr && EngineFiles() == 0; }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   for (const std::string& script : page::ExecutedScripts(id_))
     EXPECT_EQ(script.find("alert"), std::string::npos) << script;

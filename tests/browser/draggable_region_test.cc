@@ -8,6 +8,7 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class DraggableRegionTest : public ShellFixture {
     return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
   }
 
-  bool BrowserIsFiltered() const { return GetPropW(browser_, L"CefParentWndProc") != nullptr; }
+  bool BrowserIsFiltered() const { return GetPropW(browser_, test_support::kParentWndProcProperty) != nullptr; }
 
   CefRefPtr<RootWindowWin> root_;
   HWND frame_ = nullptr;
@@ -87,16 +88,16 @@ TEST_F(DraggableRegionTest, FiltersAreInstalledOnceAndRemovedByAnEmptyList) {
   ASSERT_TRUE(BrowserIsFiltered());
   const LONG_PTR filter_proc = GetWindowLongPtrW(browser_, GWLP_WNDPROC);
   EXPECT_NE(filter_proc, original_proc_);
-  EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(browser_, L"CefParentWndProc")), original_proc_);
-  EXPECT_TRUE(GetPropW(browser_, L"CefDraggableRegion"));
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(browser_, test_support::kParentWndProcProperty)), original_proc_);
+  EXPECT_TRUE(GetPropW(browser_, test_support::kDraggableRegionProperty));
 
   root_->SetDraggableRegions(regions);  // The same list again changes nothing.
   EXPECT_EQ(GetWindowLongPtrW(browser_, GWLP_WNDPROC), filter_proc);
-  EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(browser_, L"CefParentWndProc")), original_proc_);
+  EXPECT_EQ(reinterpret_cast<LONG_PTR>(GetPropW(browser_, test_support::kParentWndProcProperty)), original_proc_);
 
   root_->SetDraggableRegions({});
   EXPECT_FALSE(BrowserIsFiltered());
-  EXPECT_FALSE(GetPropW(browser_, L"CefDraggableRegion"));
+  EXPECT_FALSE(GetPropW(browser_, test_support::kDraggableRegionProperty));
   EXPECT_EQ(GetWindowLongPtrW(browser_, GWLP_WNDPROC), original_proc_);
   EXPECT_EQ(HitTest(frame_, 15, 15), HTCLIENT);
   EXPECT_EQ(HitTest(browser_, 15, 15), HTCLIENT);
@@ -106,9 +107,9 @@ TEST_F(DraggableRegionTest, WindowsMadeLaterAreFilteredAtTheNextUpdate) {
   root_->SetDraggableRegions({Region(0, 0, 300, 300, true)});
   HWND late =
       CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, browser_, nullptr, nullptr, nullptr);
-  EXPECT_FALSE(GetPropW(late, L"CefParentWndProc"));
+  EXPECT_FALSE(GetPropW(late, test_support::kParentWndProcProperty));
   root_->SetDraggableRegions({Region(0, 0, 300, 300, true)});
-  EXPECT_TRUE(GetPropW(late, L"CefParentWndProc"));
+  EXPECT_TRUE(GetPropW(late, test_support::kParentWndProcProperty));
   DestroyWindow(late);
 }
 

@@ -16,6 +16,7 @@
 #include "src/browser/windowed_browser_client.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -137,7 +138,8 @@ class ClassMenuWatch {
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
-    if (code == HC_ACTION && message->message == WM_CREATE && test_support::ClassName(message->hwnd) == L"CEFCLIENT")
+    if (code == HC_ACTION && message->message == WM_CREATE &&
+        test_support::ClassName(message->hwnd) == test_support::kFrameClass)
       menus.emplace_back(message->hwnd, GetMenu(message->hwnd));
     return CallNextHookEx(nullptr, code, wparam, lparam);
   }
@@ -152,12 +154,12 @@ TEST_F(LifeFaultsTest, TheDeveloperToolsFillTheirFrameWhoseDroppedMenuIsDestroye
   page::BrowserInfo tools;
   ASSERT_TRUE(PumpUntil([&] {
     for (const page::BrowserInfo& browser : page::Browsers()) {
-      if (browser.id != inspected && IsWindowVisible(GetAncestor(browser.window, GA_ROOT)))
+      if (browser.id != inspected && IsWindowVisible(test_support::FrameOf(browser.window)))
         tools = browser;
     }
     return tools.id != 0;
   }));
-  const HWND tools_frame = GetAncestor(tools.window, GA_ROOT);
+  const HWND tools_frame = test_support::FrameOf(tools.window);
   RECT client = {}, browser = {};
   GetClientRect(tools_frame, &client);
   GetWindowRect(tools.window, &browser);

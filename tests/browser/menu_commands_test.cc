@@ -10,16 +10,11 @@
 #include "resource.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
 namespace page = cef_standin::browser_test;
-
-std::wstring TextOf(HWND hwnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(hwnd, text, 256);
-  return text;
-}
 
 class MenuCommandsTest : public ShellFixture {
  protected:
@@ -105,22 +100,14 @@ TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {
     std::wstring caption, product, button;
     bool frame_disabled = false;
     std::thread hand([&] {
-      HWND box = nullptr;
-      for (int i = 0; i < 500 && !box; ++i, Sleep(10)) {
-        for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-          wchar_t name[16] = {};
-          GetClassNameW(hwnd, name, 16);
-          if (std::wstring(name) == L"#32770" && GetWindow(hwnd, GW_OWNER) == frame_ && IsWindowVisible(hwnd))
-            box = hwnd;
-        }
-      }
+      const HWND box = test_support::WaitForOwnedDialog(frame_);
       if (!box)
         return;
-      caption = TextOf(box);
-      button = TextOf(GetDlgItem(box, IDOK));
+      caption = test_support::WindowText(box);
+      button = test_support::WindowText(GetDlgItem(box, IDOK));
       for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if ((GetDlgCtrlID(child) & 0xFFFF) == 0xFFFF)  // The unnamed static, id -1.
-          product = TextOf(child);
+          product = test_support::WindowText(child);
       }
       frame_disabled = !IsWindowEnabled(frame_);
       checked = true;

@@ -13,6 +13,7 @@
 #include "tests/support/page_paint.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -44,13 +45,7 @@ class PageBehaviourTest : public ShellFixture {
   // The developer-tools frame, once it is visible; null at the deadline.
   HWND WaitForToolsFrame() const {
     HWND tools = nullptr;
-    PumpUntil([&] {
-      for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-        if (hwnd != frame_ && test_support::ClassName(hwnd) == L"CEFCLIENT" && IsWindowVisible(hwnd))
-          tools = hwnd;
-      }
-      return tools != nullptr;
-    });
+    PumpUntil([&] { return (tools = test_support::OtherVisibleFrame(frame_)) != nullptr; });
     return tools;
   }
 
@@ -134,7 +129,7 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   EnumChildWindows(
       tools_frame,
       [](HWND child, LPARAM found) {
-        if (test_support::ClassName(child) != L"CefBrowserWindow")
+        if (test_support::ClassName(child) != page::kBrowserWindowClass)
           return TRUE;
         *reinterpret_cast<HWND*>(found) = child;
         return FALSE;
@@ -305,13 +300,8 @@ TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
   std::atomic<bool> chosen{false};
   std::thread hand([&] {
     HWND menu_window = nullptr;
-    for (int i = 0; i < 1000 && !menu_window; ++i, Sleep(10)) {
-      for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-        if (test_support::ClassName(hwnd) == L"#32768" && IsWindowVisible(hwnd))
-          menu_window = hwnd;
-      }
-    }
-    if (!menu_window)
+    if (!test_support::WaitFor(
+            [&] { return (menu_window = test_support::VisibleWindowOfClass(test_support::kMenuClass)) != nullptr; }))
       return;
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {

@@ -11,32 +11,19 @@
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
 namespace page = cef_standin::browser_test;
 
-std::vector<HWND> Frames() {
-  std::vector<HWND> frames;
-  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (std::wstring(name) == L"CEFCLIENT" && IsWindowVisible(hwnd))
-      frames.push_back(hwnd);
-  }
-  return frames;
-}
-
-int BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {
-  CefRefPtr<CefBrowser> browser = root->GetBrowser();
-  return browser ? browser->GetIdentifier() : 0;
-}
+using test_support::VisibleFrames;
 
 // Watches the UI thread's messages for any attempt to show the hidden window.
 class HiddenWindowWatch {
  public:
   HiddenWindowWatch() {
-    hidden_ = FindWindowW(L"Client_TempWindow", nullptr);
+    hidden_ = FindWindowW(test_support::kHiddenWindowClass, nullptr);
     shown_ = false;
     hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
   }
@@ -86,7 +73,7 @@ class PopupTest : public ShellFixture {
         if (browser.id > newest)
           popup = browser;
       }
-      return popup.id != 0 && IsWindowVisible(GetAncestor(popup.window, GA_ROOT)) != FALSE;
+      return popup.id != 0 && IsWindowVisible(FrameOf(popup)) != FALSE;
     }));
     return popup;
   }
@@ -102,7 +89,7 @@ class PopupTest : public ShellFixture {
     return popup;
   }
 
-  static HWND FrameOf(const page::BrowserInfo& browser) { return GetAncestor(browser.window, GA_ROOT); }
+  static HWND FrameOf(const page::BrowserInfo& browser) { return test_support::FrameOf(browser.window); }
 
   void CloseFrame(HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); }
 
@@ -172,7 +159,7 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
   CefRefPtr<RootWindowWin> main = OpenMain();
   const page::BrowserInfo popup = OpenPopup(BrowserIdOf(main), "", "/page?title=Popup");
   const page::BrowserInfo nested = OpenPopup(popup.id, "", "/page?title=Nested");
-  EXPECT_EQ(Frames().size(), 3u);
+  EXPECT_EQ(VisibleFrames().size(), 3u);
 
   const HWND main_frame = main->GetWindowHandle();
   CloseFrame(main_frame);
@@ -182,28 +169,24 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
 
   // A popup that closes itself.
   ASSERT_TRUE(page::RunScript(nested.id, "window.close()"));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && Frames().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && VisibleFrames().size() == 1; }));
   EXPECT_EQ(loop().quit_count(), 0);
 
   CloseFrame(FrameOf(popup));
   EXPECT_TRUE(WaitUntilQuit());
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 1);
-  EXPECT_TRUE(Frames().empty());
+  EXPECT_TRUE(VisibleFrames().empty());
 }
 
 // The runtime's leave-or-stay dialog owned by `frame`, answered with `button` by a person's click.
 void AnswerLeaveDialog(HWND frame, int button, std::wstring* message, std::atomic<bool>* answered) {
-  for (int i = 0; i < 1500; ++i, Sleep(10)) {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == frame && IsWindowVisible(hwnd)) {
-        *message = test_support::WindowText(GetDlgItem(hwnd, 0xFFFF));
-        PostMessageW(GetDlgItem(hwnd, button), BM_CLICK, 0, 0);
-        *answered = true;
-        return;
-      }
-    }
-  }
+  const HWND dialog = test_support::WaitForOwnedDialog(frame);
+  if (!dialog)
+    return;
+  *message = test_support::WindowText(GetDlgItem(dialog, 0xFFFF));
+  PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+  *answered = true;
 }
 
 TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
@@ -262,8 +245,8 @@ TEST_F(PopupTest, TwentyPopupsOpenedInOneLoopAllOpen) {
   CefRefPtr<RootWindowWin> main = OpenMain();
   ASSERT_TRUE(page::RunScript(BrowserIdOf(main), "for (let i = 0; i < 20; ++i) window.open('" + ServiceUrl() +
                                                      "/page?title=Many', '', 'width=300,height=200')"));
-  EXPECT_TRUE(PumpUntil([] { return Frames().size() == 21; }, 60000));
-  for (HWND frame : Frames())
+  EXPECT_TRUE(PumpUntil([] { return VisibleFrames().size() == 21; }, 60000));
+  for (HWND frame : VisibleFrames())
     CloseFrame(frame);
   EXPECT_TRUE(WaitUntilQuit());
   ASSERT_TRUE(test_support::FlushUiTasks());

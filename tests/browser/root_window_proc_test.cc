@@ -13,6 +13,7 @@
 #include "cef_standin/test_api.h"
 #include "resource.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -129,17 +130,6 @@ COLORREF CanvasPixel(const Scene& scene) {
   return GetPixel(scene.canvas, 0, 0);
 }
 
-// A visible about box owned by `frame`, looked for from another thread for a few seconds.
-HWND WaitForAboutBox(HWND frame) {
-  for (int i = 0; i < 500; ++i, Sleep(10)) {
-    for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-      if (test_support::ClassName(hwnd) == L"#32770" && GetWindow(hwnd, GW_OWNER) == frame && IsWindowVisible(hwnd))
-        return hwnd;
-    }
-  }
-  return nullptr;
-}
-
 struct Row {
   const char* name;
   bool with_browser;  // false: sent to a frame whose browser has not come yet
@@ -208,7 +198,7 @@ const Row kRows[] = {
      [](Scene& s, HWND target, WPARAM&, LPARAM&) {
        s.box_seen = false;
        s.hand = std::thread([&s, target] {
-         HWND box = WaitForAboutBox(target);
+         HWND box = test_support::WaitForOwnedDialog(target);
          s.box_seen = box && !IsWindowEnabled(target);
          if (box)
            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/support/shell_fixture.h"
+#include "tests/support/window_lookup.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea)
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=Hello&text=x");
   const HWND frame = root->GetWindowHandle();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(ClassName(frame), L"CEFCLIENT");
+  EXPECT_EQ(ClassName(frame), test_support::kFrameClass);
   EXPECT_TRUE(IsWindowVisible(frame));
   EXPECT_TRUE(IsZoomed(frame));
   EXPECT_EQ(GetWindowLongPtrW(frame, GWL_STYLE) & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
@@ -111,7 +112,7 @@ TEST_F(RootWindowTest, FrameIsReportedGoneOnceWhenTheBrowserClosesFirst) {
 }
 
 TEST_F(RootWindowTest, HiddenWindowExistsWithTheManagerAndIsNeverVisible) {
-  HWND hidden = FindWindowW(L"Client_TempWindow", nullptr);
+  HWND hidden = FindWindowW(test_support::kHiddenWindowClass, nullptr);
   ASSERT_TRUE(hidden);
   EXPECT_FALSE(IsWindowVisible(hidden));
   const LONG_PTR style = GetWindowLongPtrW(hidden, GWL_STYLE);

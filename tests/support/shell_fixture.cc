@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cef_standin/browser_test_api.h"
+#include "tests/support/window_lookup.h"
 
 void ShellFixture::SetUp() {
   wchar_t current[MAX_PATH] = {};
@@ -26,22 +27,17 @@ namespace {
 // Top-level windows of this process that a finished test must not leave: frames (shown or
 // hidden) and dialogs.
 std::vector<HWND> LeftoverWindows() {
-  std::vector<HWND> leftovers;
-  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-    const std::wstring name = test_support::ClassName(hwnd);
-    if (name == L"CEFCLIENT" || name == L"#32770")
-      leftovers.push_back(hwnd);
-  }
+  std::vector<HWND> leftovers = test_support::Frames();
+  for (HWND dialog : test_support::WindowsOfClass(test_support::kDialogClass))
+    leftovers.push_back(dialog);
   return leftovers;
 }
 
 }  // namespace
 
 void ShellFixture::CloseEveryFrame() {
-  for (HWND hwnd : test_support::TopLevelWindowsOf(GetCurrentProcessId())) {
-    if (test_support::ClassName(hwnd) == L"CEFCLIENT")
-      PostMessageW(hwnd, WM_CLOSE, 0, 0);
-  }
+  for (HWND frame : test_support::Frames())
+    PostMessageW(frame, WM_CLOSE, 0, 0);
   EXPECT_TRUE(PumpUntil([] { return LeftoverWindows().empty() && cef_standin::browser_test::Browsers().empty(); }))
       << "frames did not close";
 }
@@ -67,6 +63,11 @@ void ShellFixture::TearDown() {
   app_ = nullptr;
   SetCurrentDirectoryW(previous_folder_.c_str());
   test_support::RemoveTree(working_folder_);
+}
+
+int ShellFixture::BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {
+  CefRefPtr<CefBrowser> browser = root->GetBrowser();
+  return browser ? browser->GetIdentifier() : 0;
 }
 
 std::string ShellFixture::ServiceUrl() {

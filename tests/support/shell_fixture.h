@@ -13,6 +13,7 @@
 #include "src/browser/cef_ui_message_loop.h"
 #include "src/browser/window_manager.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_lookup.h"
 
 // The main loop as the browser process has it, except that a quit is recorded instead of ending
 // a run: tests pump messages themselves and check whether, and how often, the loop was told to quit.
@@ -46,6 +47,9 @@ class ShellFixture : public ::testing::Test {
 
   // Base URL of the local sample service, e.g. "http://127.0.0.1:8765".
   static std::string ServiceUrl();
+
+  // The identifier of the frame's browser; 0 while it has none.
+  static int BrowserIdOf(const CefRefPtr<RootWindowWin>& root);
 
   // Closes every frame as a person does (WM_CLOSE) and waits until they and their browsers are
   // gone: for fixtures that keep a frame open through each test.

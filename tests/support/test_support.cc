@@ -9,6 +9,8 @@
 
 #include "include/base/cef_bind.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "tests/support/deadline.h"
+#include "tests/support/window_lookup.h"
 
 #include <fstream>
 #include <iterator>
@@ -18,21 +20,20 @@ namespace test_support {
 // The condition is looked at after every message, and the deadline holds even when messages never
 // stop coming (a flood of posts, a window that never validates its paint).
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
-  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  while (!condition()) {
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-      return false;
+  return LookUntil(condition, timeout_ms, [](const Deadline& deadline) {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                                QS_ALLINPUT);
-      continue;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, deadline.NextPause(20), QS_ALLINPUT);
+      return;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
-  }
-  return true;
+  });
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms) {
+  // A polling interval: this thread's messages, if it has any, stay queued.
+  return LookUntil(condition, timeout_ms, [](const Deadline& deadline) { Sleep(deadline.NextPause(10)); });
 }
 
 bool FlushUiTasks(DWORD timeout_ms) {
@@ -122,28 +123,9 @@ bool ChildProcess::Kill() {
   return process_ && TerminateProcess(process_, 9) && WaitForSingleObject(process_, 10000) == WAIT_OBJECT_0;
 }
 
-std::vector<HWND> ChildProcess::WindowsOfClass(const std::wstring& class_name) const {
-  std::vector<HWND> windows;
-  for (HWND hwnd : TopLevelWindowsOf(process_id_)) {
-    wchar_t name[256] = {};
-    GetClassNameW(hwnd, name, 256);
-    if (class_name == name)
-      windows.push_back(hwnd);
-  }
-  return windows;
-}
-
 HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_ms) const {
   HWND found = nullptr;
-  PumpUntil(
-      [&] {
-        for (HWND hwnd : WindowsOfClass(class_name)) {
-          if (IsWindowVisible(hwnd))
-            found = hwnd;
-        }
-        return found != nullptr;
-      },
-      timeout_ms);
+  PumpUntil([&] { return (found = VisibleWindowOfClass(class_name, process_id_)) != nullptr; }, timeout_ms);
   return found;
 }
 

@@ -12,6 +12,10 @@ namespace test_support {
 // Pumps this thread's messages until `condition` holds or the deadline passes; true when it held.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
 
+// Looks at `condition` until it holds or the deadline passes, without pumping: for any thread, e.g.
+// a person's hand that waits for a dialog while the UI thread runs its modal loop. True when it held.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
+
 // Pumps until a UI task posted now has run, so everything posted before it has run too.
 bool FlushUiTasks(DWORD timeout_ms = 10000);
 
@@ -54,8 +58,6 @@ class ChildProcess {
   bool Kill();
   // Waits for a top-level window of the process with this class name (and visibility).
   HWND WaitForWindow(const std::wstring& class_name, DWORD timeout_ms = 20000) const;
-  // Top-level windows of the process with this class name, visible or not.
-  std::vector<HWND> WindowsOfClass(const std::wstring& class_name) const;
 
  private:
   HANDLE process_ = nullptr;

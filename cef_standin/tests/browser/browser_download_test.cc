@@ -9,6 +9,7 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "support/browser_host_frame.h"
+#include "support/browser_owned_dialog.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 #include "support/temp_folder.h"
@@ -187,15 +188,15 @@ TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
 // The file-name box of an open Save As dialog, once it shows the proposed
 // name (the dialog has initialised itself then).
 HWND WaitForFileNameBox(HWND* dialog) {
-  const ULONGLONG deadline = GetTickCount64() + 15000;
-  while (GetTickCount64() < deadline) {
-    *dialog = FindWindowW(L"#32770", nullptr);
-    HWND box = *dialog ? GetDlgItem(*dialog, 0x47C) : nullptr;
-    if (box && GetWindowTextLengthW(box) > 0)
-      return box;
-    WaitForSingleObject(GetCurrentThread(), 20);
-  }
-  return nullptr;
+  HWND box = nullptr;
+  const bool shown = WaitFor(
+      [&] {
+        *dialog = FindWindowW(kDialogClass, nullptr);
+        box = *dialog ? GetDlgItem(*dialog, 0x47C) : nullptr;
+        return box && GetWindowTextLengthW(box) > 0;
+      },
+      15000);
+  return shown ? box : nullptr;
 }
 
 // Answers the Save As dialog from another thread: a file name and OK, or

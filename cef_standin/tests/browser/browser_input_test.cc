@@ -147,10 +147,8 @@ TEST_F(BrowserInputTest, TheClientsOwnMenuAnswersThroughTheCallback) {
 // Presses keys in the popup menu that the runtime shows, from another
 // thread, once the menu window is there.
 void ChooseInMenu(std::vector<WPARAM> keys, std::atomic<bool>* done) {
-  const ULONGLONG deadline = GetTickCount64() + 10000;
   HWND menu = nullptr;
-  while (!(menu = FindWindowW(L"#32768", nullptr)) && GetTickCount64() < deadline)
-    WaitForSingleObject(GetCurrentThread(), 20);
+  WaitFor([&menu] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr; });
   for (WPARAM key : keys) {
     PostMessageW(menu, WM_KEYDOWN, key, 0);
     PostMessageW(menu, WM_KEYUP, key, 0);

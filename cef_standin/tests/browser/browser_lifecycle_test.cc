@@ -217,9 +217,7 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
       CefPostTask(TID_UI, base::Bind(
                               +[](int page, std::atomic<bool>* done) { *done = api::CrashPage(page); }, id, &killed));
     // The dialog must go with the page; if it stays, the person answers it so that the test ends.
-    const ULONGLONG patience = GetTickCount64() + 10000;
-    while (dialog && IsWindow(dialog) && GetTickCount64() < patience)
-      WaitForSingleObject(GetCurrentThread(), 20);
+    WaitFor([dialog] { return !dialog || !IsWindow(dialog); });
     if (dialog && IsWindow(dialog)) {
       ADD_FAILURE() << "the dialog outlived its page";
       PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);

@@ -7,8 +7,13 @@
 
 namespace browser_tests {
 
-// The visible dialog (#32770) owned by |owner|, once there is one; null after
-// |timeout_ms|. Any thread: it only reads window state.
+// The window class of the dialogs the runtime and the system show.
+constexpr wchar_t kDialogClass[] = L"#32770";
+
+// The visible dialog owned by |owner|; null when none.
+HWND OwnedDialog(HWND owner);
+// The same, once there is one; null after |timeout_ms|. Any thread: it only
+// reads window state and pumps nothing.
 HWND WaitForOwnedDialog(HWND owner, DWORD timeout_ms);
 
 }  // namespace browser_tests

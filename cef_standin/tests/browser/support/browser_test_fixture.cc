@@ -6,21 +6,39 @@
 
 namespace browser_tests {
 
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
+namespace {
+
+// Looks at |condition| until it holds or |timeout_ms| has passed; between
+// looks, |pause| waits for at most the milliseconds it is given.
+bool LookUntil(const std::function<bool()>& condition, DWORD timeout_ms, void (*pause)(DWORD)) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
   while (!condition()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline)
       return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)),
-                              QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    pause(static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)));
   }
   return true;
+}
+
+void PumpFor(DWORD ms) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
+  return LookUntil(condition, timeout_ms, &PumpFor);
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms) {
+  // A polling interval: this thread pumps nothing.
+  return LookUntil(condition, timeout_ms, [](DWORD ms) { Sleep(std::min<DWORD>(ms, 20)); });
 }
 
 void BrowserTestFixture::SetUp() {

@@ -21,6 +21,10 @@ namespace browser_tests {
 // Pumps this thread's messages until |condition| holds or the deadline
 // passes; true when it held.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
+// Looks at |condition| until it holds or the deadline passes, without
+// pumping: for any thread, e.g. a person's hand while the UI thread runs a
+// modal dialog. True when it held.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
 
 class BrowserTestFixture : public ::testing::Test {
  protected:
