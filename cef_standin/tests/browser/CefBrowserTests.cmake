@@ -40,12 +40,27 @@ function(cef_standin_add_browser_tests)
   target_link_options(cef_standin_page_tool PRIVATE -municode)
   set_target_properties(cef_standin_page_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
 
-  file(GLOB browser_test_sources CONFIGURE_DEPENDS ${dir}/browser_*_test.cc ${dir}/support/browser_*.cc)
-  if(browser_test_sources)
-    # One program for every engine test (one start of Wine); each test keeps its own deadlines.
-    add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900
-      SOURCES ${browser_test_sources}
-      LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
-    add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
-  endif()
+  set(browser_test_sources
+    ${dir}/browser_download_test.cc
+    ${dir}/browser_drag_test.cc
+    ${dir}/browser_engine_test.cc
+    ${dir}/browser_input_test.cc
+    ${dir}/browser_lifecycle_test.cc
+    ${dir}/browser_load_test.cc
+    ${dir}/browser_navigation_test.cc
+    ${dir}/browser_page_events_test.cc
+    ${dir}/browser_page_popup_test.cc
+    ${dir}/browser_parse_url_test.cc
+    ${dir}/browser_popup_test.cc
+    ${dir}/browser_query_test.cc
+    ${dir}/support/browser_host_frame.cc
+    ${dir}/support/browser_owned_dialog.cc
+    ${dir}/support/browser_recording_client.cc
+    ${dir}/support/browser_test_fixture.cc
+  )
+  # One program for every engine test (one start of Wine); each test keeps its own deadlines.
+  add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900
+    SOURCES ${browser_test_sources}
+    LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
+  add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
 endfunction()
