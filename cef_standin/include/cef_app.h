@@ -15,14 +15,15 @@ class CefApp;
 // switch of the process command line) and returns its exit code (0 or
 // more); returns -1 in the browser process, which goes on with
 // CefInitialize(). Returns 0 when libcef.dll has another API version.
-int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application,
-                      void* windows_sandbox_info);
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application, void* windows_sandbox_info);
 
 // Initialises CEF in the browser process; the calling thread becomes the UI
 // thread. Returns false when the settings are unusable, CEF is already
 // initialised or libcef.dll has another API version.
-bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
-                   CefRefPtr<CefApp> application, void* windows_sandbox_info);
+bool CefInitialize(const CefMainArgs& args,
+                   const CefSettings& settings,
+                   CefRefPtr<CefApp> application,
+                   void* windows_sandbox_info);
 
 // Shuts CEF down; call on the UI thread after every browser has closed.
 void CefShutdown();
@@ -48,8 +49,7 @@ class CefApp : public virtual CefBase {
   // Before the command line of the process is used. |process_type| is empty
   // in the browser process. Switches may be added; the line is read-only
   // afterwards.
-  virtual void OnBeforeCommandLineProcessing(const CefString& process_type,
-                                             CefRefPtr<CefCommandLine> command_line) {}
+  virtual void OnBeforeCommandLineProcessing(const CefString& process_type, CefRefPtr<CefCommandLine> command_line) {}
 
   // Registers custom schemes; called in every process.
   virtual void OnRegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar) {}

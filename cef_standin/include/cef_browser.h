@@ -37,15 +37,13 @@ class CefBrowser : public virtual CefBase {
   virtual size_t GetFrameCount() = 0;
   virtual void GetFrameIdentifiers(std::vector<int64>& identifiers) = 0;
   virtual void GetFrameNames(std::vector<CefString>& names) = 0;
-  virtual bool SendProcessMessage(CefProcessId target_process,
-                                  CefRefPtr<CefProcessMessage> message) = 0;
+  virtual bool SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) = 0;
 };
 
 /*--cef(source=client)--*/
 class CefRunFileDialogCallback : public virtual CefBase {
  public:
-  virtual void OnFileDialogDismissed(int selected_accept_filter,
-                                     const std::vector<CefString>& file_paths) = 0;
+  virtual void OnFileDialogDismissed(int selected_accept_filter, const std::vector<CefString>& file_paths) = 0;
 };
 
 /*--cef(source=client)--*/
@@ -65,8 +63,10 @@ class CefBrowserHost : public virtual CefBase {
 
   // Creates a browser asynchronously (on the UI thread); the client's
   // OnAfterCreated() reports it. A null |request_context| gives the global one.
-  static bool CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                            const CefString& url, const CefBrowserSettings& settings,
+  static bool CreateBrowser(const CefWindowInfo& windowInfo,
+                            CefRefPtr<CefClient> client,
+                            const CefString& url,
+                            const CefBrowserSettings& settings,
                             CefRefPtr<CefRequestContext> request_context);
 
   // Creates a browser at once; must be called on the UI thread.
@@ -87,22 +87,22 @@ class CefBrowserHost : public virtual CefBase {
   virtual CefRefPtr<CefRequestContext> GetRequestContext() = 0;
   virtual double GetZoomLevel() = 0;
   virtual void SetZoomLevel(double zoomLevel) = 0;
-  virtual void RunFileDialog(FileDialogMode mode, const CefString& title,
+  virtual void RunFileDialog(FileDialogMode mode,
+                             const CefString& title,
                              const CefString& default_file_path,
                              const std::vector<CefString>& accept_filters,
                              int selected_accept_filter,
                              CefRefPtr<CefRunFileDialogCallback> callback) = 0;
   virtual void StartDownload(const CefString& url) = 0;
   virtual void Print() = 0;
-  virtual void Find(int identifier, const CefString& searchText, bool forward, bool matchCase,
-                    bool findNext) = 0;
+  virtual void Find(int identifier, const CefString& searchText, bool forward, bool matchCase, bool findNext) = 0;
   virtual void StopFinding(bool clearSelection) = 0;
-  virtual void ShowDevTools(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
+  virtual void ShowDevTools(const CefWindowInfo& windowInfo,
+                            CefRefPtr<CefClient> client,
                             const CefBrowserSettings& settings,
                             const CefPoint& inspect_element_at) = 0;
   virtual void CloseDevTools() = 0;
-  virtual void GetNavigationEntries(CefRefPtr<CefNavigationEntryVisitor> visitor,
-                                    bool current_only) = 0;
+  virtual void GetNavigationEntries(CefRefPtr<CefNavigationEntryVisitor> visitor, bool current_only) = 0;
   virtual void SetMouseCursorChangeDisabled(bool disabled) = 0;
   virtual bool IsMouseCursorChangeDisabled() = 0;
   virtual void ReplaceMisspelling(const CefString& word) = 0;
@@ -113,8 +113,7 @@ class CefBrowserHost : public virtual CefBase {
   virtual void NotifyScreenInfoChanged() = 0;
   virtual void Invalidate(PaintElementType type) = 0;
   virtual void SendKeyEvent(const CefKeyEvent& event) = 0;
-  virtual void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type,
-                                   bool mouseUp, int clickCount) = 0;
+  virtual void SendMouseClickEvent(const CefMouseEvent& event, MouseButtonType type, bool mouseUp, int clickCount) = 0;
   virtual void SendMouseMoveEvent(const CefMouseEvent& event, bool mouseLeave) = 0;
   virtual void SendMouseWheelEvent(const CefMouseEvent& event, int deltaX, int deltaY) = 0;
   virtual void SendFocusEvent(bool setFocus) = 0;

@@ -27,12 +27,14 @@ class CefContextMenuHandler : public virtual CefBase {
   typedef cef_event_flags_t EventFlags;
 
   // Change |model| to change the menu; clear it to show none.
-  virtual void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+  virtual void OnBeforeContextMenu(CefRefPtr<CefBrowser> browser,
+                                   CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefContextMenuParams> params,
                                    CefRefPtr<CefMenuModel> model) {}
 
   // Return true and call |callback| to show a menu of your own.
-  virtual bool RunContextMenu(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+  virtual bool RunContextMenu(CefRefPtr<CefBrowser> browser,
+                              CefRefPtr<CefFrame> frame,
                               CefRefPtr<CefContextMenuParams> params,
                               CefRefPtr<CefMenuModel> model,
                               CefRefPtr<CefRunContextMenuCallback> callback) {
@@ -40,14 +42,15 @@ class CefContextMenuHandler : public virtual CefBase {
   }
 
   // Return true when the command was handled; false runs CEF's default action.
-  virtual bool OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                    CefRefPtr<CefContextMenuParams> params, int command_id,
+  virtual bool OnContextMenuCommand(CefRefPtr<CefBrowser> browser,
+                                    CefRefPtr<CefFrame> frame,
+                                    CefRefPtr<CefContextMenuParams> params,
+                                    int command_id,
                                     EventFlags event_flags) {
     return false;
   }
 
-  virtual void OnContextMenuDismissed(CefRefPtr<CefBrowser> browser,
-                                      CefRefPtr<CefFrame> frame) {}
+  virtual void OnContextMenuDismissed(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) {}
 };
 
 // What the context menu was opened on.

@@ -30,17 +30,17 @@ class CefCookieManager : public virtual CefBase {
 
   virtual bool VisitAllCookies(CefRefPtr<CefCookieVisitor> visitor) = 0;
 
-  virtual bool VisitUrlCookies(const CefString& url, bool includeHttpOnly,
-                               CefRefPtr<CefCookieVisitor> visitor) = 0;
+  virtual bool VisitUrlCookies(const CefString& url, bool includeHttpOnly, CefRefPtr<CefCookieVisitor> visitor) = 0;
 
-  virtual bool SetCookie(const CefString& url, const CefCookie& cookie,
-                         CefRefPtr<CefSetCookieCallback> callback) = 0;
+  virtual bool SetCookie(const CefString& url, const CefCookie& cookie, CefRefPtr<CefSetCookieCallback> callback) = 0;
 
   // Empty |url| deletes every cookie; empty |cookie_name| every cookie of the host.
-  virtual bool DeleteCookies(const CefString& url, const CefString& cookie_name,
+  virtual bool DeleteCookies(const CefString& url,
+                             const CefString& cookie_name,
                              CefRefPtr<CefDeleteCookiesCallback> callback) = 0;
 
-  virtual bool SetStoragePath(const CefString& path, bool persist_session_cookies,
+  virtual bool SetStoragePath(const CefString& path,
+                              bool persist_session_cookies,
                               CefRefPtr<CefCompletionCallback> callback) = 0;
 
   virtual bool FlushStore(CefRefPtr<CefCompletionCallback> callback) = 0;

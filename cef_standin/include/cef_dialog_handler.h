@@ -21,8 +21,10 @@ class CefDialogHandler : public virtual CefBase {
   typedef cef_file_dialog_mode_t FileDialogMode;
 
   // Return true and call |callback| to show a file dialog of your own.
-  virtual bool OnFileDialog(CefRefPtr<CefBrowser> browser, FileDialogMode mode,
-                            const CefString& title, const CefString& default_file_path,
+  virtual bool OnFileDialog(CefRefPtr<CefBrowser> browser,
+                            FileDialogMode mode,
+                            const CefString& title,
+                            const CefString& default_file_path,
                             const std::vector<CefString>& accept_filters,
                             int selected_accept_filter,
                             CefRefPtr<CefFileDialogCallback> callback) {

@@ -11,13 +11,11 @@
 /*--cef(source=client)--*/
 class CefDisplayHandler : public virtual CefBase {
  public:
-  virtual void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                               const CefString& url) {}
+  virtual void OnAddressChange(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, const CefString& url) {}
 
   virtual void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {}
 
-  virtual void OnFaviconURLChange(CefRefPtr<CefBrowser> browser,
-                                  const std::vector<CefString>& icon_urls) {}
+  virtual void OnFaviconURLChange(CefRefPtr<CefBrowser> browser, const std::vector<CefString>& icon_urls) {}
 
   virtual void OnFullscreenModeChange(CefRefPtr<CefBrowser> browser, bool fullscreen) {}
 
@@ -27,8 +25,10 @@ class CefDisplayHandler : public virtual CefBase {
   virtual void OnStatusMessage(CefRefPtr<CefBrowser> browser, const CefString& value) {}
 
   // Return true to stop the message from being written to the console.
-  virtual bool OnConsoleMessage(CefRefPtr<CefBrowser> browser, const CefString& message,
-                                const CefString& source, int line) {
+  virtual bool OnConsoleMessage(CefRefPtr<CefBrowser> browser,
+                                const CefString& message,
+                                const CefString& source,
+                                int line) {
     return false;
   }
 };

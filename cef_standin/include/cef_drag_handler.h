@@ -15,8 +15,7 @@ class CefDragHandler : public virtual CefBase {
   typedef cef_drag_operations_mask_t DragOperationsMask;
 
   // An external drag entered the browser. Return true to cancel it.
-  virtual bool OnDragEnter(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragData> dragData,
-                           DragOperationsMask mask) {
+  virtual bool OnDragEnter(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDragData> dragData, DragOperationsMask mask) {
     return false;
   }
 

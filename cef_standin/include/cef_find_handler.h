@@ -8,8 +8,11 @@
 /*--cef(source=client)--*/
 class CefFindHandler : public virtual CefBase {
  public:
-  virtual void OnFindResult(CefRefPtr<CefBrowser> browser, int identifier, int count,
-                            const CefRect& selectionRect, int activeMatchOrdinal,
+  virtual void OnFindResult(CefRefPtr<CefBrowser> browser,
+                            int identifier,
+                            int count,
+                            const CefRect& selectionRect,
+                            int activeMatchOrdinal,
                             bool finalUpdate) {}
 };
 

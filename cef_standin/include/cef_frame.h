@@ -27,8 +27,7 @@ class CefFrame : public virtual CefBase {
   virtual void LoadURL(const CefString& url) = 0;
   // <windows.h> renames this method to LoadStringW in every unit alike.
   virtual void LoadString(const CefString& string_val, const CefString& url) = 0;
-  virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
-                                 int start_line) = 0;
+  virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url, int start_line) = 0;
   virtual bool IsMain() = 0;
   virtual bool IsFocused() = 0;
   virtual CefString GetName() = 0;

@@ -17,7 +17,8 @@ class CefGeolocationHandler : public virtual CefBase {
  public:
   // Return true and call |callback| (now or later) to answer; false denies.
   virtual bool OnRequestGeolocationPermission(CefRefPtr<CefBrowser> browser,
-                                              const CefString& requesting_url, int request_id,
+                                              const CefString& requesting_url,
+                                              int request_id,
                                               CefRefPtr<CefGeolocationCallback> callback) {
     return false;
   }

@@ -18,15 +18,20 @@ class CefJSDialogHandler : public virtual CefBase {
 
   // Return true and call |callback| to show a dialog of your own; false
   // shows CEF's default dialog (or none with |suppress_message|).
-  virtual bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& origin_url,
-                          const CefString& accept_lang, JSDialogType dialog_type,
-                          const CefString& message_text, const CefString& default_prompt_text,
-                          CefRefPtr<CefJSDialogCallback> callback, bool& suppress_message) {
+  virtual bool OnJSDialog(CefRefPtr<CefBrowser> browser,
+                          const CefString& origin_url,
+                          const CefString& accept_lang,
+                          JSDialogType dialog_type,
+                          const CefString& message_text,
+                          const CefString& default_prompt_text,
+                          CefRefPtr<CefJSDialogCallback> callback,
+                          bool& suppress_message) {
     return false;
   }
 
   virtual bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser,
-                                    const CefString& message_text, bool is_reload,
+                                    const CefString& message_text,
+                                    bool is_reload,
                                     CefRefPtr<CefJSDialogCallback> callback) {
     return false;
   }

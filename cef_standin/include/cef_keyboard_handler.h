@@ -11,14 +11,15 @@ class CefKeyboardHandler : public virtual CefBase {
  public:
   // Before the page sees the key. Return true to consume it; set
   // |is_keyboard_shortcut| to have OnKeyEvent() called after the page.
-  virtual bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
-                             CefEventHandle os_event, bool* is_keyboard_shortcut) {
+  virtual bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
+                             const CefKeyEvent& event,
+                             CefEventHandle os_event,
+                             bool* is_keyboard_shortcut) {
     return false;
   }
 
   // After the page did not handle the key. Return true if you handled it.
-  virtual bool OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
-                          CefEventHandle os_event) {
+  virtual bool OnKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, CefEventHandle os_event) {
     return false;
   }
 };

@@ -15,11 +15,16 @@ class CefLifeSpanHandler : public virtual CefBase {
   // Called on the IO thread before a popup browser is created. Fill in
   // |windowInfo|, |client| and |settings| for the new browser, or return
   // true to cancel the popup.
-  virtual bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                             const CefString& target_url, const CefString& target_frame_name,
-                             WindowOpenDisposition target_disposition, bool user_gesture,
-                             const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
-                             CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
+  virtual bool OnBeforePopup(CefRefPtr<CefBrowser> browser,
+                             CefRefPtr<CefFrame> frame,
+                             const CefString& target_url,
+                             const CefString& target_frame_name,
+                             WindowOpenDisposition target_disposition,
+                             bool user_gesture,
+                             const CefPopupFeatures& popupFeatures,
+                             CefWindowInfo& windowInfo,
+                             CefRefPtr<CefClient>& client,
+                             CefBrowserSettings& settings,
                              bool* no_javascript_access) {
     return false;
   }

@@ -21,10 +21,8 @@ class CefMenuModel : public virtual CefBase {
   virtual bool InsertSeparatorAt(int index) = 0;
   virtual bool InsertItemAt(int index, int command_id, const CefString& label) = 0;
   virtual bool InsertCheckItemAt(int index, int command_id, const CefString& label) = 0;
-  virtual bool InsertRadioItemAt(int index, int command_id, const CefString& label,
-                                 int group_id) = 0;
-  virtual CefRefPtr<CefMenuModel> InsertSubMenuAt(int index, int command_id,
-                                                  const CefString& label) = 0;
+  virtual bool InsertRadioItemAt(int index, int command_id, const CefString& label, int group_id) = 0;
+  virtual CefRefPtr<CefMenuModel> InsertSubMenuAt(int index, int command_id, const CefString& label) = 0;
   virtual bool Remove(int command_id) = 0;
   virtual bool RemoveAt(int index) = 0;
   virtual int GetIndexOf(int command_id) = 0;
@@ -56,16 +54,24 @@ class CefMenuModel : public virtual CefBase {
   virtual bool SetCheckedAt(int index, bool checked) = 0;
   virtual bool HasAccelerator(int command_id) = 0;
   virtual bool HasAcceleratorAt(int index) = 0;
-  virtual bool SetAccelerator(int command_id, int key_code, bool shift_pressed,
-                              bool ctrl_pressed, bool alt_pressed) = 0;
-  virtual bool SetAcceleratorAt(int index, int key_code, bool shift_pressed, bool ctrl_pressed,
-                                bool alt_pressed) = 0;
+  virtual bool SetAccelerator(int command_id,
+                              int key_code,
+                              bool shift_pressed,
+                              bool ctrl_pressed,
+                              bool alt_pressed) = 0;
+  virtual bool SetAcceleratorAt(int index, int key_code, bool shift_pressed, bool ctrl_pressed, bool alt_pressed) = 0;
   virtual bool RemoveAccelerator(int command_id) = 0;
   virtual bool RemoveAcceleratorAt(int index) = 0;
-  virtual bool GetAccelerator(int command_id, int& key_code, bool& shift_pressed,
-                              bool& ctrl_pressed, bool& alt_pressed) = 0;
-  virtual bool GetAcceleratorAt(int index, int& key_code, bool& shift_pressed,
-                                bool& ctrl_pressed, bool& alt_pressed) = 0;
+  virtual bool GetAccelerator(int command_id,
+                              int& key_code,
+                              bool& shift_pressed,
+                              bool& ctrl_pressed,
+                              bool& alt_pressed) = 0;
+  virtual bool GetAcceleratorAt(int index,
+                                int& key_code,
+                                bool& shift_pressed,
+                                bool& ctrl_pressed,
+                                bool& alt_pressed) = 0;
 };
 
 #endif  // CEF_INCLUDE_CEF_MENU_MODEL_H_

@@ -17,7 +17,6 @@ CefString CefGetMimeType(const CefString& extension);
 CefString CefURIEncode(const CefString& text, bool use_plus);
 
 // Undoes percent-encoding as |unescape_rule| (cef_uri_unescape_rule_t) says.
-CefString CefURIDecode(const CefString& text, bool convert_to_utf8,
-                       cef_uri_unescape_rule_t unescape_rule);
+CefString CefURIDecode(const CefString& text, bool convert_to_utf8, cef_uri_unescape_rule_t unescape_rule);
 
 #endif  // CEF_INCLUDE_CEF_PARSER_H_

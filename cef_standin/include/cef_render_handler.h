@@ -18,21 +18,21 @@ class CefRenderHandler : public virtual CefBase {
 
   virtual bool GetViewRect(CefRefPtr<CefBrowser> browser, CefRect& rect) = 0;
 
-  virtual bool GetScreenPoint(CefRefPtr<CefBrowser> browser, int viewX, int viewY, int& screenX,
-                              int& screenY) {
+  virtual bool GetScreenPoint(CefRefPtr<CefBrowser> browser, int viewX, int viewY, int& screenX, int& screenY) {
     return false;
   }
 
-  virtual bool GetScreenInfo(CefRefPtr<CefBrowser> browser, CefScreenInfo& screen_info) {
-    return false;
-  }
+  virtual bool GetScreenInfo(CefRefPtr<CefBrowser> browser, CefScreenInfo& screen_info) { return false; }
 
   virtual void OnPopupShow(CefRefPtr<CefBrowser> browser, bool show) {}
 
   virtual void OnPopupSize(CefRefPtr<CefBrowser> browser, const CefRect& rect) {}
 
-  virtual void OnPaint(CefRefPtr<CefBrowser> browser, PaintElementType type,
-                       const RectList& dirtyRects, const void* buffer, int width,
+  virtual void OnPaint(CefRefPtr<CefBrowser> browser,
+                       PaintElementType type,
+                       const RectList& dirtyRects,
+                       const void* buffer,
+                       int width,
                        int height) = 0;
 
   virtual void OnScrollOffsetChanged(CefRefPtr<CefBrowser> browser, double x, double y) {}

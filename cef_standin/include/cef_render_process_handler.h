@@ -27,8 +27,10 @@ class CefRenderProcessHandler : public virtual CefBase {
 
   virtual CefRefPtr<CefLoadHandler> GetLoadHandler() { return nullptr; }
 
-  virtual bool OnBeforeNavigation(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                  CefRefPtr<CefRequest> request, NavigationType navigation_type,
+  virtual bool OnBeforeNavigation(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> frame,
+                                  CefRefPtr<CefRequest> request,
+                                  NavigationType navigation_type,
                                   bool is_redirect) {
     return false;
   }

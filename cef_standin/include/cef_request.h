@@ -29,7 +29,9 @@ class CefRequest : public virtual CefBase {
   virtual void SetPostData(CefRefPtr<CefPostData> postData) = 0;
   virtual void GetHeaderMap(HeaderMap& headerMap) = 0;
   virtual void SetHeaderMap(const HeaderMap& headerMap) = 0;
-  virtual void Set(const CefString& url, const CefString& method, CefRefPtr<CefPostData> postData,
+  virtual void Set(const CefString& url,
+                   const CefString& method,
+                   CefRefPtr<CefPostData> postData,
                    const HeaderMap& headerMap) = 0;
   // Bit flags of cef_urlrequest_flags_t.
   virtual int GetFlags() = 0;

@@ -26,8 +26,7 @@ class CefRequestContext : public virtual CefBase {
   virtual bool IsGlobal() = 0;
   virtual CefRefPtr<CefRequestContextHandler> GetHandler() = 0;
   virtual CefString GetCachePath() = 0;
-  virtual CefRefPtr<CefCookieManager> GetDefaultCookieManager(
-      CefRefPtr<CefCompletionCallback> callback) = 0;
+  virtual CefRefPtr<CefCookieManager> GetDefaultCookieManager(CefRefPtr<CefCompletionCallback> callback) = 0;
   virtual bool RegisterSchemeHandlerFactory(const CefString& scheme_name,
                                             const CefString& domain_name,
                                             CefRefPtr<CefSchemeHandlerFactory> factory) = 0;

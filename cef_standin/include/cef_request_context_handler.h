@@ -16,7 +16,8 @@ class CefRequestContextHandler : public virtual CefBase {
   virtual CefRefPtr<CefCookieManager> GetCookieManager() { return nullptr; }
 
   // Set |plugin_policy| and return true to change the policy of a plug-in.
-  virtual bool OnBeforePluginLoad(const CefString& mime_type, const CefString& plugin_url,
+  virtual bool OnBeforePluginLoad(const CefString& mime_type,
+                                  const CefString& plugin_url,
                                   const CefString& top_origin_url,
                                   CefRefPtr<CefWebPluginInfo> plugin_info,
                                   PluginPolicy* plugin_policy) {

@@ -29,15 +29,19 @@ class CefRequestHandler : public virtual CefBase {
   typedef cef_window_open_disposition_t WindowOpenDisposition;
 
   // UI thread. Return true to cancel the navigation.
-  virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                              CefRefPtr<CefRequest> request, bool is_redirect) {
+  virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
+                              CefRefPtr<CefFrame> frame,
+                              CefRefPtr<CefRequest> request,
+                              bool is_redirect) {
     return false;
   }
 
   // UI thread. Return true to cancel a navigation meant for another tab.
-  virtual bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+  virtual bool OnOpenURLFromTab(CefRefPtr<CefBrowser> browser,
+                                CefRefPtr<CefFrame> frame,
                                 const CefString& target_url,
-                                WindowOpenDisposition target_disposition, bool user_gesture) {
+                                WindowOpenDisposition target_disposition,
+                                bool user_gesture) {
     return false;
   }
 
@@ -57,50 +61,63 @@ class CefRequestHandler : public virtual CefBase {
   }
 
   // IO thread.
-  virtual void OnResourceRedirect(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                  CefRefPtr<CefRequest> request, CefString& new_url) {}
+  virtual void OnResourceRedirect(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> frame,
+                                  CefRefPtr<CefRequest> request,
+                                  CefString& new_url) {}
 
   // IO thread.
-  virtual bool OnResourceResponse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+  virtual bool OnResourceResponse(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> frame,
                                   CefRefPtr<CefRequest> request,
                                   CefRefPtr<CefResponse> response) {
     return false;
   }
 
   // IO thread.
-  virtual CefRefPtr<CefResponseFilter> GetResourceResponseFilter(
-      CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, CefRefPtr<CefRequest> request,
-      CefRefPtr<CefResponse> response) {
+  virtual CefRefPtr<CefResponseFilter> GetResourceResponseFilter(CefRefPtr<CefBrowser> browser,
+                                                                 CefRefPtr<CefFrame> frame,
+                                                                 CefRefPtr<CefRequest> request,
+                                                                 CefRefPtr<CefResponse> response) {
     return nullptr;
   }
 
   // IO thread.
-  virtual void OnResourceLoadComplete(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+  virtual void OnResourceLoadComplete(CefRefPtr<CefBrowser> browser,
+                                      CefRefPtr<CefFrame> frame,
                                       CefRefPtr<CefRequest> request,
-                                      CefRefPtr<CefResponse> response, URLRequestStatus status,
+                                      CefRefPtr<CefResponse> response,
+                                      URLRequestStatus status,
                                       int64 received_content_length) {}
 
   // IO thread. Return true and call |callback| to give credentials.
-  virtual bool GetAuthCredentials(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                  bool isProxy, const CefString& host, int port,
-                                  const CefString& realm, const CefString& scheme,
+  virtual bool GetAuthCredentials(CefRefPtr<CefBrowser> browser,
+                                  CefRefPtr<CefFrame> frame,
+                                  bool isProxy,
+                                  const CefString& host,
+                                  int port,
+                                  const CefString& realm,
+                                  const CefString& scheme,
                                   CefRefPtr<CefAuthCallback> callback) {
     return false;
   }
 
   // IO thread.
-  virtual bool OnQuotaRequest(CefRefPtr<CefBrowser> browser, const CefString& origin_url,
-                              int64 new_size, CefRefPtr<CefRequestCallback> callback) {
+  virtual bool OnQuotaRequest(CefRefPtr<CefBrowser> browser,
+                              const CefString& origin_url,
+                              int64 new_size,
+                              CefRefPtr<CefRequestCallback> callback) {
     return false;
   }
 
   // UI thread. Set |allow_os_execution| to hand the URL to the system.
-  virtual void OnProtocolExecution(CefRefPtr<CefBrowser> browser, const CefString& url,
-                                   bool& allow_os_execution) {}
+  virtual void OnProtocolExecution(CefRefPtr<CefBrowser> browser, const CefString& url, bool& allow_os_execution) {}
 
   // UI thread.
-  virtual bool OnCertificateError(CefRefPtr<CefBrowser> browser, cef_errorcode_t cert_error,
-                                  const CefString& request_url, CefRefPtr<CefSSLInfo> ssl_info,
+  virtual bool OnCertificateError(CefRefPtr<CefBrowser> browser,
+                                  cef_errorcode_t cert_error,
+                                  const CefString& request_url,
+                                  CefRefPtr<CefSSLInfo> ssl_info,
                                   CefRefPtr<CefRequestCallback> callback) {
     return false;
   }
@@ -109,8 +126,7 @@ class CefRequestHandler : public virtual CefBase {
 
   virtual void OnRenderViewReady(CefRefPtr<CefBrowser> browser) {}
 
-  virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
-                                         TerminationStatus status) {}
+  virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status) {}
 };
 
 #endif  // CEF_INCLUDE_CEF_REQUEST_HANDLER_H_

@@ -14,11 +14,9 @@ class CefResourceHandler : public virtual CefBase {
  public:
   virtual bool ProcessRequest(CefRefPtr<CefRequest> request, CefRefPtr<CefCallback> callback) = 0;
 
-  virtual void GetResponseHeaders(CefRefPtr<CefResponse> response, int64& response_length,
-                                  CefString& redirectUrl) = 0;
+  virtual void GetResponseHeaders(CefRefPtr<CefResponse> response, int64& response_length, CefString& redirectUrl) = 0;
 
-  virtual bool ReadResponse(void* data_out, int bytes_to_read, int& bytes_read,
-                            CefRefPtr<CefCallback> callback) = 0;
+  virtual bool ReadResponse(void* data_out, int bytes_to_read, int& bytes_read, CefRefPtr<CefCallback> callback) = 0;
 
   virtual bool CanGetCookie(const CefCookie& cookie) { return true; }
 

@@ -11,8 +11,11 @@ class CefResponseFilter : public virtual CefBase {
 
   virtual bool InitFilter() = 0;
 
-  virtual FilterStatus Filter(void* data_in, size_t data_in_size, size_t& data_in_read,
-                              void* data_out, size_t data_out_size,
+  virtual FilterStatus Filter(void* data_in,
+                              size_t data_in_size,
+                              size_t& data_in_read,
+                              void* data_out,
+                              size_t data_out_size,
                               size_t& data_out_written) = 0;
 };
 

@@ -17,7 +17,9 @@ class CefSchemeHandlerFactory;
 class CefSchemeRegistrar : public virtual CefBase {
  public:
   // Returns false when |scheme_name| is empty or already registered.
-  virtual bool AddCustomScheme(const CefString& scheme_name, bool is_standard, bool is_local,
+  virtual bool AddCustomScheme(const CefString& scheme_name,
+                               bool is_standard,
+                               bool is_local,
                                bool is_display_isolated) = 0;
 };
 
@@ -32,7 +34,8 @@ class CefSchemeHandlerFactory : public virtual CefBase {
 };
 
 // For the global request context. An empty |domain_name| matches every host.
-bool CefRegisterSchemeHandlerFactory(const CefString& scheme_name, const CefString& domain_name,
+bool CefRegisterSchemeHandlerFactory(const CefString& scheme_name,
+                                     const CefString& domain_name,
                                      CefRefPtr<CefSchemeHandlerFactory> factory);
 
 bool CefClearSchemeHandlerFactories();

@@ -30,7 +30,6 @@ void CefVisitWebPluginInfo(CefRefPtr<CefWebPluginInfoVisitor> visitor);
 
 void CefRefreshWebPlugins();
 
-void CefIsWebPluginUnstable(const CefString& path,
-                            CefRefPtr<CefWebPluginUnstableCallback> callback);
+void CefIsWebPluginUnstable(const CefString& path, CefRefPtr<CefWebPluginUnstableCallback> callback);
 
 #endif  // CEF_INCLUDE_CEF_WEB_PLUGIN_H_

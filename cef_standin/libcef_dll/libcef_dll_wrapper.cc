@@ -16,28 +16,41 @@ bool ApiHashMatches() {
 
 }  // namespace cef_wrapper
 
-int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application,
-                      void* windows_sandbox_info) {
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application, void* windows_sandbox_info) {
   if (!cef_wrapper::ApiHashMatches())
     return 0;
   return cef_standin_execute_process(&args, application.get(), windows_sandbox_info);
 }
 
-bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
-                   CefRefPtr<CefApp> application, void* windows_sandbox_info) {
+bool CefInitialize(const CefMainArgs& args,
+                   const CefSettings& settings,
+                   CefRefPtr<CefApp> application,
+                   void* windows_sandbox_info) {
   if (!cef_wrapper::ApiHashMatches())
     return false;
   return cef_standin_initialize(&args, &settings, application.get(), windows_sandbox_info) != 0;
 }
 
-void CefShutdown() { cef_standin_shutdown(); }
+void CefShutdown() {
+  cef_standin_shutdown();
+}
 
-void CefDoMessageLoopWork() { cef_standin_do_message_loop_work(); }
+void CefDoMessageLoopWork() {
+  cef_standin_do_message_loop_work();
+}
 
-void CefRunMessageLoop() { cef_standin_run_message_loop(); }
+void CefRunMessageLoop() {
+  cef_standin_run_message_loop();
+}
 
-void CefQuitMessageLoop() { cef_standin_quit_message_loop(); }
+void CefQuitMessageLoop() {
+  cef_standin_quit_message_loop();
+}
 
-void CefSetOSModalLoop(bool osModalLoop) { cef_standin_set_os_modal_loop(osModalLoop ? 1 : 0); }
+void CefSetOSModalLoop(bool osModalLoop) {
+  cef_standin_set_os_modal_loop(osModalLoop ? 1 : 0);
+}
 
-void CefEnableHighDPISupport() { cef_standin_enable_highdpi_support(); }
+void CefEnableHighDPISupport() {
+  cef_standin_enable_highdpi_support();
+}

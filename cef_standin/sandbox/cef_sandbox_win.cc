@@ -26,12 +26,18 @@ void* cef_sandbox_info_create() {
   return info;
 }
 
-void cef_sandbox_info_destroy(void* sandbox_info) { delete static_cast<SandboxInfo*>(sandbox_info); }
+void cef_sandbox_info_destroy(void* sandbox_info) {
+  delete static_cast<SandboxInfo*>(sandbox_info);
+}
 
 // False: processes of the stand-in run without a sandbox.
-__declspec(dllexport) bool IsSandboxedProcess() { return false; }
+__declspec(dllexport) bool IsSandboxedProcess() {
+  return false;
+}
 
 // No handle verifier in the stand-in.
-__declspec(dllexport) void* GetHandleVerifier() { return nullptr; }
+__declspec(dllexport) void* GetHandleVerifier() {
+  return nullptr;
+}
 
 }  // extern "C"

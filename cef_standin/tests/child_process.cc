@@ -30,13 +30,12 @@ std::vector<std::string> ReadLines(const std::wstring& path) {
   return lines;
 }
 
-ChildResult RunChild(const std::wstring& program, const std::wstring& arguments,
-                     const std::wstring& report_file) {
+ChildResult RunChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& report_file) {
   ChildResult result;
   std::wstring output_path = TemporaryFile(L"out");
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -46,8 +45,8 @@ ChildResult RunChild(const std::wstring& program, const std::wstring& arguments,
   if (!report_file.empty())
     SetEnvironmentVariableW(L"CEF_STANDIN_REPORT", report_file.c_str());
   PROCESS_INFORMATION process = {};
-  result.started = CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0,
-                                  nullptr, nullptr, &startup, &process) != FALSE;
+  result.started = CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &process) != FALSE;
   SetEnvironmentVariableW(L"CEF_STANDIN_REPORT", nullptr);
   CloseHandle(output);
   if (result.started) {

@@ -19,8 +19,7 @@ std::wstring ProgramDirectory();
 
 // Runs |program| with |arguments| and CEF_STANDIN_REPORT set to
 // |report_file| (when not empty); waits up to 60 s.
-ChildResult RunChild(const std::wstring& program, const std::wstring& arguments,
-                     const std::wstring& report_file);
+ChildResult RunChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& report_file);
 
 // A new empty file in the temporary folder.
 std::wstring TemporaryFile(const wchar_t* prefix);

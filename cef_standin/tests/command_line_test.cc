@@ -36,12 +36,12 @@ std::vector<std::wstring> ArgumentsOf(CefRefPtr<CefCommandLine> command_line) {
 
 TEST(CommandLineTest, ParsesWithWindowsQuotingRules) {
   const ParseCase cases[] = {
-      {L"prog.exe --type=renderer --no-sandbox", L"prog.exe",
-       {{L"type", L"renderer"}, {L"no-sandbox", L""}}, {}},
-      {L"\"C:\\Program Files\\app.exe\" -Single a \"b c\"", L"C:\\Program Files\\app.exe",
-       {{L"single", L""}}, {L"a", L"b c"}},
-      {L"prog --name=\"va lue\" -- --not-a-switch x", L"prog", {{L"name", L"va lue"}},
-       {L"--not-a-switch", L"x"}},
+      {L"prog.exe --type=renderer --no-sandbox", L"prog.exe", {{L"type", L"renderer"}, {L"no-sandbox", L""}}, {}},
+      {L"\"C:\\Program Files\\app.exe\" -Single a \"b c\"",
+       L"C:\\Program Files\\app.exe",
+       {{L"single", L""}},
+       {L"a", L"b c"}},
+      {L"prog --name=\"va lue\" -- --not-a-switch x", L"prog", {{L"name", L"va lue"}}, {L"--not-a-switch", L"x"}},
       {L"prog a\\\\\\\"b \"c\\\\\" d", L"prog", {}, {L"a\\\"b", L"c\\", L"d"}},
       {L"prog --KEY=Value=2", L"prog", {{L"key", L"Value=2"}}, {}},
       {L"prog - --=x \"\"", L"prog", {}, {L"-", L"--=x", L""}},

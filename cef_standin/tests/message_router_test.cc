@@ -37,8 +37,7 @@ class MessageRecordingBrowser : public CefBrowser {
   size_t GetFrameCount() override { return 0; }
   void GetFrameIdentifiers(std::vector<int64>& identifiers) override {}
   void GetFrameNames(std::vector<CefString>& names) override {}
-  bool SendProcessMessage(CefProcessId target_process,
-                          CefRefPtr<CefProcessMessage> message) override {
+  bool SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) override {
     sent.push_back(message);
     return true;
   }
@@ -51,8 +50,12 @@ class MessageRecordingBrowser : public CefBrowser {
 
 class EchoHandler : public CefMessageRouterBrowserSide::Handler {
  public:
-  bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64 query_id,
-               const CefString& request, bool persistent, CefRefPtr<Callback> callback) override {
+  bool OnQuery(CefRefPtr<CefBrowser> browser,
+               CefRefPtr<CefFrame> frame,
+               int64 query_id,
+               const CefString& request,
+               bool persistent,
+               CefRefPtr<Callback> callback) override {
     if (request.ToString() == "not mine")
       return false;
     last_callback = callback;
@@ -60,8 +63,7 @@ class EchoHandler : public CefMessageRouterBrowserSide::Handler {
       callback->Success("echo: " + request.ToString());
     return true;
   }
-  void OnQueryCanceled(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                       int64 query_id) override {
+  void OnQueryCanceled(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64 query_id) override {
     ++canceled;
   }
 
@@ -105,8 +107,7 @@ TEST_F(MessageRouterTest, AnswersHandledQueriesAndFailsUnhandledOnes) {
   EXPECT_FALSE(router_->AddHandler(&handler_, true));  // already registered
   EXPECT_TRUE(router_->OnProcessMessageReceived(browser_, PID_RENDERER, Query(1, "echo", false)));
   EXPECT_TRUE(router_->OnProcessMessageReceived(browser_, PID_RENDERER, Query(2, "not mine", false)));
-  EXPECT_FALSE(router_->OnProcessMessageReceived(browser_, PID_RENDERER,
-                                                 CefProcessMessage::Create("otherMsg")));
+  EXPECT_FALSE(router_->OnProcessMessageReceived(browser_, PID_RENDERER, CefProcessMessage::Create("otherMsg")));
   ASSERT_EQ(2u, browser_->sent.size());
   CefRefPtr<CefListValue> success = browser_->sent[0]->GetArgumentList();
   EXPECT_EQ("cefQueryMsg", browser_->sent[0]->GetName().ToString());

@@ -14,7 +14,9 @@ namespace {
 
 using namespace cef_standin::test;
 
-std::wstring Probe() { return ProgramDirectory() + L"standin_probe.exe"; }
+std::wstring Probe() {
+  return ProgramDirectory() + L"standin_probe.exe";
+}
 
 // The field |key| of a report record, or "<missing>".
 std::string Field(const std::string& record, const std::string& key) {
@@ -77,8 +79,7 @@ TEST(ProcessTest, RuntimeOfAnotherApiVersionIsRefused) {
   ASSERT_TRUE(matching.started && matching.finished);
   EXPECT_EQ(107u, matching.exit_code) << matching.output;
 
-  ChildResult mismatched =
-      RunChild(ProgramDirectory() + L"mismatch\\standin_probe.exe", L"--probe=api-hash", L"");
+  ChildResult mismatched = RunChild(ProgramDirectory() + L"mismatch\\standin_probe.exe", L"--probe=api-hash", L"");
   ASSERT_TRUE(mismatched.started && mismatched.finished);
   // No command line object, CefExecuteProcess 0, CefInitialize false.
   EXPECT_EQ(100u, mismatched.exit_code) << mismatched.output;
@@ -90,8 +91,7 @@ TEST(ProcessTest, FatalCheckIsWrittenWithItsPositionAndEndsTheProcess) {
   EXPECT_EQ(static_cast<unsigned long>(kExitFatal), child.exit_code);
   EXPECT_NE(std::string::npos, child.output.find("visible-before-init")) << child.output;
   EXPECT_EQ(std::string::npos, child.output.find("hidden-while-disabled")) << child.output;
-  EXPECT_NE(std::string::npos, child.output.find("Check failed: false. fatal-still-written"))
-      << child.output;
+  EXPECT_NE(std::string::npos, child.output.find("Check failed: false. fatal-still-written")) << child.output;
   EXPECT_NE(std::string::npos, child.output.find("standin_probe.cc(")) << child.output;
 }
 

@@ -21,10 +21,25 @@ TEST(CefStringTest, Utf8ToUtf16ReplacesIllFormedInputAndKeepsTheRest) {
       {"chinese", "\xE5\xAE\x8B\xE4\xBD\x93", L"\x5B8B\x4F53", true},
       {"outside the BMP", "\xF0\x9F\x98\x80", L"\xD83D\xDE00", true},
       {"embedded nul", std::string("a\0b", 3), std::wstring(L"a\0b", 3), true},
-      {"invalid byte", "a\xFF" "b", L"a\xFFFD" L"b", false},
+      {"invalid byte",
+       "a\xFF"
+       "b",
+       L"a\xFFFD"
+       L"b",
+       false},
       {"truncated sequence", "\xE5\xAE", L"\xFFFD", false},
-      {"truncated then ascii", "\xE5\xAE" "z", L"\xFFFD" L"z", false},
-      {"overlong nul", "a\xC0\x80" "b", L"a\xFFFD\xFFFD" L"b", false},
+      {"truncated then ascii",
+       "\xE5\xAE"
+       "z",
+       L"\xFFFD"
+       L"z",
+       false},
+      {"overlong nul",
+       "a\xC0\x80"
+       "b",
+       L"a\xFFFD\xFFFD"
+       L"b",
+       false},
       {"encoded surrogate", "\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD", false},
       {"above U+10FFFF", "\xF4\x90\x80\x80", L"\xFFFD\xFFFD\xFFFD\xFFFD", false},
       {"lone continuation", "\x80", L"\xFFFD", false},
@@ -51,8 +66,16 @@ TEST(CefStringTest, Utf16ToUtf8ReplacesLoneSurrogates) {
       {"chinese", L"\x5237\x65B0", "\xE5\x88\xB7\xE6\x96\xB0"},
       {"pair", L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
       {"high at end", L"a\xD800", "a\xEF\xBF\xBD"},
-      {"high then letter", L"\xD800" L"b", "\xEF\xBF\xBD" "b"},
-      {"lone low", L"\xDC00" L"b", "\xEF\xBF\xBD" "b"},
+      {"high then letter",
+       L"\xD800"
+       L"b",
+       "\xEF\xBF\xBD"
+       "b"},
+      {"lone low",
+       L"\xDC00"
+       L"b",
+       "\xEF\xBF\xBD"
+       "b"},
       {"reversed pair", L"\xDC00\xD800", "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const Utf16Case& c : cases) {

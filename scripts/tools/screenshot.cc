@@ -3,6 +3,7 @@
 // with --close, asks the page's frame to close. Used by scripts/run.sh in a
 // private Xvfb. Usage: screenshot.exe OUT.png [--close]
 #include <windows.h>
+
 #include <wincodec.h>
 
 #include <cstdio>
@@ -74,18 +75,17 @@ bool SavePng(const std::wstring& path, const std::vector<unsigned char>& pixels,
   IWICBitmapEncoder* encoder = nullptr;
   IWICBitmapFrameEncode* frame = nullptr;
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-  const bool ok =
-      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                 reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateStream(&stream)) &&
-      SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-      SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-      SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-      SUCCEEDED(frame->WritePixels(height, width * 4, static_cast<UINT>(pixels.size()),
-                                   const_cast<BYTE*>(pixels.data()))) &&
-      SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  const bool ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                             IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+                  SUCCEEDED(factory->CreateStream(&stream)) &&
+                  SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+                  SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+                  SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+                  SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+                  SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+                  SUCCEEDED(frame->WritePixels(height, width * 4, static_cast<UINT>(pixels.size()),
+                                               const_cast<BYTE*>(pixels.data()))) &&
+                  SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
   for (IUnknown* object : {static_cast<IUnknown*>(frame), static_cast<IUnknown*>(encoder),
                            static_cast<IUnknown*>(stream), static_cast<IUnknown*>(factory)}) {
     if (object)

@@ -10,8 +10,7 @@
 
 class ByteReader {
  public:
-  ByteReader(const void* data, size_t size)
-      : data_(static_cast<const unsigned char*>(data)), size_(size) {}
+  ByteReader(const void* data, size_t size) : data_(static_cast<const unsigned char*>(data)), size_(size) {}
 
   bool ok() const { return ok_; }
   size_t offset() const { return offset_; }
@@ -38,7 +37,8 @@ class ByteReader {
     std::wstring text;
     for (;;) {
       const uint16_t unit = U16();
-      if (!ok_ || unit == 0) return text;
+      if (!ok_ || unit == 0)
+        return text;
       text.push_back(static_cast<wchar_t>(unit));
     }
   }
@@ -48,7 +48,8 @@ class ByteReader {
     std::string text;
     for (;;) {
       const uint8_t c = U8();
-      if (!ok_ || c == 0) return text;
+      if (!ok_ || c == 0)
+        return text;
       text.push_back(static_cast<char>(c));
     }
   }

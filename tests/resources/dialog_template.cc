@@ -26,7 +26,8 @@ std::optional<DialogTemplateEx> ParseDialogTemplateEx(const void* data, size_t s
   DialogTemplateEx dialog;
   dialog.version = reader.U16();
   dialog.signature = reader.U16();
-  if (dialog.version != 1 || dialog.signature != 0xFFFF) return std::nullopt;
+  if (dialog.version != 1 || dialog.signature != 0xFFFF)
+    return std::nullopt;
   dialog.help_id = reader.U32();
   dialog.ex_style = reader.U32();
   dialog.style = reader.U32();
@@ -63,19 +64,20 @@ std::optional<DialogTemplateEx> ParseDialogTemplateEx(const void* data, size_t s
     reader.Skip(item.extra_count);
     dialog.items.push_back(item);
   }
-  if (!reader.ok()) return std::nullopt;
+  if (!reader.ok())
+    return std::nullopt;
   dialog.parsed_size = reader.offset();
   return dialog;
 }
 
 std::wstring ControlClassName(const NameOrOrdinal& window_class) {
   if (window_class.is_ordinal) {
-    static const wchar_t* const kPredefined[] = {L"button",    L"edit",    L"static",
-                                                 L"listbox",   L"scrollbar", L"combobox"};
+    static const wchar_t* const kPredefined[] = {L"button", L"edit", L"static", L"listbox", L"scrollbar", L"combobox"};
     const unsigned index = window_class.ordinal - 0x80u;
     return index < 6 ? kPredefined[index] : L"#" + std::to_wstring(window_class.ordinal);
   }
   std::wstring lower = window_class.name;
-  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  for (wchar_t& c : lower)
+    c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return lower;
 }

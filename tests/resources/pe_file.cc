@@ -28,7 +28,8 @@ struct DataDirectory {
 // File offset of an RVA that lies in a section's raw data, or nothing.
 std::optional<size_t> RvaToOffset(const std::vector<Section>& sections, uint32_t rva) {
   for (const Section& s : sections) {
-    if (rva < s.virtual_address) continue;
+    if (rva < s.virtual_address)
+      continue;
     const uint32_t delta = rva - s.virtual_address;
     if (delta < s.raw_size && delta < (s.virtual_size ? s.virtual_size : s.raw_size))
       return size_t{s.raw_offset} + delta;
@@ -37,7 +38,8 @@ std::optional<size_t> RvaToOffset(const std::vector<Section>& sections, uint32_t
 }
 
 bool Fail(std::string* error, const char* why) {
-  if (error) *error = why;
+  if (error)
+    *error = why;
   return false;
 }
 
@@ -46,28 +48,35 @@ std::nullopt_t NotPe(std::string* error, const char* why) {
   return std::nullopt;
 }
 
-bool ReadStringAt(ByteReader& reader, const std::vector<Section>& sections, uint32_t rva,
-                  std::string* out) {
+bool ReadStringAt(ByteReader& reader, const std::vector<Section>& sections, uint32_t rva, std::string* out) {
   const auto offset = RvaToOffset(sections, rva);
-  if (!offset) return false;
+  if (!offset)
+    return false;
   reader.Seek(*offset);
   *out = reader.CString();
   return reader.ok();
 }
 
-bool ReadExports(ByteReader& reader, const std::vector<Section>& sections,
-                 const DataDirectory& dir, PeFile* pe, std::string* error) {
-  if (dir.rva == 0 || dir.size == 0) return true;
+bool ReadExports(ByteReader& reader,
+                 const std::vector<Section>& sections,
+                 const DataDirectory& dir,
+                 PeFile* pe,
+                 std::string* error) {
+  if (dir.rva == 0 || dir.size == 0)
+    return true;
   const auto offset = RvaToOffset(sections, dir.rva);
-  if (!offset) return Fail(error, "export directory outside every section");
+  if (!offset)
+    return Fail(error, "export directory outside every section");
   reader.Seek(*offset + 24);  // Characteristics .. Base, NumberOfFunctions
   const uint32_t name_count = reader.U32();
   reader.Skip(4);  // AddressOfFunctions
   const uint32_t names_rva = reader.U32();
-  if (!reader.ok()) return Fail(error, "export directory truncated");
+  if (!reader.ok())
+    return Fail(error, "export directory truncated");
   for (uint32_t i = 0; i < name_count; ++i) {
     const auto names_offset = RvaToOffset(sections, names_rva + 4 * i);
-    if (!names_offset) return Fail(error, "export name table outside every section");
+    if (!names_offset)
+      return Fail(error, "export name table outside every section");
     reader.Seek(*names_offset);
     const uint32_t name_rva = reader.U32();
     std::string name;
@@ -78,17 +87,24 @@ bool ReadExports(ByteReader& reader, const std::vector<Section>& sections,
   return true;
 }
 
-bool ReadImports(ByteReader& reader, const std::vector<Section>& sections,
-                 const DataDirectory& dir, PeFile* pe, std::string* error) {
-  if (dir.rva == 0 || dir.size == 0) return true;
+bool ReadImports(ByteReader& reader,
+                 const std::vector<Section>& sections,
+                 const DataDirectory& dir,
+                 PeFile* pe,
+                 std::string* error) {
+  if (dir.rva == 0 || dir.size == 0)
+    return true;
   const auto offset = RvaToOffset(sections, dir.rva);
-  if (!offset) return Fail(error, "import directory outside every section");
+  if (!offset)
+    return Fail(error, "import directory outside every section");
   for (size_t entry = *offset;; entry += 20) {  // IMAGE_IMPORT_DESCRIPTOR
     reader.Seek(entry + 12);
     const uint32_t name_rva = reader.U32();
     const uint32_t first_thunk = reader.U32();
-    if (!reader.ok()) return Fail(error, "import directory truncated");
-    if (name_rva == 0 && first_thunk == 0) return true;
+    if (!reader.ok())
+      return Fail(error, "import directory truncated");
+    if (name_rva == 0 && first_thunk == 0)
+      return true;
     std::string name;
     if (!ReadStringAt(reader, sections, name_rva, &name))
       return Fail(error, "import DLL name unreadable");
@@ -100,29 +116,31 @@ bool ReadImports(ByteReader& reader, const std::vector<Section>& sections,
 
 std::vector<unsigned char> ReadWholeFile(const std::wstring& path, std::string* error) {
   std::vector<unsigned char> bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (error) *error = "cannot open file, error " + std::to_string(GetLastError());
+    if (error)
+      *error = "cannot open file, error " + std::to_string(GetLastError());
     return bytes;
   }
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-        read != bytes.size()) {
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) {
       bytes.clear();
     }
   }
   CloseHandle(file);
-  if (bytes.empty() && error) *error = "cannot read file";
+  if (bytes.empty() && error)
+    *error = "cannot read file";
   return bytes;
 }
 
 std::optional<PeFile> ParsePeFile(const std::vector<unsigned char>& bytes, std::string* error) {
   ByteReader reader(bytes.data(), bytes.size());
-  if (reader.U16() != IMAGE_DOS_SIGNATURE) return NotPe(error, "no MZ header");
+  if (reader.U16() != IMAGE_DOS_SIGNATURE)
+    return NotPe(error, "no MZ header");
   reader.Seek(0x3c);  // e_lfanew
   const uint32_t nt_offset = reader.U32();
   reader.Seek(nt_offset);
@@ -169,11 +187,11 @@ std::optional<PeFile> ParsePeFile(const std::vector<unsigned char>& bytes, std::
     reader.Skip(16);  // relocations, line numbers, characteristics
     sections.push_back(s);
   }
-  if (!reader.ok()) return NotPe(error, "headers truncated");
+  if (!reader.ok())
+    return NotPe(error, "headers truncated");
 
   const DataDirectory& resources = directories[kResourceDirectory];
-  pe.has_resource_directory =
-      resources.rva != 0 && resources.size != 0 && RvaToOffset(sections, resources.rva);
+  pe.has_resource_directory = resources.rva != 0 && resources.size != 0 && RvaToOffset(sections, resources.rva);
 
   if (!ReadExports(reader, sections, directories[kExportDirectory], &pe, error) ||
       !ReadImports(reader, sections, directories[kImportDirectory], &pe, error)) {

@@ -16,19 +16,19 @@
 namespace {
 
 std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
 // DLLs that come with Windows and that a MinGW-built GUI program may import.
 bool IsSystemDll(const std::string& lower_name) {
   static const std::set<std::string> kSystem = {
-      "kernel32.dll", "user32.dll",   "gdi32.dll",    "shell32.dll",  "advapi32.dll",
-      "msvcrt.dll",   "ucrtbase.dll", "ole32.dll",    "oleaut32.dll", "comctl32.dll",
-      "comdlg32.dll", "shlwapi.dll",  "version.dll",  "winmm.dll",    "ws2_32.dll",
-      "dbghelp.dll",  "psapi.dll",    "uxtheme.dll",  "dwmapi.dll",   "imm32.dll",
-      "ntdll.dll",    "userenv.dll",  "crypt32.dll",  "secur32.dll",  "bcrypt.dll",
-      "setupapi.dll", "winspool.drv", "wtsapi32.dll", "powrprof.dll", "shcore.dll"};
+      "kernel32.dll", "user32.dll",   "gdi32.dll",    "shell32.dll",  "advapi32.dll", "msvcrt.dll",
+      "ucrtbase.dll", "ole32.dll",    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "shlwapi.dll",
+      "version.dll",  "winmm.dll",    "ws2_32.dll",   "dbghelp.dll",  "psapi.dll",    "uxtheme.dll",
+      "dwmapi.dll",   "imm32.dll",    "ntdll.dll",    "userenv.dll",  "crypt32.dll",  "secur32.dll",
+      "bcrypt.dll",   "setupapi.dll", "winspool.drv", "wtsapi32.dll", "powrprof.dll", "shcore.dll"};
   return kSystem.count(lower_name) > 0 || lower_name.rfind("api-ms-win-", 0) == 0;
 }
 
@@ -36,11 +36,11 @@ class ClientPeHeadersTest : public ::testing::TestWithParam<ClientExe> {
  protected:
   void SetUp() override {
     path_ = ClientExePath(GetParam().build);
-    if (path_.empty()) GTEST_SKIP() << "CLIENT32_EXE is empty: the shipped build is not checked";
+    if (path_.empty())
+      GTEST_SKIP() << "CLIENT32_EXE is empty: the shipped build is not checked";
     std::string error;
     const std::vector<unsigned char> bytes = ReadWholeFile(path_, &error);
-    ASSERT_FALSE(bytes.empty()) << Utf8(path_) << ": " << error
-                                << " (build it first: presets win32 and win64)";
+    ASSERT_FALSE(bytes.empty()) << Utf8(path_) << ": " << error << " (build it first: presets win32 and win64)";
     auto parsed = ParsePeFile(bytes, &error);
     ASSERT_TRUE(parsed.has_value()) << Utf8(path_) << ": " << error;
     pe_ = *parsed;
@@ -60,8 +60,7 @@ TEST_P(ClientPeHeadersTest, MachineAndGuiSubsystem) {
 }
 
 TEST_P(ClientPeHeadersTest, ExportsTheSandboxEntryPoints) {
-  EXPECT_THAT(pe_.exported_names,
-              ::testing::IsSupersetOf({"IsSandboxedProcess", "GetHandleVerifier"}));
+  EXPECT_THAT(pe_.exported_names, ::testing::IsSupersetOf({"IsSandboxedProcess", "GetHandleVerifier"}));
 }
 
 TEST_P(ClientPeHeadersTest, ImportsOnlySystemDllsAndLibcef) {
@@ -78,7 +77,8 @@ TEST_P(ClientPeHeadersTest, ImportsOnlySystemDllsAndLibcef) {
   EXPECT_TRUE(libcef) << "the browser runtime libcef.dll is not imported";
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ClientPeHeadersTest, ::testing::ValuesIn(kClientExes),
-                         [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Builds, ClientPeHeadersTest, ::testing::ValuesIn(kClientExes), [](const auto& p) {
+  return std::string(p.param.label);
+});
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -36,9 +36,11 @@ struct ResourceBytes {
 ResourceBytes FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type) {
   ResourceBytes bytes;
   HRSRC info = FindResourceW(module, name, type);
-  if (!info) return bytes;
+  if (!info)
+    return bytes;
   HGLOBAL loaded = LoadResource(module, info);
-  if (!loaded) return bytes;
+  if (!loaded)
+    return bytes;
   bytes.data = static_cast<const unsigned char*>(LockResource(loaded));
   bytes.size = bytes.data ? SizeofResource(module, info) : 0;
   return bytes;
@@ -76,14 +78,13 @@ ResourceIndex EnumerateResources(HMODULE module) {
 }
 
 // Attributes of every element `<tag ...>` in an XML text (enough for a manifest).
-std::vector<std::map<std::string, std::string>> XmlElements(const std::string& xml,
-                                                            const std::string& tag) {
+std::vector<std::map<std::string, std::string>> XmlElements(const std::string& xml, const std::string& tag) {
   std::vector<std::map<std::string, std::string>> elements;
   const std::string open = "<" + tag;
   for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
     size_t pos = at + open.size();
-    if (pos >= xml.size() || !(std::isspace(static_cast<unsigned char>(xml[pos])) ||
-                               xml[pos] == '/' || xml[pos] == '>')) {
+    if (pos >= xml.size() ||
+        !(std::isspace(static_cast<unsigned char>(xml[pos])) || xml[pos] == '/' || xml[pos] == '>')) {
       continue;  // a longer tag name that starts the same way
     }
     std::map<std::string, std::string> attributes;
@@ -92,12 +93,13 @@ std::vector<std::map<std::string, std::string>> XmlElements(const std::string& x
       const size_t name_begin = xml.find_first_not_of(" \t\r\n", pos);
       const size_t eq = xml.find('=', pos);
       const size_t quote = xml.find_first_of("\"'", eq == std::string::npos ? eq : eq + 1);
-      if (quote == std::string::npos || quote > end) break;
+      if (quote == std::string::npos || quote > end)
+        break;
       const size_t close = xml.find(xml[quote], quote + 1);
-      if (close == std::string::npos) break;
+      if (close == std::string::npos)
+        break;
       const size_t name_end = xml.find_last_not_of(" \t\r\n", eq - 1) + 1;
-      attributes[xml.substr(name_begin, name_end - name_begin)] =
-          xml.substr(quote + 1, close - quote - 1);
+      attributes[xml.substr(name_begin, name_end - name_begin)] = xml.substr(quote + 1, close - quote - 1);
       pos = close + 1;
     }
     elements.push_back(attributes);
@@ -112,10 +114,13 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-INT_PTR CALLBACK PassiveDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK PassiveDialogProc(HWND, UINT, WPARAM, LPARAM) {
+  return FALSE;
+}
 
 std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -123,17 +128,17 @@ class ClientResourcesTest : public ::testing::TestWithParam<ClientExe> {
  protected:
   void SetUp() override {
     path_ = ClientExePath(GetParam().build);
-    if (path_.empty()) GTEST_SKIP() << "CLIENT32_EXE is empty: the shipped build is not checked";
+    if (path_.empty())
+      GTEST_SKIP() << "CLIENT32_EXE is empty: the shipped build is not checked";
     ASSERT_NE(GetFileAttributesW(path_.c_str()), INVALID_FILE_ATTRIBUTES)
         << Utf8(path_) << " is missing; build it first (presets win32 and win64)";
-    module_ = LoadLibraryExW(path_.c_str(), nullptr,
-                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(module_, nullptr) << "LoadLibraryExW(" << Utf8(path_) << ") failed, error "
-                                << GetLastError();
+    module_ = LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr) << "LoadLibraryExW(" << Utf8(path_) << ") failed, error " << GetLastError();
   }
 
   void TearDown() override {
-    if (module_) FreeLibrary(module_);
+    if (module_)
+      FreeLibrary(module_);
   }
 
   std::wstring path_;
@@ -148,7 +153,8 @@ TEST_P(ClientResourcesTest, HoldsExactlyTheProductsResources) {
 
   std::map<std::wstring, int>& images = index[ResourceLabel(RT_ICON)];
   EXPECT_EQ(images.size(), 2u) << "one image for each of the two icons";
-  for (const auto& [name, languages] : images) EXPECT_EQ(languages, 1) << Utf8(name);
+  for (const auto& [name, languages] : images)
+    EXPECT_EQ(languages, 1) << Utf8(name);
   index.erase(ResourceLabel(RT_ICON));
 
   const ResourceIndex expected = {
@@ -222,8 +228,7 @@ TEST_P(ClientResourcesTest, AboutBoxTemplate) {
   EXPECT_EQ(dialog->cx, 184);
   EXPECT_EQ(dialog->cy, 71);
   EXPECT_FALSE(dialog->menu.is_ordinal || !dialog->menu.name.empty()) << "no menu";
-  EXPECT_FALSE(dialog->window_class.is_ordinal || !dialog->window_class.name.empty())
-      << "the standard dialog class";
+  EXPECT_FALSE(dialog->window_class.is_ordinal || !dialog->window_class.name.empty()) << "the standard dialog class";
   EXPECT_EQ(dialog->title, L"关于");
   EXPECT_EQ(dialog->typeface, L"宋体");
   EXPECT_EQ(dialog->point_size, 10);
@@ -241,10 +246,9 @@ TEST_P(ClientResourcesTest, AboutBoxTemplate) {
   };
   const Control kControls[] = {
       {2, L"static", WS_CHILD | WS_VISIBLE | SS_ICON, 107, nullptr, 14, 9, 16, 16},
-      {static_cast<uint32_t>(-1), L"static", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0,
-       L"Mornix桌面客户端", 45, 13, 119, 8},
-      {IDOK, L"button", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
-       L"确定", 147, 50, 30, 14},
+      {static_cast<uint32_t>(-1), L"static", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0, L"Mornix桌面客户端", 45,
+       13, 119, 8},
+      {IDOK, L"button", WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, L"确定", 147, 50, 30, 14},
   };
   ASSERT_EQ(dialog->items.size(), std::size(kControls));
   for (size_t i = 0; i < std::size(kControls); ++i) {
@@ -275,8 +279,8 @@ TEST_P(ClientResourcesTest, AboutBoxTemplate) {
 TEST_P(ClientResourcesTest, DialogManagerBuildsTheAboutBox) {
   const ResourceBytes bytes = FindResourceBytes(module_, MAKEINTRESOURCEW(103), RT_DIALOG);
   ASSERT_NE(bytes.data, nullptr);
-  HWND box = CreateDialogIndirectParamW(
-      module_, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data), nullptr, &PassiveDialogProc, 0);
+  HWND box = CreateDialogIndirectParamW(module_, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data), nullptr,
+                                        &PassiveDialogProc, 0);
   ASSERT_NE(box, nullptr) << "error " << GetLastError();
   EXPECT_FALSE(IsWindowVisible(box));
 
@@ -313,8 +317,7 @@ TEST_P(ClientResourcesTest, IconsAreSingle64PixelAlphaImages) {
     const uint32_t image_size = dir.U32();
     const uint16_t image_id = dir.U16();
     ASSERT_TRUE(dir.ok());
-    EXPECT_EQ(LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group.data), TRUE, kSize, kSize,
-                                          LR_DEFAULTCOLOR),
+    EXPECT_EQ(LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group.data), TRUE, kSize, kSize, LR_DEFAULTCOLOR),
               image_id);
 
     // The image: a classic DIB (not PNG), 32-bit BGRA rows and then the 1-bit AND mask.
@@ -324,12 +327,12 @@ TEST_P(ClientResourcesTest, IconsAreSingle64PixelAlphaImages) {
     constexpr size_t kMaskStride = 8;
     ASSERT_EQ(image.size, 40u + kSize * kSize * 4 + kSize * kMaskStride);
     ByteReader header(image.data, image.size);
-    EXPECT_EQ(header.U32(), 40u);        // BITMAPINFOHEADER
-    EXPECT_EQ(header.U32(), 64u);        // width
-    EXPECT_EQ(header.U32(), 128u);       // height of colour rows plus mask rows
-    EXPECT_EQ(header.U16(), 1);          // planes
-    EXPECT_EQ(header.U16(), 32);         // bits per pixel
-    EXPECT_EQ(header.U32(), 0u);         // BI_RGB
+    EXPECT_EQ(header.U32(), 40u);   // BITMAPINFOHEADER
+    EXPECT_EQ(header.U32(), 64u);   // width
+    EXPECT_EQ(header.U32(), 128u);  // height of colour rows plus mask rows
+    EXPECT_EQ(header.U16(), 1);     // planes
+    EXPECT_EQ(header.U16(), 32);    // bits per pixel
+    EXPECT_EQ(header.U32(), 0u);    // BI_RGB
 
     // Alpha does the edges: clear corners, opaque middle, partly covered pixels between, and
     // the mask marks exactly the fully clear pixels. Rows are stored bottom-up.
@@ -342,13 +345,13 @@ TEST_P(ClientResourcesTest, IconsAreSingle64PixelAlphaImages) {
         const int row = kSize - 1 - y;
         const unsigned alpha = pixels[(row * kSize + x) * 4 + 3];
         const bool masked = (mask[row * kMaskStride + x / 8] & (0x80 >> (x % 8))) != 0;
-        if (alpha > 0 && alpha < 255) ++partial;
-        if (masked != (alpha == 0)) ++mask_mismatches;
+        if (alpha > 0 && alpha < 255)
+          ++partial;
+        if (masked != (alpha == 0))
+          ++mask_mismatches;
       }
     }
-    auto alpha_at = [&](int x, int y) {
-      return static_cast<unsigned>(pixels[((kSize - 1 - y) * kSize + x) * 4 + 3]);
-    };
+    auto alpha_at = [&](int x, int y) { return static_cast<unsigned>(pixels[((kSize - 1 - y) * kSize + x) * 4 + 3]); };
     EXPECT_EQ(alpha_at(0, 0), 0u);
     EXPECT_EQ(alpha_at(kSize - 1, kSize - 1), 0u);
     EXPECT_EQ(alpha_at(kSize / 2, kSize / 2), 255u);
@@ -358,8 +361,8 @@ TEST_P(ClientResourcesTest, IconsAreSingle64PixelAlphaImages) {
 
     // Windows turns it into icons of the sizes it asks for (small, normal, large).
     for (const int size : {16, 32, 64}) {
-      HICON icon = static_cast<HICON>(
-          LoadImageW(module_, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+      HICON icon =
+          static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
       ASSERT_NE(icon, nullptr) << size << " px, error " << GetLastError();
       ICONINFO info{};
       ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -395,8 +398,8 @@ TEST_P(ClientResourcesTest, VersionInformation) {
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                             reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(length, 4u) << "exactly one language";
   EXPECT_EQ(translation[0], 0x0804);  // Chinese (Simplified, PRC)
   EXPECT_EQ(translation[1], 1200);    // Unicode
@@ -412,16 +415,13 @@ TEST_P(ClientResourcesTest, VersionInformation) {
   for (const auto& [key, want] : kStrings) {
     const std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + key;
     wchar_t* value = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                               &length))
-        << Utf8(key);
+    ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) << Utf8(key);
     EXPECT_EQ(std::wstring(value), want) << Utf8(key);
   }
 }
 
 TEST_P(ClientResourcesTest, ManifestAsksForCommonControls6AsInvokerAndNamesWindowsVersions) {
-  const ResourceBytes bytes =
-      FindResourceBytes(module_, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  const ResourceBytes bytes = FindResourceBytes(module_, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_NE(bytes.data, nullptr);
   const std::string xml(reinterpret_cast<const char*>(bytes.data), bytes.size);
 
@@ -442,12 +442,12 @@ TEST_P(ClientResourcesTest, ManifestAsksForCommonControls6AsInvokerAndNamesWindo
 
   const auto levels = XmlElements(xml, "requestedExecutionLevel");
   ASSERT_EQ(levels.size(), 1u);
-  EXPECT_EQ(levels[0], (std::map<std::string, std::string>{{"level", "asInvoker"},
-                                                           {"uiAccess", "false"}}));
+  EXPECT_EQ(levels[0], (std::map<std::string, std::string>{{"level", "asInvoker"}, {"uiAccess", "false"}}));
 
   std::set<std::string> supported;
   for (const auto& os : XmlElements(xml, "supportedOS")) {
-    if (os.count("Id")) supported.insert(Lower(os.at("Id")));
+    if (os.count("Id"))
+      supported.insert(Lower(os.at("Id")));
   }
   const std::set<std::string> kWindowsVersions = {
       "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
@@ -471,7 +471,8 @@ TEST_P(ClientResourcesTest, ManifestMakesAnActivationContext) {
   ReleaseActCtx(context);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, ClientResourcesTest, ::testing::ValuesIn(kClientExes),
-                         [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Builds, ClientResourcesTest, ::testing::ValuesIn(kClientExes), [](const auto& p) {
+  return std::string(p.param.label);
+});
 
 }  // namespace

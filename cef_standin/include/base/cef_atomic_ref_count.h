@@ -15,9 +15,7 @@ class AtomicRefCount {
   void Increment() { count_.fetch_add(1, std::memory_order_relaxed); }
 
   // Returns false when the count has reached zero.
-  bool Decrement() {
-    return count_.fetch_sub(1, std::memory_order_acq_rel) != 1;
-  }
+  bool Decrement() { return count_.fetch_sub(1, std::memory_order_acq_rel) != 1; }
 
   bool IsOne() const { return count_.load(std::memory_order_acquire) == 1; }
   bool IsZero() const { return count_.load(std::memory_order_acquire) == 0; }

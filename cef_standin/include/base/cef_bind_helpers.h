@@ -62,8 +62,9 @@ template <typename T, typename = void>
 struct IsRefCountedType : std::false_type {};
 
 template <typename T>
-struct IsRefCountedType<T, std::void_t<decltype(std::declval<const T*>()->AddRef()),
-                                       decltype(std::declval<const T*>()->Release())> >
+struct IsRefCountedType<
+    T,
+    std::void_t<decltype(std::declval<const T*>()->AddRef()), decltype(std::declval<const T*>()->Release())> >
     : std::true_type {};
 
 }  // namespace cef_internal

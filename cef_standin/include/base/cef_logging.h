@@ -43,7 +43,9 @@ const LogSeverity LOG_DFATAL = LOG_ERROR;
 const LogSeverity LOG_DCHECK = LOG_INFO;
 #endif
 
-inline int GetMinLogLevel() { return cef_get_min_log_level(); }
+inline int GetMinLogLevel() {
+  return cef_get_min_log_level();
+}
 
 inline int GetVlogLevelHelper(const char* file, size_t N) {
   return cef_get_vlog_level(file, N);
@@ -90,18 +92,17 @@ std::string* MakeCheckOpString(const t1& v1, const t2& v2, const char* names) {
   return new std::string(ss.str());
 }
 
-#define CEF_DEFINE_CHECK_OP_IMPL(name, op)                                   \
-  template <class t1, class t2>                                              \
-  inline std::string* Check##name##Impl(const t1& v1, const t2& v2,          \
-                                        const char* names) {                 \
-    if (v1 op v2)                                                            \
-      return nullptr;                                                        \
-    return MakeCheckOpString(v1, v2, names);                                 \
-  }                                                                          \
-  inline std::string* Check##name##Impl(int v1, int v2, const char* names) { \
-    if (v1 op v2)                                                            \
-      return nullptr;                                                        \
-    return MakeCheckOpString(v1, v2, names);                                 \
+#define CEF_DEFINE_CHECK_OP_IMPL(name, op)                                               \
+  template <class t1, class t2>                                                          \
+  inline std::string* Check##name##Impl(const t1& v1, const t2& v2, const char* names) { \
+    if (v1 op v2)                                                                        \
+      return nullptr;                                                                    \
+    return MakeCheckOpString(v1, v2, names);                                             \
+  }                                                                                      \
+  inline std::string* Check##name##Impl(int v1, int v2, const char* names) {             \
+    if (v1 op v2)                                                                        \
+      return nullptr;                                                                    \
+    return MakeCheckOpString(v1, v2, names);                                             \
   }
 CEF_DEFINE_CHECK_OP_IMPL(EQ, ==)
 CEF_DEFINE_CHECK_OP_IMPL(NE, !=)
@@ -114,53 +115,38 @@ CEF_DEFINE_CHECK_OP_IMPL(GT, >)
 }  // namespace logging
 }  // namespace cef
 
-#define COMPACT_GOOGLE_LOG_INFO \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_INFO)
-#define COMPACT_GOOGLE_LOG_WARNING \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_WARNING)
-#define COMPACT_GOOGLE_LOG_ERROR \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_ERROR)
-#define COMPACT_GOOGLE_LOG_FATAL \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_FATAL)
-#define COMPACT_GOOGLE_LOG_DFATAL \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_DFATAL)
-#define COMPACT_GOOGLE_LOG_DCHECK \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_DCHECK)
+#define COMPACT_GOOGLE_LOG_INFO ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_INFO)
+#define COMPACT_GOOGLE_LOG_WARNING ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_WARNING)
+#define COMPACT_GOOGLE_LOG_ERROR ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_ERROR)
+#define COMPACT_GOOGLE_LOG_FATAL ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_FATAL)
+#define COMPACT_GOOGLE_LOG_DFATAL ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_DFATAL)
+#define COMPACT_GOOGLE_LOG_DCHECK ::cef::logging::LogMessage(__FILE__, __LINE__, ::cef::logging::LOG_DCHECK)
 #define COMPACT_GOOGLE_LOG_0 COMPACT_GOOGLE_LOG_ERROR
 
-#define LOG_IS_ON(severity) \
-  ((::cef::logging::LOG_##severity) >= ::cef::logging::GetMinLogLevel())
+#define LOG_IS_ON(severity) ((::cef::logging::LOG_##severity) >= ::cef::logging::GetMinLogLevel())
 
-#define VLOG_IS_ON(verboselevel) \
-  ((verboselevel) <= ::cef::logging::GetVlogLevel(__FILE__))
+#define VLOG_IS_ON(verboselevel) ((verboselevel) <= ::cef::logging::GetVlogLevel(__FILE__))
 
 // The stream is evaluated only when |condition| holds.
-#define LAZY_STREAM(stream, condition) \
-  !(condition) ? (void)0 : ::cef::logging::LogMessageVoidify() & (stream)
+#define LAZY_STREAM(stream, condition) !(condition) ? (void)0 : ::cef::logging::LogMessageVoidify() & (stream)
 
 #define LOG_STREAM(severity) COMPACT_GOOGLE_LOG_##severity.stream()
 
 #define LOG(severity) LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity))
-#define LOG_IF(severity, condition) \
-  LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity) && (condition))
+#define LOG_IF(severity, condition) LAZY_STREAM(LOG_STREAM(severity), LOG_IS_ON(severity) && (condition))
 
-#define VLOG_STREAM(verbose_level) \
-  ::cef::logging::LogMessage(__FILE__, __LINE__, -(verbose_level)).stream()
-#define VLOG(verbose_level) \
-  LAZY_STREAM(VLOG_STREAM(verbose_level), VLOG_IS_ON(verbose_level))
+#define VLOG_STREAM(verbose_level) ::cef::logging::LogMessage(__FILE__, __LINE__, -(verbose_level)).stream()
+#define VLOG(verbose_level) LAZY_STREAM(VLOG_STREAM(verbose_level), VLOG_IS_ON(verbose_level))
 #define VLOG_IF(verbose_level, condition) \
   LAZY_STREAM(VLOG_STREAM(verbose_level), VLOG_IS_ON(verbose_level) && (condition))
 
-#define LOG_ASSERT(condition) \
-  LOG_IF(FATAL, !(condition)) << "Assert failed: " #condition ". "
+#define LOG_ASSERT(condition) LOG_IF(FATAL, !(condition)) << "Assert failed: " #condition ". "
 
 // A failed CHECK writes "Check failed: <expr>. " at fatal severity.
-#define CHECK(condition) \
-  LAZY_STREAM(LOG_STREAM(FATAL), !(condition)) << "Check failed: " #condition ". "
+#define CHECK(condition) LAZY_STREAM(LOG_STREAM(FATAL), !(condition)) << "Check failed: " #condition ". "
 
-#define CHECK_OP(name, op, val1, val2)                                      \
-  if (std::string* _result = ::cef::logging::Check##name##Impl(            \
-          (val1), (val2), #val1 " " #op " " #val2))                          \
+#define CHECK_OP(name, op, val1, val2)                                                                   \
+  if (std::string* _result = ::cef::logging::Check##name##Impl((val1), (val2), #val1 " " #op " " #val2)) \
   ::cef::logging::LogMessage(__FILE__, __LINE__, _result).stream()
 
 #define CHECK_EQ(val1, val2) CHECK_OP(EQ, ==, val1, val2)
@@ -175,18 +161,15 @@ CEF_DEFINE_CHECK_OP_IMPL(GT, >)
 #define DLOG(severity) LAZY_STREAM(LOG_STREAM(severity), DCHECK_IS_ON() && LOG_IS_ON(severity))
 #define DLOG_IF(severity, condition) \
   LAZY_STREAM(LOG_STREAM(severity), DCHECK_IS_ON() && LOG_IS_ON(severity) && (condition))
-#define DVLOG(verbose_level) \
-  LAZY_STREAM(VLOG_STREAM(verbose_level), DCHECK_IS_ON() && VLOG_IS_ON(verbose_level))
+#define DVLOG(verbose_level) LAZY_STREAM(VLOG_STREAM(verbose_level), DCHECK_IS_ON() && VLOG_IS_ON(verbose_level))
 
 // When DCHECKs are off the condition is compiled but not evaluated.
-#define DCHECK(condition)                                    \
-  LAZY_STREAM(LOG_STREAM(DCHECK), DCHECK_IS_ON() && !(condition)) \
-      << "Check failed: " #condition ". "
+#define DCHECK(condition) \
+  LAZY_STREAM(LOG_STREAM(DCHECK), DCHECK_IS_ON() && !(condition)) << "Check failed: " #condition ". "
 
-#define DCHECK_OP(name, op, val1, val2)                                    \
-  if (DCHECK_IS_ON())                                                      \
-    if (std::string* _result = ::cef::logging::Check##name##Impl(          \
-            (val1), (val2), #val1 " " #op " " #val2))                        \
+#define DCHECK_OP(name, op, val1, val2)                                                                    \
+  if (DCHECK_IS_ON())                                                                                      \
+    if (std::string* _result = ::cef::logging::Check##name##Impl((val1), (val2), #val1 " " #op " " #val2)) \
   ::cef::logging::LogMessage(__FILE__, __LINE__, _result).stream()
 
 #define DCHECK_EQ(val1, val2) DCHECK_OP(EQ, ==, val1, val2)

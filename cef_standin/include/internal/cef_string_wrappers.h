@@ -19,9 +19,7 @@ struct CefStringTraitsUTF16 {
   static int set(const char_type* src, size_t src_size, struct_type* output, int copy) {
     return cef_string_utf16_set(src, src_size, output, copy);
   }
-  static int compare(const struct_type* s1, const struct_type* s2) {
-    return cef_string_utf16_cmp(s1, s2);
-  }
+  static int compare(const struct_type* s1, const struct_type* s2) { return cef_string_utf16_cmp(s1, s2); }
   static userfree_struct_type userfree_alloc() { return cef_string_userfree_utf16_alloc(); }
   static void userfree_free(userfree_struct_type ufs) { cef_string_userfree_utf16_free(ufs); }
   static bool from_ascii(const char* str, size_t len, struct_type* s) {
@@ -47,9 +45,7 @@ struct CefStringTraitsUTF16 {
     return cef_string_utf16_set(str.data(), str.length(), s, true) ? true : false;
   }
   static base::string16 to_string16(const struct_type* s) { return to_wstring(s); }
-  static bool from_string16(const base::string16& str, struct_type* s) {
-    return from_wstring(str, s);
-  }
+  static bool from_string16(const base::string16& str, struct_type* s) { return from_wstring(str, s); }
 };
 
 // Traits of a wide string (UTF-16 on Windows).
@@ -62,9 +58,7 @@ struct CefStringTraitsWide {
   static int set(const char_type* src, size_t src_size, struct_type* output, int copy) {
     return cef_string_wide_set(src, src_size, output, copy);
   }
-  static int compare(const struct_type* s1, const struct_type* s2) {
-    return cef_string_wide_cmp(s1, s2);
-  }
+  static int compare(const struct_type* s1, const struct_type* s2) { return cef_string_wide_cmp(s1, s2); }
   static userfree_struct_type userfree_alloc() { return cef_string_userfree_wide_alloc(); }
   static void userfree_free(userfree_struct_type ufs) { cef_string_userfree_wide_free(ufs); }
   static bool from_ascii(const char* str, size_t len, struct_type* s) {
@@ -90,9 +84,7 @@ struct CefStringTraitsWide {
     return cef_string_wide_set(str.data(), str.length(), s, true) ? true : false;
   }
   static base::string16 to_string16(const struct_type* s) { return to_wstring(s); }
-  static bool from_string16(const base::string16& str, struct_type* s) {
-    return from_wstring(str, s);
-  }
+  static bool from_string16(const base::string16& str, struct_type* s) { return from_wstring(str, s); }
 };
 
 // Traits of a UTF-8 string.
@@ -105,9 +97,7 @@ struct CefStringTraitsUTF8 {
   static int set(const char_type* src, size_t src_size, struct_type* output, int copy) {
     return cef_string_utf8_set(src, src_size, output, copy);
   }
-  static int compare(const struct_type* s1, const struct_type* s2) {
-    return cef_string_utf8_cmp(s1, s2);
-  }
+  static int compare(const struct_type* s1, const struct_type* s2) { return cef_string_utf8_cmp(s1, s2); }
   static userfree_struct_type userfree_alloc() { return cef_string_userfree_utf8_alloc(); }
   static void userfree_free(userfree_struct_type ufs) { cef_string_userfree_utf8_free(ufs); }
   static bool from_ascii(const char* str, size_t len, struct_type* s) {
@@ -133,9 +123,7 @@ struct CefStringTraitsUTF8 {
     return cef_string_wide_to_utf8(str.data(), str.length(), s) ? true : false;
   }
   static base::string16 to_string16(const struct_type* s) { return to_wstring(s); }
-  static bool from_string16(const base::string16& str, struct_type* s) {
-    return from_wstring(str, s);
-  }
+  static bool from_string16(const base::string16& str, struct_type* s) { return from_wstring(str, s); }
 };
 
 // A string that either owns its structure or refers to one owned elsewhere.
@@ -175,8 +163,7 @@ class CefStringBase {
 
   // Copies |src_len| code units unless |copy| is false, in which case the
   // string refers to |src|, which must outlive it.
-  CefStringBase(const char_type* src, size_t src_len, bool copy)
-      : string_(nullptr), owner_(false) {
+  CefStringBase(const char_type* src, size_t src_len, bool copy) : string_(nullptr), owner_(false) {
     if (src && src_len > 0)
       FromString(src, src_len, copy);
   }

@@ -18,17 +18,14 @@ typedef uint32 cef_color_t;
 #define CefColorGetR(color) (((color) >> 16) & 0xFF)
 #define CefColorGetG(color) (((color) >> 8) & 0xFF)
 #define CefColorGetB(color) (((color) >> 0) & 0xFF)
-#define CefColorSetARGB(a, r, g, b)                                          \
-  static_cast<cef_color_t>(                                                  \
-      (static_cast<unsigned>(a) << 24) | (static_cast<unsigned>(r) << 16) | \
-      (static_cast<unsigned>(g) << 8) | (static_cast<unsigned>(b) << 0))
+#define CefColorSetARGB(a, r, g, b)                                                              \
+  static_cast<cef_color_t>((static_cast<unsigned>(a) << 24) | (static_cast<unsigned>(r) << 16) | \
+                           (static_cast<unsigned>(g) << 8) | (static_cast<unsigned>(b) << 0))
 
-#define CefInt64Set(int32_low, int32_high)                                   \
-  static_cast<int64>((static_cast<uint32>(int32_low)) |                      \
-                     (static_cast<int64>(static_cast<int32>(int32_high))) << 32)
+#define CefInt64Set(int32_low, int32_high) \
+  static_cast<int64>((static_cast<uint32>(int32_low)) | (static_cast<int64>(static_cast<int32>(int32_high))) << 32)
 #define CefInt64GetLow(int64_val) static_cast<int32>(int64_val)
-#define CefInt64GetHigh(int64_val) \
-  static_cast<int32>((static_cast<int64>(int64_val) >> 32) & 0xFFFFFFFFL)
+#define CefInt64GetHigh(int64_val) static_cast<int32>((static_cast<int64>(int64_val) >> 32) & 0xFFFFFFFFL)
 
 #ifdef __cplusplus
 extern "C" {
@@ -508,12 +505,7 @@ typedef enum {
   CM_EDITFLAG_CAN_TRANSLATE = 1 << 7,
 } cef_context_menu_edit_state_flags_t;
 
-typedef enum {
-  KEYEVENT_RAWKEYDOWN = 0,
-  KEYEVENT_KEYDOWN,
-  KEYEVENT_KEYUP,
-  KEYEVENT_CHAR
-} cef_key_event_type_t;
+typedef enum { KEYEVENT_RAWKEYDOWN = 0, KEYEVENT_KEYDOWN, KEYEVENT_KEYUP, KEYEVENT_CHAR } cef_key_event_type_t;
 
 typedef struct _cef_key_event_t {
   cef_key_event_type_t type;

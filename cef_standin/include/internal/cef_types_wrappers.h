@@ -60,9 +60,7 @@ class CefStructBase : public traits::struct_type {
   // will be copied instead of referenced.
   void Set(const struct_type& source, bool copy) { traits::set(&source, this, copy); }
 
-  CefStructBase& operator=(const CefStructBase& s) {
-    return operator=(static_cast<const struct_type&>(s));
-  }
+  CefStructBase& operator=(const CefStructBase& s) { return operator=(static_cast<const struct_type&>(s)); }
 
   CefStructBase& operator=(const struct_type& s) {
     Set(s, true);
@@ -126,9 +124,7 @@ class CefRect : public CefStructBase<CefRectTraits> {
   CefRect() : parent() {}
   CefRect(const cef_rect_t& r) : parent(r) {}  // NOLINT(runtime/explicit)
   CefRect(const CefRect& r) : parent(r) {}     // NOLINT(runtime/explicit)
-  CefRect(int x_val, int y_val, int width_val, int height_val) : parent() {
-    Set(x_val, y_val, width_val, height_val);
-  }
+  CefRect(int x_val, int y_val, int width_val, int height_val) : parent() { Set(x_val, y_val, width_val, height_val); }
   CefRect& operator=(const CefRect& r) = default;
 
   bool IsEmpty() const { return width <= 0 || height <= 0; }
@@ -198,9 +194,7 @@ class CefDraggableRegion : public CefStructBase<CefDraggableRegionTraits> {
   CefDraggableRegion() : parent() {}
   CefDraggableRegion(const cef_draggable_region_t& r) : parent(r) {}  // NOLINT
   CefDraggableRegion(const CefDraggableRegion& r) : parent(r) {}      // NOLINT
-  CefDraggableRegion(const cef_rect_t& bounds_val, bool draggable_val) : parent() {
-    Set(bounds_val, draggable_val);
-  }
+  CefDraggableRegion(const cef_rect_t& bounds_val, bool draggable_val) : parent() { Set(bounds_val, draggable_val); }
   CefDraggableRegion& operator=(const CefDraggableRegion& r) = default;
 
   void Set(const cef_rect_t& bounds_val, bool draggable_val) {
@@ -210,9 +204,8 @@ class CefDraggableRegion : public CefStructBase<CefDraggableRegionTraits> {
 };
 
 inline bool operator==(const CefDraggableRegion& a, const CefDraggableRegion& b) {
-  return a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y &&
-         a.bounds.width == b.bounds.width && a.bounds.height == b.bounds.height &&
-         (a.draggable != 0) == (b.draggable != 0);
+  return a.bounds.x == b.bounds.x && a.bounds.y == b.bounds.y && a.bounds.width == b.bounds.width &&
+         a.bounds.height == b.bounds.height && (a.draggable != 0) == (b.draggable != 0);
 }
 inline bool operator!=(const CefDraggableRegion& a, const CefDraggableRegion& b) {
   return !(a == b);
@@ -266,8 +259,7 @@ struct CefPopupFeaturesTraits {
   static inline void set(const struct_type* src, struct_type* target, bool) {
     if (target->additionalFeatures)
       cef_string_list_free(target->additionalFeatures);
-    target->additionalFeatures =
-        src->additionalFeatures ? cef_string_list_copy(src->additionalFeatures) : nullptr;
+    target->additionalFeatures = src->additionalFeatures ? cef_string_list_copy(src->additionalFeatures) : nullptr;
 
     target->x = src->x;
     target->xSet = src->xSet;
@@ -318,30 +310,25 @@ struct CefSettingsTraits {
     target->windowless_rendering_enabled = src->windowless_rendering_enabled;
     target->command_line_args_disabled = src->command_line_args_disabled;
     cef_string_set(src->cache_path.str, src->cache_path.length, &target->cache_path, copy);
-    cef_string_set(src->user_data_path.str, src->user_data_path.length, &target->user_data_path,
-                   copy);
+    cef_string_set(src->user_data_path.str, src->user_data_path.length, &target->user_data_path, copy);
     target->persist_session_cookies = src->persist_session_cookies;
     target->persist_user_preferences = src->persist_user_preferences;
     cef_string_set(src->user_agent.str, src->user_agent.length, &target->user_agent, copy);
-    cef_string_set(src->product_version.str, src->product_version.length,
-                   &target->product_version, copy);
+    cef_string_set(src->product_version.str, src->product_version.length, &target->product_version, copy);
     cef_string_set(src->locale.str, src->locale.length, &target->locale, copy);
     cef_string_set(src->log_file.str, src->log_file.length, &target->log_file, copy);
     target->log_severity = src->log_severity;
-    cef_string_set(src->javascript_flags.str, src->javascript_flags.length,
-                   &target->javascript_flags, copy);
-    cef_string_set(src->resources_dir_path.str, src->resources_dir_path.length,
-                   &target->resources_dir_path, copy);
-    cef_string_set(src->locales_dir_path.str, src->locales_dir_path.length,
-                   &target->locales_dir_path, copy);
+    cef_string_set(src->javascript_flags.str, src->javascript_flags.length, &target->javascript_flags, copy);
+    cef_string_set(src->resources_dir_path.str, src->resources_dir_path.length, &target->resources_dir_path, copy);
+    cef_string_set(src->locales_dir_path.str, src->locales_dir_path.length, &target->locales_dir_path, copy);
     target->pack_loading_disabled = src->pack_loading_disabled;
     target->remote_debugging_port = src->remote_debugging_port;
     target->uncaught_exception_stack_size = src->uncaught_exception_stack_size;
     target->context_safety_implementation = src->context_safety_implementation;
     target->ignore_certificate_errors = src->ignore_certificate_errors;
     target->background_color = src->background_color;
-    cef_string_set(src->accept_language_list.str, src->accept_language_list.length,
-                   &target->accept_language_list, copy);
+    cef_string_set(src->accept_language_list.str, src->accept_language_list.length, &target->accept_language_list,
+                   copy);
   }
 };
 
@@ -362,8 +349,8 @@ struct CefRequestContextSettingsTraits {
     target->persist_session_cookies = src->persist_session_cookies;
     target->persist_user_preferences = src->persist_user_preferences;
     target->ignore_certificate_errors = src->ignore_certificate_errors;
-    cef_string_set(src->accept_language_list.str, src->accept_language_list.length,
-                   &target->accept_language_list, copy);
+    cef_string_set(src->accept_language_list.str, src->accept_language_list.length, &target->accept_language_list,
+                   copy);
   }
 };
 
@@ -387,24 +374,19 @@ struct CefBrowserSettingsTraits {
 
   static inline void set(const struct_type* src, struct_type* target, bool copy) {
     target->windowless_frame_rate = src->windowless_frame_rate;
-    cef_string_set(src->standard_font_family.str, src->standard_font_family.length,
-                   &target->standard_font_family, copy);
-    cef_string_set(src->fixed_font_family.str, src->fixed_font_family.length,
-                   &target->fixed_font_family, copy);
-    cef_string_set(src->serif_font_family.str, src->serif_font_family.length,
-                   &target->serif_font_family, copy);
-    cef_string_set(src->sans_serif_font_family.str, src->sans_serif_font_family.length,
-                   &target->sans_serif_font_family, copy);
-    cef_string_set(src->cursive_font_family.str, src->cursive_font_family.length,
-                   &target->cursive_font_family, copy);
-    cef_string_set(src->fantasy_font_family.str, src->fantasy_font_family.length,
-                   &target->fantasy_font_family, copy);
+    cef_string_set(src->standard_font_family.str, src->standard_font_family.length, &target->standard_font_family,
+                   copy);
+    cef_string_set(src->fixed_font_family.str, src->fixed_font_family.length, &target->fixed_font_family, copy);
+    cef_string_set(src->serif_font_family.str, src->serif_font_family.length, &target->serif_font_family, copy);
+    cef_string_set(src->sans_serif_font_family.str, src->sans_serif_font_family.length, &target->sans_serif_font_family,
+                   copy);
+    cef_string_set(src->cursive_font_family.str, src->cursive_font_family.length, &target->cursive_font_family, copy);
+    cef_string_set(src->fantasy_font_family.str, src->fantasy_font_family.length, &target->fantasy_font_family, copy);
     target->default_font_size = src->default_font_size;
     target->default_fixed_font_size = src->default_fixed_font_size;
     target->minimum_font_size = src->minimum_font_size;
     target->minimum_logical_font_size = src->minimum_logical_font_size;
-    cef_string_set(src->default_encoding.str, src->default_encoding.length,
-                   &target->default_encoding, copy);
+    cef_string_set(src->default_encoding.str, src->default_encoding.length, &target->default_encoding, copy);
     target->remote_fonts = src->remote_fonts;
     target->javascript = src->javascript;
     target->javascript_open_windows = src->javascript_open_windows;
@@ -425,8 +407,8 @@ struct CefBrowserSettingsTraits {
     target->application_cache = src->application_cache;
     target->webgl = src->webgl;
     target->background_color = src->background_color;
-    cef_string_set(src->accept_language_list.str, src->accept_language_list.length,
-                   &target->accept_language_list, copy);
+    cef_string_set(src->accept_language_list.str, src->accept_language_list.length, &target->accept_language_list,
+                   copy);
   }
 };
 

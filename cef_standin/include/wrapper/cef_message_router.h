@@ -36,14 +36,16 @@ class CefMessageRouterBrowserSide
     typedef CefMessageRouterBrowserSide::Callback Callback;
 
     // Return true to take the query (and answer it through |callback|).
-    virtual bool OnQuery(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                         int64 query_id, const CefString& request, bool persistent,
+    virtual bool OnQuery(CefRefPtr<CefBrowser> browser,
+                         CefRefPtr<CefFrame> frame,
+                         int64 query_id,
+                         const CefString& request,
+                         bool persistent,
                          CefRefPtr<Callback> callback) {
       return false;
     }
 
-    virtual void OnQueryCanceled(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                                 int64 query_id) {}
+    virtual void OnQueryCanceled(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int64 query_id) {}
 
     virtual ~Handler() {}
   };

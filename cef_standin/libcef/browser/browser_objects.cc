@@ -13,11 +13,17 @@ std::atomic<int>* Counters() {
 
 }  // namespace
 
-void BrowserObjects::Add(BrowserObjectKind kind) { Counters()[static_cast<int>(kind)].fetch_add(1); }
+void BrowserObjects::Add(BrowserObjectKind kind) {
+  Counters()[static_cast<int>(kind)].fetch_add(1);
+}
 
-void BrowserObjects::Remove(BrowserObjectKind kind) { Counters()[static_cast<int>(kind)].fetch_sub(1); }
+void BrowserObjects::Remove(BrowserObjectKind kind) {
+  Counters()[static_cast<int>(kind)].fetch_sub(1);
+}
 
-int BrowserObjects::Count(BrowserObjectKind kind) { return Counters()[static_cast<int>(kind)].load(); }
+int BrowserObjects::Count(BrowserObjectKind kind) {
+  return Counters()[static_cast<int>(kind)].load();
+}
 
 const char* BrowserObjects::Name(BrowserObjectKind kind) {
   switch (kind) {

@@ -19,7 +19,9 @@ class BrowserHostImpl;
 class FrameImpl : public CefFrame {
  public:
   // A sub-frame has a name and a parent; the main frame has neither.
-  FrameImpl(CefRefPtr<BrowserHostImpl> browser, int64 identifier, const std::wstring& name = std::wstring(),
+  FrameImpl(CefRefPtr<BrowserHostImpl> browser,
+            int64 identifier,
+            const std::wstring& name = std::wstring(),
             CefRefPtr<CefFrame> parent = nullptr);
 
   // Frame identifiers are unique in the process.

@@ -15,11 +15,17 @@ std::atomic<int>* Counters() {
 
 }  // namespace
 
-void HeldReferences::Add(HeldKind kind) { Counters()[static_cast<int>(kind)].fetch_add(1); }
+void HeldReferences::Add(HeldKind kind) {
+  Counters()[static_cast<int>(kind)].fetch_add(1);
+}
 
-void HeldReferences::Remove(HeldKind kind) { Counters()[static_cast<int>(kind)].fetch_sub(1); }
+void HeldReferences::Remove(HeldKind kind) {
+  Counters()[static_cast<int>(kind)].fetch_sub(1);
+}
 
-int HeldReferences::Count(HeldKind kind) { return Counters()[static_cast<int>(kind)].load(); }
+int HeldReferences::Count(HeldKind kind) {
+  return Counters()[static_cast<int>(kind)].load();
+}
 
 int HeldReferences::Total() {
   int total = 0;

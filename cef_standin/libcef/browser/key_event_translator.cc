@@ -48,8 +48,8 @@ bool KeyEventTranslator::Translate(const MSG& message, CefKeyEvent* event) {
   }
   event->windows_key_code = static_cast<int>(message.wParam);
   event->native_key_code = static_cast<int>(message.lParam);
-  event->is_system_key = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP ||
-                         message.message == WM_SYSCHAR;
+  event->is_system_key =
+      message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP || message.message == WM_SYSCHAR;
   event->modifiers = CurrentModifiers();
   if (message.wParam >= VK_NUMPAD0 && message.wParam <= VK_DIVIDE && event->type != KEYEVENT_CHAR)
     event->modifiers |= EVENTFLAG_IS_KEY_PAD;

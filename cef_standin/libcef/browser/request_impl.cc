@@ -71,7 +71,9 @@ void RequestImpl::SetHeaderMap(const HeaderMap& headerMap) {
     headers_ = headerMap;
 }
 
-void RequestImpl::Set(const CefString& url, const CefString& method, CefRefPtr<CefPostData> postData,
+void RequestImpl::Set(const CefString& url,
+                      const CefString& method,
+                      CefRefPtr<CefPostData> postData,
                       const HeaderMap& headerMap) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (read_only_)

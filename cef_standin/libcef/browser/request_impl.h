@@ -29,7 +29,9 @@ class RequestImpl : public CefRequest {
   void SetPostData(CefRefPtr<CefPostData> postData) override;
   void GetHeaderMap(HeaderMap& headerMap) override;
   void SetHeaderMap(const HeaderMap& headerMap) override;
-  void Set(const CefString& url, const CefString& method, CefRefPtr<CefPostData> postData,
+  void Set(const CefString& url,
+           const CefString& method,
+           CefRefPtr<CefPostData> postData,
            const HeaderMap& headerMap) override;
   int GetFlags() override;
   void SetFlags(int flags) override;

@@ -223,15 +223,15 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int history_index_ = -1;
   std::string browser_context_;
   bool closed_ = false;
-  bool resume_when_set_up_ = false;  // an adopted window waits for its debugger until then
-  bool set_up_at_once_ = false;      // ... and gets its renderer only once it runs
+  bool resume_when_set_up_ = false;   // an adopted window waits for its debugger until then
+  bool set_up_at_once_ = false;       // ... and gets its renderer only once it runs
   std::function<void()> on_resumed_;  // its opener's, called once it runs
   std::vector<Json> held_requests_;   // requests of an adopted window, handled once set up
   // While the page waits inside window.open, a script sent to it would run nested in that call
   // (a window.open there returns null and opens nothing): scripts wait until it returned.
   int windows_pending_ = 0;
   std::vector<Json> held_scripts_;
-  bool unloading_ = false;           // CloseAfterUnload asked: the page's going is its answer
+  bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
   std::vector<std::function<void(const std::string&)> > target_waiters_;
 
   EnginePage(const EnginePage&) = delete;

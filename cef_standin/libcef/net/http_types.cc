@@ -45,9 +45,8 @@ std::string HttpResponse::Charset() const {
   const size_t at = type.find("charset=");
   if (at == std::string::npos)
     return std::string();
-  return Trim(type.substr(at + 8, type.find(';', at) == std::string::npos
-                                      ? std::string::npos
-                                      : type.find(';', at) - at - 8));
+  return Trim(
+      type.substr(at + 8, type.find(';', at) == std::string::npos ? std::string::npos : type.find(';', at) - at - 8));
 }
 
 }  // namespace net

@@ -9,8 +9,8 @@ namespace net {
 namespace {
 
 bool IsSpecialScheme(const std::wstring& scheme) {
-  return scheme == L"http" || scheme == L"https" || scheme == L"ftp" || scheme == L"ws" ||
-         scheme == L"wss" || scheme == L"file";
+  return scheme == L"http" || scheme == L"https" || scheme == L"ftp" || scheme == L"ws" || scheme == L"wss" ||
+         scheme == L"file";
 }
 
 int DefaultPort(const std::wstring& scheme) {

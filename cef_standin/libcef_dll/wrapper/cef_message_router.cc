@@ -91,13 +91,9 @@ class RouterImpl : public CefMessageRouterBrowserSide {
     return count;
   }
 
-  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override {
-    CancelMatching(browser, nullptr, nullptr);
-  }
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override { CancelMatching(browser, nullptr, nullptr); }
 
-  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser) override {
-    CancelMatching(browser, nullptr, nullptr);
-  }
+  void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser) override { CancelMatching(browser, nullptr, nullptr); }
 
   void OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) override {
     if (frame && frame->IsMain())
@@ -106,7 +102,8 @@ class RouterImpl : public CefMessageRouterBrowserSide {
       CancelMatching(browser, nullptr, frame);
   }
 
-  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source_process,
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                CefProcessId source_process,
                                 CefRefPtr<CefProcessMessage> message) override {
     if (!browser || !message)
       return false;
@@ -119,8 +116,7 @@ class RouterImpl : public CefMessageRouterBrowserSide {
   }
 
   // From QueryCallback, on the UI thread.
-  void Answer(int64 query_id, bool success, const CefString& response, int error_code,
-              const CefString& error_message) {
+  void Answer(int64 query_id, bool success, const CefString& response, int error_code, const CefString& error_message) {
     auto found = std::find_if(pending_.begin(), pending_.end(),
                               [query_id](const PendingQuery& q) { return q.query_id == query_id; });
     if (found == pending_.end())
@@ -147,7 +143,9 @@ class RouterImpl : public CefMessageRouterBrowserSide {
     return a->GetIdentifier() == b->GetIdentifier();
   }
 
-  static bool Matches(const PendingQuery& query, CefRefPtr<CefBrowser> browser, Handler* handler,
+  static bool Matches(const PendingQuery& query,
+                      CefRefPtr<CefBrowser> browser,
+                      Handler* handler,
                       CefRefPtr<CefFrame> frame) {
     if (browser && !SameBrowser(query.browser, browser))
       return false;
@@ -189,8 +187,7 @@ class RouterImpl : public CefMessageRouterBrowserSide {
     std::list<Handler*> handlers = handlers_;  // a handler may change the list
     for (Handler* handler : handlers) {
       CefRefPtr<QueryCallback> callback = new QueryCallback(this, query_id);
-      pending_.push_back(
-          PendingQuery{browser, frame, handler, query_id, context_id, request_id, persistent, callback});
+      pending_.push_back(PendingQuery{browser, frame, handler, query_id, context_id, request_id, persistent, callback});
       if (handler->OnQuery(browser, frame, query_id, request, persistent, callback.get()))
         return true;
       callback->Detach();
@@ -224,8 +221,7 @@ class RouterImpl : public CefMessageRouterBrowserSide {
     return true;
   }
 
-  void SendSuccess(CefRefPtr<CefBrowser> browser, int context_id, int request_id,
-                   const CefString& response) {
+  void SendSuccess(CefRefPtr<CefBrowser> browser, int context_id, int request_id, const CefString& response) {
     CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(query_message_);
     if (!message)
       return;
@@ -237,7 +233,10 @@ class RouterImpl : public CefMessageRouterBrowserSide {
     browser->SendProcessMessage(PID_RENDERER, message);
   }
 
-  void SendFailure(CefRefPtr<CefBrowser> browser, int context_id, int request_id, int error_code,
+  void SendFailure(CefRefPtr<CefBrowser> browser,
+                   int context_id,
+                   int request_id,
+                   int error_code,
                    const CefString& error_message) {
     CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(query_message_);
     if (!message)
@@ -281,8 +280,7 @@ void QueryCallback::Failure(int error_code, const CefString& error_message) {
 CefMessageRouterConfig::CefMessageRouterConfig()
     : js_query_function("cefQuery"), js_cancel_function("cefQueryCancel") {}
 
-CefRefPtr<CefMessageRouterBrowserSide> CefMessageRouterBrowserSide::Create(
-    const CefMessageRouterConfig& config) {
+CefRefPtr<CefMessageRouterBrowserSide> CefMessageRouterBrowserSide::Create(const CefMessageRouterConfig& config) {
   if (config.js_query_function.empty() || config.js_cancel_function.empty() ||
       config.js_query_function == config.js_cancel_function)
     return nullptr;

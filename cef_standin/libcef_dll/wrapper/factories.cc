@@ -26,7 +26,9 @@ CefRefPtr<CefCommandLine> CefCommandLine::GetGlobalCommandLine() {
   return AdoptRef(cef_standin_command_line_get_global());
 }
 
-bool CefCurrentlyOn(CefThreadId threadId) { return cef_standin_currently_on(threadId) != 0; }
+bool CefCurrentlyOn(CefThreadId threadId) {
+  return cef_standin_currently_on(threadId) != 0;
+}
 
 bool CefPostTask(CefThreadId threadId, CefRefPtr<CefTask> task) {
   return task && cef_standin_post_task(threadId, task.get(), 0) != 0;
@@ -44,40 +46,44 @@ CefRefPtr<CefTaskRunner> CefTaskRunner::GetForThread(CefThreadId threadId) {
   return AdoptRef(cef_standin_task_runner_get_for_thread(threadId));
 }
 
-CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager(
-    CefRefPtr<CefCompletionCallback> callback) {
+CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager(CefRefPtr<CefCompletionCallback> callback) {
   return AdoptRef(cef_standin_cookie_manager_get_global(callback.get()));
 }
 
-CefRefPtr<CefCookieManager> CefCookieManager::CreateManager(
-    const CefString& path, bool persist_session_cookies, CefRefPtr<CefCompletionCallback> callback) {
-  return AdoptRef(cef_standin_cookie_manager_create(path.GetStruct(), persist_session_cookies ? 1 : 0,
-                                                    callback.get()));
+CefRefPtr<CefCookieManager> CefCookieManager::CreateManager(const CefString& path,
+                                                            bool persist_session_cookies,
+                                                            CefRefPtr<CefCompletionCallback> callback) {
+  return AdoptRef(cef_standin_cookie_manager_create(path.GetStruct(), persist_session_cookies ? 1 : 0, callback.get()));
 }
 
 CefRefPtr<CefRequestContext> CefRequestContext::GetGlobalContext() {
   return AdoptRef(cef_standin_request_context_get_global());
 }
 
-CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(
-    const CefRequestContextSettings& settings, CefRefPtr<CefRequestContextHandler> handler) {
+CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(const CefRequestContextSettings& settings,
+                                                              CefRefPtr<CefRequestContextHandler> handler) {
   return AdoptRef(cef_standin_request_context_create(&settings, handler.get()));
 }
 
-CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(
-    CefRefPtr<CefRequestContext> other, CefRefPtr<CefRequestContextHandler> handler) {
+CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(CefRefPtr<CefRequestContext> other,
+                                                              CefRefPtr<CefRequestContextHandler> handler) {
   return AdoptRef(cef_standin_request_context_create_shared(other.get(), handler.get()));
 }
 
-bool CefRegisterSchemeHandlerFactory(const CefString& scheme_name, const CefString& domain_name,
+bool CefRegisterSchemeHandlerFactory(const CefString& scheme_name,
+                                     const CefString& domain_name,
                                      CefRefPtr<CefSchemeHandlerFactory> factory) {
-  return cef_standin_register_scheme_handler_factory(scheme_name.GetStruct(),
-                                                     domain_name.GetStruct(), factory.get()) != 0;
+  return cef_standin_register_scheme_handler_factory(scheme_name.GetStruct(), domain_name.GetStruct(), factory.get()) !=
+         0;
 }
 
-bool CefClearSchemeHandlerFactories() { return cef_standin_clear_scheme_handler_factories() != 0; }
+bool CefClearSchemeHandlerFactories() {
+  return cef_standin_clear_scheme_handler_factories() != 0;
+}
 
-CefRefPtr<CefValue> CefValue::Create() { return AdoptRef(cef_standin_value_create()); }
+CefRefPtr<CefValue> CefValue::Create() {
+  return AdoptRef(cef_standin_value_create());
+}
 
 CefRefPtr<CefBinaryValue> CefBinaryValue::Create(const void* data, size_t data_size) {
   return AdoptRef(cef_standin_binary_value_create(data, data_size));
@@ -103,18 +109,22 @@ bool CefCreateURL(const CefURLParts& parts, CefString& url) {
   return cef_standin_create_url(&parts, url.GetWritableStruct()) != 0;
 }
 
-bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
-                                   const CefString& url, const CefBrowserSettings& settings,
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo,
+                                   CefRefPtr<CefClient> client,
+                                   const CefString& url,
+                                   const CefBrowserSettings& settings,
                                    CefRefPtr<CefRequestContext> request_context) {
-  return cef_standin_browser_host_create_browser(&windowInfo, client.get(), url.GetStruct(),
-                                                 &settings, request_context.get()) != 0;
+  return cef_standin_browser_host_create_browser(&windowInfo, client.get(), url.GetStruct(), &settings,
+                                                 request_context.get()) != 0;
 }
 
-CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(
-    const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client, const CefString& url,
-    const CefBrowserSettings& settings, CefRefPtr<CefRequestContext> request_context) {
-  return AdoptRef(cef_standin_browser_host_create_browser_sync(
-      &windowInfo, client.get(), url.GetStruct(), &settings, request_context.get()));
+CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(const CefWindowInfo& windowInfo,
+                                                        CefRefPtr<CefClient> client,
+                                                        const CefString& url,
+                                                        const CefBrowserSettings& settings,
+                                                        CefRefPtr<CefRequestContext> request_context) {
+  return AdoptRef(cef_standin_browser_host_create_browser_sync(&windowInfo, client.get(), url.GetStruct(), &settings,
+                                                               request_context.get()));
 }
 
 // The stand-in runtime has no plug-ins.
@@ -122,8 +132,7 @@ void CefVisitWebPluginInfo(CefRefPtr<CefWebPluginInfoVisitor> visitor) {}
 
 void CefRefreshWebPlugins() {}
 
-void CefIsWebPluginUnstable(const CefString& path,
-                            CefRefPtr<CefWebPluginUnstableCallback> callback) {
+void CefIsWebPluginUnstable(const CefString& path, CefRefPtr<CefWebPluginUnstableCallback> callback) {
   if (callback)
     callback->IsUnstable(path, false);
 }

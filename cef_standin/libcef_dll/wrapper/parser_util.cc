@@ -15,8 +15,8 @@ std::string ToLowerAscii(std::string text) {
 }
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '_' || c == '.' || c == '~';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.' || c == '~';
 }
 
 int HexValue(char c) {
@@ -36,11 +36,21 @@ CefString CefGetMimeType(const CefString& extension) {
     const char* extension;
     const char* mime_type;
   } kTypes[] = {
-      {"html", "text/html"},        {"htm", "text/html"},         {"css", "text/css"},
-      {"js", "application/javascript"}, {"json", "application/json"}, {"txt", "text/plain"},
-      {"png", "image/png"},         {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},
-      {"gif", "image/gif"},         {"svg", "image/svg+xml"},     {"ico", "image/x-icon"},
-      {"pdf", "application/pdf"},   {"xml", "text/xml"},          {"zip", "application/zip"},
+      {"html", "text/html"},
+      {"htm", "text/html"},
+      {"css", "text/css"},
+      {"js", "application/javascript"},
+      {"json", "application/json"},
+      {"txt", "text/plain"},
+      {"png", "image/png"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"gif", "image/gif"},
+      {"svg", "image/svg+xml"},
+      {"ico", "image/x-icon"},
+      {"pdf", "application/pdf"},
+      {"xml", "text/xml"},
+      {"zip", "application/zip"},
       {"xls", "application/vnd.ms-excel"},
       {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
   };
@@ -71,15 +81,13 @@ CefString CefURIEncode(const CefString& text, bool use_plus) {
   return out;
 }
 
-CefString CefURIDecode(const CefString& text, bool convert_to_utf8,
-                       cef_uri_unescape_rule_t unescape_rule) {
+CefString CefURIDecode(const CefString& text, bool convert_to_utf8, cef_uri_unescape_rule_t unescape_rule) {
   std::string in = text.ToString();
   if (unescape_rule == UU_NONE)
     return text;
   std::string out;
   for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 &&
-        HexValue(in[i + 2]) >= 0) {
+    if (in[i] == '%' && i + 2 < in.size() && HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0) {
       out.push_back(static_cast<char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])));
       i += 2;
     } else if (in[i] == '+' && (unescape_rule & UU_REPLACE_PLUS_WITH_SPACE)) {

@@ -18,8 +18,7 @@ namespace {
 
 class ProbeApp : public CefApp, public CefRenderProcessHandler {
  public:
-  void OnBeforeCommandLineProcessing(const CefString& process_type,
-                                     CefRefPtr<CefCommandLine> command_line) override {
+  void OnBeforeCommandLineProcessing(const CefString& process_type, CefRefPtr<CefCommandLine> command_line) override {
     command_line->AppendSwitch("no-proxy-server");
   }
   void OnRegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar) override {
