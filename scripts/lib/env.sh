@@ -15,7 +15,7 @@ export WINEARCH=win64
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
 REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev)
+                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format)
 # The browser engine behind the runtime (Debian's chromium, driven headless).
 ENGINE=/usr/bin/chromium
 
