@@ -3,6 +3,7 @@
 // the engine, none let the response (the 401 page) show as it came.
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/dialogs/auth_callback_impl.h"
+#include "libcef/common/string_util.h"
 #include "libcef/common/utf_conversion.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
@@ -14,10 +15,7 @@ void BrowserHostImpl::OnAuthRequired(const engine::PageEvent& event) {
   const std::wstring host = ToUtf16(event.body);
   const int port = event.status;
   const std::wstring realm = ToUtf16(event.text);
-  std::string scheme = event.method;
-  for (char& c : scheme)
-    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  const std::wstring wide_scheme = ToUtf16(scheme);
+  const std::wstring wide_scheme = ToUtf16(AsciiLower(event.method));
   const std::string request_id = event.request_id;
   const bool posted = ThreadRegistry::Get().Post(
       TID_IO, new FunctionTask([self, request_id, host, port, realm, wide_scheme] {

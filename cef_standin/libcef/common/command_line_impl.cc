@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <windows.h>
 
+#include "libcef/common/string_util.h"
 #include "libcef/common/utf_conversion.h"
 
 namespace cef_standin {
@@ -10,14 +11,6 @@ namespace cef_standin {
 namespace {
 
 const wchar_t kWhitespace[] = L" \t\r\n\v\f";
-
-std::wstring ToLowerAscii(std::wstring text) {
-  for (wchar_t& c : text) {
-    if (c >= L'A' && c <= L'Z')
-      c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
-  return text;
-}
 
 size_t SwitchPrefixLength(const std::wstring& arg) {
   if (arg.compare(0, 2, L"--") == 0)
@@ -261,7 +254,7 @@ bool CommandLineImpl::HasSwitches() {
 }
 
 const CommandLineImpl::Switch* CommandLineImpl::FindSwitch(const std::wstring& name) const {
-  std::wstring key = ToLowerAscii(name);
+  std::wstring key = AsciiLower(name);
   for (auto it = switches_.rbegin(); it != switches_.rend(); ++it) {
     if (it->name == key)
       return &*it;
@@ -288,7 +281,7 @@ void CommandLineImpl::GetSwitches(SwitchMap& switches) {
 }
 
 void CommandLineImpl::AddSwitch(const std::wstring& name, const std::wstring& value) {
-  std::wstring key = ToLowerAscii(name);
+  std::wstring key = AsciiLower(name);
   for (auto it = switches_.begin(); it != switches_.end(); ++it) {
     if (it->name == key) {
       switches_.erase(it);

@@ -1,20 +1,9 @@
 #include "libcef/cookies/request_context_impl.h"
 
+#include "libcef/common/string_util.h"
 #include "libcef/process/scheme_registrar_impl.h"
 
 namespace cef_standin {
-
-namespace {
-
-std::string ToLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 RequestContextStorage::RequestContextStorage(const std::wstring& cache_path, bool persist_session_cookies)
     : cache_path_(cache_path),
@@ -25,11 +14,11 @@ RequestContextStorage::RequestContextStorage(const std::wstring& cache_path, boo
 bool RequestContextStorage::RegisterFactory(const std::string& scheme,
                                             const std::string& domain,
                                             CefRefPtr<CefSchemeHandlerFactory> factory) {
-  std::string key_scheme = ToLowerAscii(scheme);
+  std::string key_scheme = AsciiLower(scheme);
   if (!SchemeRegistrarImpl::IsValidSchemeName(key_scheme))
     return false;
   std::lock_guard<std::mutex> lock(mutex_);
-  auto key = std::make_pair(key_scheme, ToLowerAscii(domain));
+  auto key = std::make_pair(key_scheme, AsciiLower(domain));
   if (factory)
     factories_[key] = factory;
   else
@@ -45,9 +34,9 @@ void RequestContextStorage::ClearFactories() {
 CefRefPtr<CefSchemeHandlerFactory> RequestContextStorage::FindFactory(const std::string& scheme,
                                                                       const std::string& domain) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto found = factories_.find(std::make_pair(ToLowerAscii(scheme), ToLowerAscii(domain)));
+  auto found = factories_.find(std::make_pair(AsciiLower(scheme), AsciiLower(domain)));
   if (found == factories_.end())
-    found = factories_.find(std::make_pair(ToLowerAscii(scheme), std::string()));
+    found = factories_.find(std::make_pair(AsciiLower(scheme), std::string()));
   return found == factories_.end() ? nullptr : found->second;
 }
 

@@ -3,6 +3,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "libcef/common/string_util.h"
+
 namespace cef_standin {
 namespace net {
 
@@ -21,12 +23,6 @@ int DefaultPort(const std::wstring& scheme) {
   if (scheme == L"ftp")
     return 21;
   return 0;
-}
-
-std::wstring ToLower(std::wstring text) {
-  for (wchar_t& c : text)
-    c = static_cast<wchar_t>(std::towlower(c));
-  return text;
 }
 
 // Leading and trailing controls and spaces go; tabs and line breaks inside
@@ -100,7 +96,7 @@ Url Url::Parse(const std::wstring& text) {
   const size_t scheme_length = SchemeLength(input);
   if (scheme_length == 0)
     return url;
-  url.scheme_ = ToLower(input.substr(0, scheme_length));
+  url.scheme_ = AsciiLower(input.substr(0, scheme_length));
   std::wstring rest = input.substr(scheme_length + 1);
   const size_t hash = rest.find(L'#');
   if (hash != std::wstring::npos) {
@@ -152,7 +148,7 @@ bool Url::ParseAuthority(const std::wstring& authority) {
   size_t port_colon = host_port.rfind(L':');
   if (port_colon != std::wstring::npos && host_port.find(L']', port_colon) != std::wstring::npos)
     port_colon = std::wstring::npos;  // a colon inside an IPv6 literal
-  host_ = ToLower(host_port.substr(0, port_colon));
+  host_ = AsciiLower(host_port.substr(0, port_colon));
   if (port_colon != std::wstring::npos) {
     port_ = host_port.substr(port_colon + 1);
     if (port_.size() > 5)

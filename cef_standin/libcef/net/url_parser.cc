@@ -1,16 +1,10 @@
 #include "libcef/net/url_parser.h"
 
+#include "libcef/common/string_util.h"
+
 namespace cef_standin {
 
 namespace {
-
-std::string ToLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 bool IsSchemeChar(char c, bool first) {
   bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -62,7 +56,7 @@ bool ParseAuthority(const std::string& authority, ParsedUrl* url) {
     if (!AllDigits(url->port) || url->port.size() > 5 || (!url->port.empty() && std::stoi(url->port) > 65535))
       return false;
   }
-  url->host = ToLowerAscii(host_port);
+  url->host = AsciiLower(host_port);
   return host_port.find_first_of(" \t\r\n<>\\^`{|}") == std::string::npos;
 }
 
@@ -83,7 +77,7 @@ bool ParseUrl(const std::string& text, ParsedUrl* url) {
     if (!IsSchemeChar(text[i], i == 0))
       return false;
   }
-  url->scheme = ToLowerAscii(text.substr(0, colon));
+  url->scheme = AsciiLower(text.substr(0, colon));
   std::string rest = text.substr(colon + 1);
 
   size_t hash = rest.find('#');
@@ -118,7 +112,7 @@ bool ParseUrl(const std::string& text, ParsedUrl* url) {
 }
 
 bool BuildUrl(const ParsedUrl& parts, std::string* spec) {
-  std::string scheme = ToLowerAscii(parts.scheme);
+  std::string scheme = AsciiLower(parts.scheme);
   if (scheme.empty())
     return false;
   bool authority = parts.has_authority || !parts.host.empty() || IsHierarchical(scheme);
@@ -133,7 +127,7 @@ bool BuildUrl(const ParsedUrl& parts, std::string* spec) {
         out += ":" + parts.password;
       out += "@";
     }
-    out += ToLowerAscii(parts.host);
+    out += AsciiLower(parts.host);
     if (!parts.port.empty())
       out += ":" + parts.port;
     if (!parts.path.empty() && parts.path[0] != '/')

@@ -1,6 +1,7 @@
 #include "libcef/process/scheme_registrar_impl.h"
 
 #include "include/base/cef_logging.h"
+#include "libcef/common/string_util.h"
 
 namespace cef_standin {
 
@@ -11,14 +12,6 @@ bool IsAsciiAlpha(char c) {
 }
 bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string ToLowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 }  // namespace
@@ -47,7 +40,7 @@ bool SchemeRegistrarImpl::AddCustomScheme(const CefString& scheme_name,
                                           bool is_standard,
                                           bool is_local,
                                           bool is_display_isolated) {
-  std::string name = ToLowerAscii(scheme_name.ToString());
+  std::string name = AsciiLower(scheme_name.ToString());
   if (!IsValidSchemeName(name)) {
     LOG(ERROR) << "AddCustomScheme: invalid scheme name \"" << name << "\"";
     return false;

@@ -18,6 +18,7 @@ function(cef_standin_add_browser_tests)
 
   # The network pieces compiled for the test alone (no libcef.dll needed).
   add_library(cef_standin_net_for_tests STATIC
+    ${root}/libcef/common/string_util.cc
     ${root}/libcef/common/utf_conversion.cc
     ${root}/libcef/cookies/cookie_file.cc
     ${root}/libcef/browser/downloads/download_file_name.cc

@@ -3,9 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cwctype>
 
+#include "libcef/common/string_util.h"
 #include "libcef/common/utf_conversion.h"
 #include "libcef/net/url.h"
 
@@ -16,26 +15,6 @@ namespace {
 const wchar_t* const kReservedNames[] = {L"con",  L"prn",  L"aux",  L"nul",  L"com1", L"com2", L"com3",  L"com4",
                                          L"com5", L"com6", L"com7", L"com8", L"com9", L"lpt1", L"lpt2",  L"lpt3",
                                          L"lpt4", L"lpt5", L"lpt6", L"lpt7", L"lpt8", L"lpt9", L"clock$"};
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos)
-    return std::string();
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 // Marks that change the order text is shown in: "x\u202Efdp.exe" would show as "xexe.pdf".
 bool IsBidiControl(wchar_t c) {
@@ -60,9 +39,7 @@ std::wstring Shorten(const std::wstring& name) {
 }
 
 bool IsReserved(const std::wstring& name) {
-  std::wstring stem = name.substr(0, name.find(L'.'));
-  for (wchar_t& c : stem)
-    c = static_cast<wchar_t>(std::towlower(c));
+  const std::wstring stem = AsciiLower(name.substr(0, name.find(L'.')));
   for (const wchar_t* reserved : kReservedNames) {
     if (stem == reserved)
       return true;
@@ -73,7 +50,7 @@ bool IsReserved(const std::wstring& name) {
 }  // namespace
 
 bool DownloadFileName::IsAttachment(const std::string& content_disposition) {
-  const std::string type = Lower(Trim(content_disposition.substr(0, content_disposition.find(';'))));
+  const std::string type = AsciiLower(TrimAny(content_disposition.substr(0, content_disposition.find(';')), " \t"));
   return type == "attachment";
 }
 
@@ -83,8 +60,8 @@ std::string DownloadFileName::Parameter(const std::string& header, const std::st
     const size_t end = header.find(';', start + 1);
     const std::string part = header.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
     const size_t equals = part.find('=');
-    if (equals != std::string::npos && Lower(Trim(part.substr(0, equals))) == parameter) {
-      std::string value = Trim(part.substr(equals + 1));
+    if (equals != std::string::npos && AsciiLower(TrimAny(part.substr(0, equals), " \t")) == parameter) {
+      std::string value = TrimAny(part.substr(equals + 1), " \t");
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
       return value;
@@ -94,26 +71,13 @@ std::string DownloadFileName::Parameter(const std::string& header, const std::st
   return std::string();
 }
 
-std::string DownloadFileName::PercentDecode(const std::string& text) {
-  std::string decoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && Hex(text[i + 1]) >= 0 && Hex(text[i + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(Hex(text[i + 1]) * 16 + Hex(text[i + 2])));
-      i += 2;
-    } else {
-      decoded.push_back(text[i]);
-    }
-  }
-  return decoded;
-}
-
 // charset'language'percent-encoded-value
 std::wstring DownloadFileName::DecodeExtendedValue(const std::string& value) {
   const size_t first = value.find('\'');
   const size_t second = first == std::string::npos ? first : value.find('\'', first + 1);
   if (second == std::string::npos)
     return std::wstring();
-  const std::string charset = Lower(value.substr(0, first));
+  const std::string charset = AsciiLower(value.substr(0, first));
   const std::string bytes = PercentDecode(value.substr(second + 1));
   if (charset != "iso-8859-1")
     return ToUtf16(bytes);  // UTF-8, the other charset such a value may name

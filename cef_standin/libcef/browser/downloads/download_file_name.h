@@ -23,7 +23,6 @@ class DownloadFileName {
   // The value of |parameter| in the header (quotes removed), or empty.
   static std::string Parameter(const std::string& header, const std::string& parameter);
   static std::wstring DecodeExtendedValue(const std::string& value);
-  static std::string PercentDecode(const std::string& text);
 };
 
 }  // namespace cef_standin
