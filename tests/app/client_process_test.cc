@@ -71,21 +71,24 @@ class ClientProcessTest : public ::testing::Test {
     const HWND page = BrowserWindow();
     ASSERT_TRUE(test_support::PumpUntil([page] { return test_support::PagePainted(page); }))
         << "a person clicks what is shown";
-    auto click = [page](int x, int y) {
-      PostMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-      PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-      PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    };
     auto type = [page](const std::wstring& text) {
       for (wchar_t c : text)
         PostMessageW(page, WM_CHAR, c, 1);
     };
-    click(200, 162);
+    Click(200, 162);
     type(L"小明");
-    click(200, 238);
+    Click(200, 238);
     type(L"demo");
-    click(200, 292);
+    Click(200, 292);
     ASSERT_TRUE(WaitForTitle(L"订单 - Mornix"));
+  }
+
+  // A click of the left button at (x, y) of the browser window.
+  void Click(int x, int y) const {
+    const HWND page = BrowserWindow();
+    PostMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PostMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   }
 
   // Closes the frame as its close box does and expects a clean end with no window left.
@@ -314,17 +317,21 @@ TEST_F(ClientProcessTest, TheAboutBoxShowsTheProductAndClosesEveryWay) {
   CloseAndExpectCleanExit(client);
 }
 
+// A person logged in clicks the order list's report link (订单报表.xlsx, 20,000 bytes): the Save
+// As dialog asks where, the file is written there and the shell announces it; a second click
+// cancelled in the dialog writes nothing and announces nothing.
 TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   constexpr int kFileNameBox = 0x47C;
+  constexpr POINT kReportLink = {700, 30};  // its centre on the order list
+  const std::wstring report_name = L"订单报表.xlsx";
   ChildProcess client;
   Start(client);
-  ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
+  LogInAsAPerson();
   const std::wstring target = folder_ + L"\\report.xlsx";
-  ASSERT_TRUE(page::SendPageCommand(
-      BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/download/report.xlsx?size=3000", nullptr));
+  Click(kReportLink.x, kReportLink.y);
   HWND save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
-  EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), L"report.xlsx");
+  EXPECT_EQ(test_support::WindowText(GetDlgItem(save_as, kFileNameBox)), report_name);
   SendMessageW(GetDlgItem(save_as, kFileNameBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
   PostMessageW(save_as, WM_COMMAND, IDOK, 0);
   HWND notice = test_support::WaitForOwnedDialog(frame_, 0xFFFF, client.id());
@@ -332,13 +339,14 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   EXPECT_EQ(test_support::WindowText(GetDlgItem(notice, 0xFFFF)), L"下载完成");
   PostMessageW(notice, WM_COMMAND, IDOK, 0);
   const std::string saved = test_support::ReadFileBytes(target);
-  EXPECT_EQ(saved.size(), 3000u);
-  EXPECT_EQ(test_support::Sha256Hex(saved) + "\n",
-            test_support::ServiceRequest(L"GET", L"/download-sha256/report.xlsx?size=3000"));
+  EXPECT_EQ(saved.size(), 20000u);
+  EXPECT_EQ(
+      test_support::Sha256Hex(saved) + "\n",
+      test_support::ServiceRequest(L"GET", L"/download-sha256/%E8%AE%A2%E5%8D%95%E6%8A%A5%E8%A1%A8.xlsx?size=20000"));
 
   // Cancelled: nothing written, no notice.
-  ASSERT_TRUE(page::SendPageCommand(BrowserWindow(),
-                                    "navigate " + test_support::ServiceUrl() + "/download/other.bin?size=10", nullptr));
+  ASSERT_TRUE(test_support::PumpUntil([&] { return !IsWindow(notice); }));
+  Click(kReportLink.x, kReportLink.y);
   save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
   PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
@@ -349,7 +357,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
       << "no notice after a cancel";
   wchar_t documents[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\other.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\" + report_name).c_str()), INVALID_FILE_ATTRIBUTES);
   CloseAndExpectCleanExit(client);
 }
 

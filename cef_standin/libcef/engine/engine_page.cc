@@ -248,14 +248,18 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
   });
 }
 
+bool EnginePage::TakeSetUp(std::vector<std::pair<std::string, Json> >* setup) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_)
+    return false;
+  setup->swap(setup_);
+  return true;
+}
+
 void EnginePage::OnReady(const std::string& session) {
   std::vector<std::pair<std::string, Json> > setup;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
-      return;
-    setup.swap(setup_);
-  }
+  if (!TakeSetUp(&setup))
+    return;
   // The set-up is answered, and the main frame known, before the page goes on.
   auto unanswered = std::make_shared<std::atomic<size_t> >(setup.size() + 1);
   std::weak_ptr<EnginePage> weak = shared_from_this();
@@ -285,12 +289,8 @@ void EnginePage::SetUpAtOnce(const std::string& session) {
   // the engine answers the page's domains only from there: waiting for the answers would wait
   // for ever. Commands of one session keep their order, so the set-up still comes first.
   std::vector<std::pair<std::string, Json> > setup;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
-      return;
-    setup.swap(setup_);
-  }
+  if (!TakeSetUp(&setup))
+    return;
   connection_->Send("Page.enable", Json::object(), session);
   for (auto& command : setup)
     connection_->Send(command.first, std::move(command.second), session);

@@ -177,6 +177,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void PrepareSetUp(int width, int height, unsigned background);
   void OnWindowOpen(const Json& params);
   void OnAttached(const std::string& target_id, const std::string& session);
+  // The set-up not yet sent; false once the page is closed.
+  bool TakeSetUp(std::vector<std::pair<std::string, Json> >* setup);
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
   // The set-up goes unanswered, the page's domain with it, and the page is set up.
