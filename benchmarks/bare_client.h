@@ -14,8 +14,14 @@ class BareClient : public CefClient, public CefLifeSpanHandler {
   explicit BareClient(bool quit_on_close) : quit_on_close_(quit_on_close) {}
 
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override { browser_ = browser; }
-  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+  // The first browser is the program's; later ones are its page's popups.
+  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override {
+    if (!browser_ && !closed_)
+      browser_ = browser;
+  }
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override {
+    if (!browser_ || !browser->IsSame(browser_))
+      return;
     browser_ = nullptr;
     closed_ = true;
     if (quit_on_close_)

@@ -1,6 +1,7 @@
 // Prints each speed and memory figure of the client beside its floor, measured in the same run
 // under the same Wine. The floors: a bare program on this runtime (one frame, one browser, no
-// shell logic) for first paint and idleness, a bare browser made in the same process for popups,
+// shell logic) for first paint and idleness, the runtime's own popup window for a bare browser's
+// page in the same process for popups,
 // a raw PostMessage round trip for the UI-thread hop, and the program's own memory after its
 // first loads for the memory after many.
 #include <windows.h>
@@ -165,47 +166,63 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
-// A popup the page opens (window.open), from the request to its page painted in its frame.
+// A popup the page of browser |opener| opens (window.open), from the request to its page painted
+// in its window; then the popup is closed.
 double PopupToPaint(int opener) {
   const int newest = page::Browsers().empty() ? 0 : page::Browsers().back().id;
   const double start = bench::NowMs();
   page::RunScript(opener, "window.open('" + std::string(kStartUrl) + "')");
   HWND window = nullptr;
+  int popup = 0;
   test_support::PumpUntil([&] {
     std::vector<page::BrowserInfo> browsers = page::Browsers();
-    window = !browsers.empty() && browsers.back().id > newest ? browsers.back().window : nullptr;
+    const bool made = !browsers.empty() && browsers.back().id > newest;
+    window = made ? browsers.back().window : nullptr;
+    popup = made ? browsers.back().id : 0;
     return window && test_support::PagePainted(window);
   });
   const double elapsed = bench::NowMs() - start;
-  HWND frame = GetAncestor(window, GA_ROOT);
-  PostMessageW(frame, WM_CLOSE, 0, 0);
-  test_support::PumpUntil([&] { return !IsWindow(frame); });
+  PostMessageW(GetAncestor(window, GA_ROOT), WM_CLOSE, 0, 0);
+  test_support::PumpUntil([&] {
+    for (const page::BrowserInfo& info : page::Browsers())
+      if (info.id == popup)
+        return false;
+    return true;
+  });
   return elapsed;
 }
 
-// The floor: a plain frame and a browser without handlers made at once, to its page painted.
-double BareBrowserToPaint() {
-  const double start = bench::NowMs();
-  HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024, 700, nullptr,
-                               nullptr, nullptr, nullptr);
-  ShowWindow(frame, SW_SHOWNORMAL);
-  RECT rect;
-  GetClientRect(frame, &rect);
-  CefWindowInfo info;
-  info.SetAsChild(frame, rect);
-  CefRefPtr<BareClient> client = new BareClient(false);
-  CefBrowserHost::CreateBrowser(info, client.get(), kStartUrl, CefBrowserSettings(), nullptr);
-  test_support::PumpUntil([&] {
-    HWND child = FindWindowExW(frame, nullptr, page::kBrowserWindowClass, nullptr);
-    return child && test_support::PagePainted(child);
-  });
-  const double elapsed = bench::NowMs() - start;
-  client->browser()->GetHost()->CloseBrowser(true);
-  test_support::PumpUntil([&] { return client->closed(); });
-  if (IsWindow(frame))
-    DestroyWindow(frame);
-  return elapsed;
-}
+// The floor's opener: a plain frame and a browser whose client has no handlers but its life
+// span, so its popups are the runtime's own windows.
+class BareOpener {
+ public:
+  BareOpener() : client_(new BareClient(false)) {
+    frame_ = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024, 700, nullptr,
+                             nullptr, nullptr, nullptr);
+    ShowWindow(frame_, SW_SHOWNORMAL);
+    RECT rect;
+    GetClientRect(frame_, &rect);
+    CefWindowInfo info;
+    info.SetAsChild(frame_, rect);
+    CefBrowserHost::CreateBrowser(info, client_.get(), kStartUrl, CefBrowserSettings(), nullptr);
+    test_support::PumpUntil([&] { return client_->browser() != nullptr; });
+    if (client_->browser())
+      page::WaitForLoads(client_->browser()->GetIdentifier(), 1, 15000);
+  }
+  ~BareOpener() {
+    if (client_->browser()) {
+      client_->browser()->GetHost()->CloseBrowser(true);
+      test_support::PumpUntil([&] { return client_->closed(); });
+    }
+    if (IsWindow(frame_))
+      DestroyWindow(frame_);
+  }
+  int id() const { return client_->browser() ? client_->browser()->GetIdentifier() : 0; }
+
+ private:
+  CefRefPtr<BareClient> client_;
+  HWND frame_ = nullptr;
+};
 
 // Memory of this program and its engine after the first loads (the floor) and after many.
 void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
@@ -240,9 +257,12 @@ void MeasurePopupsAndHops() {
   page::WaitForLoads(opener, 1, 15000);
 
   std::vector<double> popup, bare;
-  for (int i = 0; i < kPopupRuns; ++i) {
-    popup.push_back(PopupToPaint(opener));
-    bare.push_back(BareBrowserToPaint());
+  {
+    BareOpener bare_opener;
+    for (int i = 0; i < kPopupRuns; ++i) {
+      popup.push_back(PopupToPaint(opener));
+      bare.push_back(PopupToPaint(bare_opener.id()));
+    }
   }
   bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
   MeasureMemoryOverLoads(main->GetBrowser());

@@ -13,9 +13,15 @@ namespace test_support {
 // another process's window under Wine), so the window must not be covered. Only a strip near the
 // top is read (where the sample service's pages have their heading): reading the screen is slow
 // under Wine, and the cost grows with the area.
+// A window of this process that still waits for its WM_PAINT shows whatever was on the screen
+// before it (under Wine nothing clears it), often another page: it has not painted yet.
 inline bool PagePainted(HWND window) {
   RECT rect;
   if (!IsWindowVisible(window) || !GetClientRect(window, &rect) || rect.right <= 0 || rect.bottom <= 0)
+    return false;
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id == GetCurrentProcessId() && GetUpdateRect(window, nullptr, FALSE))
     return false;
   rect.right = rect.right < 400 ? rect.right : 400;
   rect.bottom = rect.bottom < 64 ? rect.bottom : 64;

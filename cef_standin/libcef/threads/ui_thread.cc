@@ -101,10 +101,14 @@ void UiThread::RunNextTask() {
     else
       wait = queue_.WaitMs(now);
   }
-  if (wait == TaskQueue::kNoDelayedTask)
+  // Timer calls go to the window server: made only when a delayed task needs one.
+  if (wait == TaskQueue::kNoDelayedTask && delay_timer_set_) {
     KillTimer(window_, kDelayTimerId);
-  else if (wait > 0)
+    delay_timer_set_ = false;
+  } else if (wait != TaskQueue::kNoDelayedTask && wait > 0) {
     SetTimer(window_, kDelayTimerId, static_cast<UINT>(wait < USER_TIMER_MAXIMUM ? wait : USER_TIMER_MAXIMUM), nullptr);
+    delay_timer_set_ = true;
+  }
   if (task)
     task->Execute();
 }

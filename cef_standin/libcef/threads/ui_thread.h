@@ -51,6 +51,7 @@ class UiThread {
   bool accepting_ = false;
   bool wake_pending_ = false;
   bool quit_requested_ = false;
+  bool delay_timer_set_ = false;  // UI thread only
 
   UiThread(const UiThread&) = delete;
   UiThread& operator=(const UiThread&) = delete;

@@ -1,22 +1,31 @@
 #include "libcef/threads/worker_thread.h"
 
-#include <chrono>
 #include <vector>
 
 namespace cef_standin {
 
+WorkerThread::WorkerThread() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
 WorkerThread::~WorkerThread() {
   Stop();
+  CloseHandle(wake_);
 }
 
 void WorkerThread::Start() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (thread_.joinable())
     return;
   accepting_ = true;
   stopping_ = false;
-  thread_ = std::thread(&WorkerThread::Run, this);
-  wake_.wait(lock, [this] { return thread_id_.load() != 0; });
+  // Returns once the thread runs, so its id is known to those who ask where they run.
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  thread_ = std::thread([this, started] {
+    thread_id_ = GetCurrentThreadId();
+    SetEvent(started);
+    Run();
+  });
+  WaitForSingleObject(started, INFINITE);
+  CloseHandle(started);
 }
 
 void WorkerThread::Stop() {
@@ -27,7 +36,7 @@ void WorkerThread::Stop() {
     accepting_ = false;
     stopping_ = true;
   }
-  wake_.notify_all();
+  SetEvent(wake_);
   thread_.join();
   std::vector<CefRefPtr<CefTask> > dropped;
   {
@@ -47,33 +56,28 @@ bool WorkerThread::Post(CefRefPtr<CefTask> task, int64 delay_ms) {
       return false;
     queue_.Push(task, delay_ms);
   }
-  wake_.notify_all();
+  SetEvent(wake_);
   return true;
 }
 
 void WorkerThread::Run() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    thread_id_ = GetCurrentThreadId();
-  }
-  wake_.notify_all();
   for (;;) {
     CefRefPtr<CefTask> task;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      for (;;) {
+    for (;;) {
+      DWORD wait = INFINITE;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_)
           return;
-        uint64_t now = TaskQueue::NowMs();
+        const uint64_t now = TaskQueue::NowMs();
         task = queue_.PopDue(now);
         if (task)
           break;
-        uint64_t wait = queue_.WaitMs(now);
-        if (wait == TaskQueue::kNoDelayedTask)
-          wake_.wait(lock);
-        else
-          wake_.wait_for(lock, std::chrono::milliseconds(wait));
+        const uint64_t next = queue_.WaitMs(now);
+        if (next != TaskQueue::kNoDelayedTask)
+          wait = static_cast<DWORD>(next < INFINITE - 1 ? next : INFINITE - 1);
       }
+      WaitForSingleObject(wake_, wait);
     }
     task->Execute();
     task = nullptr;  // released on this thread, outside the lock

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +15,7 @@ namespace cef_standin {
 
 class WorkerThread {
  public:
-  WorkerThread() = default;
+  WorkerThread();
   ~WorkerThread();
 
   // Starts the thread; returns once it runs.
@@ -35,7 +34,9 @@ class WorkerThread {
 
   std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  // Auto-reset: a post or a stop while the thread runs a task leaves it set, so no wake is lost.
+  // A Win32 event: under Wine it wakes the thread sooner than a condition variable (scripts/bench.sh).
+  HANDLE wake_;
   TaskQueue queue_;
   bool accepting_ = false;
   bool stopping_ = false;
