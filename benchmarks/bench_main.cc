@@ -224,7 +224,8 @@ class BareOpener {
   HWND frame_ = nullptr;
 };
 
-// Memory of this program and its engine after the first loads (the floor) and after many.
+// Memory of this program and its engine after the first loads (the floor) and after many. Each
+// figure is the median over ten loads, so that one load's garbage does not decide it.
 void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
   const std::vector<std::string> urls = {kStartUrl, std::string("http://") + SERVICE_HOST + "/page?title=B"};
   auto memory = [] {
@@ -235,14 +236,17 @@ void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
   int finished = 0;
   for (const page::BrowserInfo& info : page::Browsers())
     finished = info.id == id ? info.loads_finished : finished;
-  double warm = 0;
+  const int kSamples = 10;
+  std::vector<double> warm, last;
   for (int i = 1; i <= kLoads; ++i) {
     browser->GetMainFrame()->LoadURL(urls[i % 2]);
     page::WaitForLoads(id, finished + i, 15000);
-    if (i == kWarmLoads)
-      warm = memory();
+    if (i > kWarmLoads - kSamples && i <= kWarmLoads)
+      warm.push_back(memory());
+    if (i > kLoads - kSamples)
+      last.push_back(memory());
   }
-  bench::PrintRow("memory: program + engine after 200 loads", memory(), warm, "MB");
+  bench::PrintRow("memory: program + engine after 200 loads", bench::Median(last), bench::Median(warm), "MB");
 }
 
 void MeasurePopupsAndHops() {
