@@ -18,6 +18,7 @@ function(cef_standin_add_browser_tests)
 
   # The network pieces compiled for the test alone (no libcef.dll needed).
   add_library(cef_standin_net_for_tests STATIC
+    ${root}/libcef/common/base64.cc
     ${root}/libcef/common/string_util.cc
     ${root}/libcef/common/utf_conversion.cc
     ${root}/libcef/cookies/cookie_file.cc
@@ -29,6 +30,7 @@ function(cef_standin_add_browser_tests)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests
     SOURCES
+      ${dir}/base64_test.cc
       ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
       ${dir}/url_test.cc
