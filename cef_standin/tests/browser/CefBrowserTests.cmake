@@ -1,11 +1,7 @@
 # Tests of the browser runtime: the network pieces on their own
 # (cef_standin_browser_net_tests) and browsers through real windows and the
-# message loop (cef_standin_browser_tests). Called at the end of the
-# top-level directory, like cef_standin_add_tests.
+# message loop (cef_standin_browser_tests).
 function(cef_standin_add_browser_tests)
-  if(NOT COMMAND add_wine_gtest)
-    return()
-  endif()
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(root ${dir}/../..)
 
