@@ -345,6 +345,7 @@ TEST_F(RuntimeTest, CookiesMatchAUrlByHostPathAndFlags) {
   const VisitCase kVisits[] = {
       {"http://shop.example.com/", true, {"host_only", "http_only"}},
       {"http://SHOP.Example.com:80/orders/7?x#y", true, {"domain", "host_only", "http_only"}},
+      {"http://shop.example.com/a/../orders", true, {"domain", "host_only", "http_only"}},  // read as a browser does
       {"http://shop.example.com/orders", false, {"domain", "host_only"}},
       {"https://shop.example.com/", true, {"host_only", "http_only", "secure"}},
       {"http://example.com/orders", true, {"domain"}},

@@ -37,8 +37,9 @@ TEST(Base64Test, DecodesPaddedAndUnpaddedAndRefusesTheRest) {
     SCOPED_TRACE(c.text);
     std::string bytes = "left over";
     ASSERT_EQ(c.valid, DecodeBase64(c.text, &bytes));
-    if (c.valid)
+    if (c.valid) {
       EXPECT_EQ(c.bytes, bytes);
+    }
   }
 }
 
