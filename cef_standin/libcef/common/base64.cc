@@ -4,21 +4,21 @@ namespace cef_standin {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int SextetOf(char c) {
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 26;
-  if (c >= '0' && c <= '9')
-    return c - '0' + 52;
-  if (c == '+')
-    return 62;
-  if (c == '/')
-    return 63;
-  return -1;
-}
+// Each byte's value in the alphabet, -1 for the bytes outside it: one look-up a character, as
+// the engine's frames are megabytes of base64.
+struct SextetTable {
+  constexpr SextetTable() : value() {
+    for (signed char& entry : value)
+      entry = -1;
+    for (int i = 0; i < 64; ++i)
+      value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+  }
+  signed char value[256];
+};
+
+constexpr SextetTable kSextets;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ bool DecodeBase64(const std::string& text, std::string* bytes) {
   unsigned buffer = 0;
   int bits = 0;
   for (size_t i = 0; i < data_end; ++i) {
-    const int sextet = SextetOf(text[i]);
+    const int sextet = kSextets.value[static_cast<unsigned char>(text[i])];
     if (sextet < 0)
       return false;
     buffer = (buffer << 6) | static_cast<unsigned>(sextet);
