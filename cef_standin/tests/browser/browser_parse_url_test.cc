@@ -53,51 +53,85 @@ TEST(ParseUrlTest, GivesThePartsOfTrickyUrls) {
   }
 }
 
-struct CreateCase {
+// Every URL above back through CefCreateURL: from its spec alone, and from its parts without the
+// spec (which have no fragment), the same canonical URL.
+TEST(CreateUrlTest, GivesBackWhatParseUrlSplit) {
+  for (const ParseCase& c : kCases) {
+    SCOPED_TRACE(c.input);
+    CefURLParts spec_only;
+    CefString(&spec_only.spec) = c.input;
+    CefString from_spec;
+    ASSERT_EQ(c.valid, CefCreateURL(spec_only, from_spec));
+    if (!c.valid)
+      continue;
+    EXPECT_EQ(c.canonical, from_spec.ToString());
+    CefURLParts parts;
+    ASSERT_TRUE(CefParseURL(c.input, parts));
+    CefString(&parts.spec) = "";
+    CefString from_parts;
+    ASSERT_TRUE(CefCreateURL(parts, from_parts));
+    const std::string canonical = c.canonical;
+    EXPECT_EQ(canonical.substr(0, canonical.find('#')), from_parts.ToString());
+  }
+}
+
+struct JoinCase {
   const char* name;
-  const char* spec;
-  const char* scheme;
-  const char* username;
-  const char* password;
-  const char* host;
-  const char* port;
-  const char* path;
-  const char* query;
+  void (*fill)(CefURLParts* parts);
   const char* expected;  // empty: refused
 };
 
-const CreateCase kCreateCases[] = {
-    {"spec alone", "HTTP://Example.COM:8765/a?b#c", "", "", "", "", "", "", "", "http://example.com:8765/a?b#c"},
-    {"spec wins over the parts", "http://a/", "https", "", "", "b", "", "/x", "", "http://a/"},
-    {"spec read as a browser does", "http://h:80/a/./b/../c", "", "", "", "", "", "", "", "http://h/a/c"},
-    {"parts", "", "http", "", "", "127.0.0.1", "8765", "account/Login", "x=1",
-     "http://127.0.0.1:8765/account/Login?x=1"},
-    {"user, password, no path", "", "HTTPS", "u", "p", "H", "", "", "", "https://u:p@h/"},
-    {"opaque scheme", "", "about", "", "", "", "", "blank", "", "about:blank"},
-    {"custom scheme with a host", "", "tencent", "", "", "message", "", "/", "uin=1", "tencent://message/?uin=1"},
-    {"file without a host", "", "file", "", "", "", "", "/C:/x.txt", "", "file:///C:/x.txt"},
-    {"broken spec", "no scheme", "http", "", "", "h", "", "", "", ""},
-    {"no scheme", "", "", "", "", "h", "", "/", "", ""},
-    {"http without a host", "", "http", "", "", "", "", "/x", "", ""},
-    {"port out of range", "", "http", "", "", "h", "99999", "/", "", ""},
-    {"nothing", "", "", "", "", "", "", "", "", ""},
-};
-
-TEST(CreateUrlTest, JoinsPartsOrReadsTheSpec) {
-  for (const CreateCase& c : kCreateCases) {
+TEST(CreateUrlTest, JoinsPartsAsWrittenOrRefusesThem) {
+  const JoinCase kJoins[] = {
+      {"a path without its slash",
+       [](CefURLParts* p) {
+         CefString(&p->scheme) = "HTTP";
+         CefString(&p->host) = "H";
+         CefString(&p->path) = "a/./b";
+       },
+       "http://h/a/b"},
+      {"file without a host",
+       [](CefURLParts* p) {
+         CefString(&p->scheme) = "file";
+         CefString(&p->path) = "/C:/x.txt";
+       },
+       "file:///C:/x.txt"},
+      {"the spec wins over the parts",
+       [](CefURLParts* p) {
+         CefString(&p->spec) = "http://a:80/";
+         CefString(&p->scheme) = "https";
+         CefString(&p->host) = "b";
+       },
+       "http://a/"},
+      {"a broken spec, good parts",
+       [](CefURLParts* p) {
+         CefString(&p->spec) = "no scheme";
+         CefString(&p->scheme) = "http";
+         CefString(&p->host) = "h";
+       },
+       ""},
+      {"no scheme", [](CefURLParts* p) { CefString(&p->host) = "h"; }, ""},
+      {"http without a host (the path is no host)",
+       [](CefURLParts* p) {
+         CefString(&p->scheme) = "http";
+         CefString(&p->path) = "/x";
+       },
+       ""},
+      {"port out of range",
+       [](CefURLParts* p) {
+         CefString(&p->scheme) = "http";
+         CefString(&p->host) = "h";
+         CefString(&p->port) = "99999";
+       },
+       ""},
+      {"nothing", [](CefURLParts*) {}, ""},
+  };
+  for (const JoinCase& c : kJoins) {
     SCOPED_TRACE(c.name);
     CefURLParts parts;
-    CefString(&parts.spec) = c.spec;
-    CefString(&parts.scheme) = c.scheme;
-    CefString(&parts.username) = c.username;
-    CefString(&parts.password) = c.password;
-    CefString(&parts.host) = c.host;
-    CefString(&parts.port) = c.port;
-    CefString(&parts.path) = c.path;
-    CefString(&parts.query) = c.query;
+    c.fill(&parts);
     CefString url;
-    const bool created = CefCreateURL(parts, url);
-    EXPECT_EQ(c.expected[0] != '\0', created);
+    EXPECT_EQ(c.expected[0] != '\0', CefCreateURL(parts, url));
     EXPECT_EQ(c.expected, url.ToString());
   }
 }
