@@ -1,12 +1,8 @@
 # Tests of the stand-in runtime, and the small program they start as a child
 # process (also copied beside the libcef.dll of another API version).
-# add_wine_gtest comes from the top level after cef_standin/ is processed, so
-# cef_standin/CMakeLists.txt calls this at the end of the top-level directory.
+# add_wine_gtest comes from cmake/GoogleTest.cmake, which the top level
+# includes before cef_standin/.
 function(cef_standin_add_tests)
-  if(NOT COMMAND add_wine_gtest)
-    message(WARNING "add_wine_gtest is not defined: the cef_standin tests are not built")
-    return()
-  endif()
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
 
   add_executable(standin_probe ${dir}/probe/standin_probe.cc)

@@ -296,6 +296,78 @@ TEST_F(RuntimeTest, CookiesSetVisitAndDelete) {
   EXPECT_EQ("", other_host->names);
 }
 
+// The names a visit of one URL saw, sorted (the engine keeps its own order).
+class SortedNames : public CefCookieVisitor {
+ public:
+  bool Visit(const CefCookie& cookie, int count, int total, bool& deleteCookie) override {
+    names.push_back(CefString(&cookie.name).ToString());
+    std::sort(names.begin(), names.end());
+    return true;
+  }
+  std::vector<std::string> names;
+
+ private:
+  IMPLEMENT_REFCOUNTING(SortedNames);
+};
+
+TEST_F(RuntimeTest, CookiesMatchAUrlByHostPathAndFlags) {
+  struct SetCase {
+    const char* url;
+    const char* name;
+    const char* domain;
+    const char* path;
+    bool secure;
+    bool httponly;
+  };
+  const SetCase kCookies[] = {
+      {"http://shop.example.com/", "host_only", "", "/", false, false},
+      {"http://shop.example.com/", "domain", ".example.com", "/orders", false, false},
+      {"https://shop.example.com/", "secure", "", "/", true, false},
+      {"http://shop.example.com/", "http_only", "", "/", false, true},
+  };
+  CefRefPtr<CefCookieManager> manager = CefCookieManager::CreateManager("", false, nullptr);
+  for (const SetCase& c : kCookies) {
+    CefCookie cookie;
+    CefString(&cookie.name) = c.name;
+    CefString(&cookie.value) = "1";
+    CefString(&cookie.domain) = c.domain;
+    CefString(&cookie.path) = c.path;
+    cookie.secure = c.secure;
+    cookie.httponly = c.httponly;
+    ASSERT_TRUE(manager->SetCookie(c.url, cookie, nullptr)) << c.name;
+  }
+
+  struct VisitCase {
+    const char* url;
+    bool include_http_only;
+    std::vector<std::string> expected;
+  };
+  const VisitCase kVisits[] = {
+      {"http://shop.example.com/", true, {"host_only", "http_only"}},
+      {"http://SHOP.Example.com:80/orders/7?x#y", true, {"domain", "host_only", "http_only"}},
+      {"http://shop.example.com/a/../orders", true, {"domain", "host_only", "http_only"}},  // read as a browser does
+      {"http://shop.example.com/orders", false, {"domain", "host_only"}},
+      {"https://shop.example.com/", true, {"host_only", "http_only", "secure"}},
+      {"http://example.com/orders", true, {"domain"}},
+      {"http://other.example.com/ordersX", true, {}},
+      {"http://badexample.com/orders", true, {}},
+      {"http://shop.example.com.evil/orders", true, {}},
+  };
+  std::vector<CefRefPtr<SortedNames> > seen;
+  for (const VisitCase& c : kVisits) {
+    seen.push_back(new SortedNames());
+    ASSERT_TRUE(manager->VisitUrlCookies(c.url, c.include_http_only, seen.back())) << c.url;
+  }
+  EXPECT_FALSE(manager->VisitUrlCookies("not a url", true, new SortedNames()));
+  // Work on the IO thread runs in order, so a task posted after the visits sees them done.
+  std::atomic<bool> visited{false};
+  CefPostTask(TID_IO, base::Bind(
+                          +[](std::atomic<bool>* flag) { *flag = true; }, &visited));
+  ASSERT_TRUE(PumpUntil([&] { return visited.load(); }));
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(kVisits[i].expected, seen[i]->names) << kVisits[i].url;
+}
+
 struct InitFailureCase {
   const char* name;
   void (*spoil)(CefSettings* settings);

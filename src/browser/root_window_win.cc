@@ -159,7 +159,8 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
   hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr, nullptr,
                           instance, nullptr);
   CHECK(hwnd_);
-  // Bound after creation: the messages of CreateWindowExW itself go to DefWindowProcW.
+  // Bound after creation, not in WM_NCCREATE: the messages CreateWindowExW itself sends (WM_CREATE,
+  // the first WM_SIZE) need only DefWindowProcW, as the browser a size would move is made below.
   SetWindowUserData(hwnd_, this);
 
   if (!with_menu_) {

@@ -25,7 +25,8 @@ void RegisterTempWindowClass(HINSTANCE instance) {
 TempWindowWin::TempWindowWin() : hwnd_(nullptr) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterTempWindowClass(instance);
-  // Never shown: no WS_VISIBLE, and nothing calls ShowWindow on it.
+  // Top-level rather than message-only: the popup's browser window is made as a real child here
+  // and moved into its frame as it is. Never shown: no WS_VISIBLE, and nothing calls ShowWindow.
   hwnd_ = CreateWindowExW(0, kWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1, 1, nullptr,
                           nullptr, instance, nullptr);
   CHECK(hwnd_);

@@ -23,6 +23,7 @@ TEST(UiMessageLoopTest, ProcessWideRecordFollowsTheInstanceLife) {
 class UiMessageLoopRuntimeTest : public RuntimeFixture {};
 
 TEST_F(UiMessageLoopRuntimeTest, RunReturnsZeroAfterQuit) {
+  // Unretained: the fixture's loop outlives the Run() that the posted Quit ends.
   loop().PostCallback(base::Bind(&UiMessageLoop::Quit, base::Unretained(&loop())));
   EXPECT_EQ(loop().Run(), 0);
 }
@@ -33,6 +34,7 @@ TEST_F(UiMessageLoopRuntimeTest, IsUiThreadOnlyOnTheMainThread) {
   CefPostTask(TID_IO, base::Bind(
                           +[](UiMessageLoop* ui_loop, bool* answer) {
                             *answer = ui_loop->IsUiThread();
+                            // Unretained: Run() below returns only through this Quit.
                             ui_loop->PostCallback(base::Bind(&UiMessageLoop::Quit, base::Unretained(ui_loop)));
                           },
                           &loop(), &io_answer));
@@ -64,6 +66,7 @@ TEST_F(UiMessageLoopRuntimeTest, CallbackPostedFromIoThreadRunsOnUiThreadWithArg
     CefPostTask(TID_IO, base::Bind(
                             +[](UiMessageLoop* ui_loop, CefRefPtr<Probe> counted, DWORD* thread, bool* alive) {
                               ui_loop->PostCallback(base::Bind(&Probe::Record, counted, thread, alive));
+                              // Unretained: Run() below returns only through this Quit.
                               ui_loop->PostCallback(base::Bind(&UiMessageLoop::Quit, base::Unretained(ui_loop)));
                             },
                             &loop(), probe, &ran_on, &alive_when_run));
@@ -78,6 +81,7 @@ TEST_F(UiMessageLoopRuntimeTest, IdleLoopUsesNoProcessorTime) {
   // The loop waits one second with nothing to do; idleness is the point, so the wait is fixed.
   std::thread quitter([this] {
     Sleep(1000);
+    // Unretained: the loop outlives the thread, joined after Run() returns.
     loop().PostCallback(base::Bind(&UiMessageLoop::Quit, base::Unretained(&loop())));
   });
   FILETIME created, exited, kernel_before, user_before, kernel_after, user_after;

@@ -9,8 +9,8 @@
 #include "libcef/browser/external_protocol.h"
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/request_impl.h"
+#include "libcef/common/base64.h"
 #include "libcef/common/utf_conversion.h"
-#include "libcef/engine/page_frame.h"
 #include "libcef/net/net_error_names.h"
 #include "libcef/net/url.h"
 #include "libcef/process/runtime_observer.h"
@@ -92,7 +92,7 @@ void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& u
     return;
   // Shown as a data: page of that markup, reported under |url|'s name.
   markup_url_ = url;
-  markup_data_url_ = "data:text/html;charset=utf-8;base64," + engine::EncodeBase64(ToUtf8(html));
+  markup_data_url_ = "data:text/html;charset=utf-8;base64," + EncodeBase64(ToUtf8(html));
   next_load_kind_ = LoadKind::kNormal;
   page_->Navigate(markup_data_url_);
 }

@@ -13,8 +13,7 @@ class BrowserRuntime {
 
   // Call from CefShutdown after the runtime threads have stopped (their
   // queued tasks released). Fatal checks that every browser has closed and
-  // that the runtime holds no client, handler or request context any more;
-  // forgets the in-memory cookies.
+  // that the runtime holds no client, handler or request context any more.
   static void Shutdown();
 };
 

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "libcef/net/url_parser.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/net/url.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
@@ -13,6 +14,15 @@ namespace {
 
 bool PostToIo(std::function<void()> work) {
   return ThreadRegistry::Get().Post(TID_IO, new FunctionTask(std::move(work)), 0);
+}
+
+// The URL as the store reads it (canonical, UTF-8); false when it is not an absolute URL.
+bool CanonicalUrl(const CefString& url, std::string* spec) {
+  const net::Url parsed = net::Url::Parse(url.ToWString());
+  if (!parsed.is_valid())
+    return false;
+  *spec = ToUtf8(parsed.CanonicalWithFragment());
+  return true;
 }
 
 }  // namespace
@@ -62,20 +72,19 @@ bool CookieManagerImpl::VisitAllCookies(CefRefPtr<CefCookieVisitor> visitor) {
 bool CookieManagerImpl::VisitUrlCookies(const CefString& url,
                                         bool includeHttpOnly,
                                         CefRefPtr<CefCookieVisitor> visitor) {
-  ParsedUrl parsed;
-  if (!ParseUrl(url.ToString(), &parsed))
+  std::string spec;
+  if (!CanonicalUrl(url, &spec))
     return false;
-  return Visit(parsed.spec, includeHttpOnly, visitor);
+  return Visit(spec, includeHttpOnly, visitor);
 }
 
 bool CookieManagerImpl::SetCookie(const CefString& url,
                                   const CefCookie& cookie,
                                   CefRefPtr<CefSetCookieCallback> callback) {
-  ParsedUrl parsed;
-  if (!ParseUrl(url.ToString(), &parsed))
+  std::string spec;
+  if (!CanonicalUrl(url, &spec))
     return false;
   scoped_refptr<CookieStore> store = store_;
-  std::string spec = parsed.spec;
   CefCookie copy(cookie);
   return PostToIo([store, spec, copy, callback]() {
     bool success = store->SetCookie(spec, copy);
@@ -88,12 +97,8 @@ bool CookieManagerImpl::DeleteCookies(const CefString& url,
                                       const CefString& cookie_name,
                                       CefRefPtr<CefDeleteCookiesCallback> callback) {
   std::string spec;
-  if (!url.empty()) {
-    ParsedUrl parsed;
-    if (!ParseUrl(url.ToString(), &parsed))
-      return false;
-    spec = parsed.spec;
-  }
+  if (!url.empty() && !CanonicalUrl(url, &spec))
+    return false;
   scoped_refptr<CookieStore> store = store_;
   std::string name = cookie_name.ToString();
   return PostToIo([store, spec, name, callback]() {

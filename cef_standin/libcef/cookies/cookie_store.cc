@@ -7,7 +7,7 @@
 #include "libcef/cookies/cookie_file.h"
 #include "libcef/engine/engine_cookies.h"
 #include "libcef/engine/engine_host.h"
-#include "libcef/net/url_parser.h"
+#include "libcef/net/url.h"
 
 namespace cef_standin {
 
@@ -173,9 +173,9 @@ Json CookieStore::AllCookies() {
 }
 
 bool CookieStore::SetCookie(const std::string& url, const CefCookie& cookie) {
-  ParsedUrl parsed;
-  if (!ParseUrl(url, &parsed) || parsed.host.empty() || CefString(&cookie.name).empty() ||
-      !SchemeKeepsCookies(parsed.scheme))
+  const net::Url parsed = net::Url::Parse(ToUtf16(url));
+  if (!parsed.is_valid() || parsed.host().empty() || CefString(&cookie.name).empty() ||
+      !SchemeKeepsCookies(ToUtf8(parsed.scheme())))
     return false;
   engine::EngineHost* host = engine::EngineHost::Current();
   const std::string context = ContextId();

@@ -5,10 +5,9 @@
 namespace cef_standin {
 namespace engine {
 
-const char kContextMenuBinding[] = "cefStandinContextMenu";
-
 // Listens on the window, after the page's own listeners have had the event.
-const char kContextMenuWatcher[] =
+const PageScript kContextMenuWatcher = {
+    "cefStandinContextMenu",
     "(() => {"
     " const textTypes = /^(text|search|url|tel|email|password|number|date|datetime-local|month|week|time)$/;"
     " const isField = (t) => t.tagName === 'TEXTAREA' || (t.tagName === 'INPUT' && textTypes.test(t.type));"
@@ -28,7 +27,7 @@ const char kContextMenuWatcher[] =
     "     image: image ? (image.currentSrc || image.src) : '', selection: selectionIn(t), editable,"
     "     canUndo: editable && enabled('undo'), canRedo: editable && enabled('redo')}));"
     " });"
-    "})();";
+    "})();"};
 
 const char kSelectionScript[] =
     "(() => { const t = document.activeElement;"

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "libcef/engine/page_script.h"
+
 namespace cef_standin {
 namespace engine {
 
@@ -28,9 +30,8 @@ struct ContextMenuTarget {
   static bool Parse(const std::string& report, ContextMenuTarget* target);
 };
 
-// The binding and the script that reports through it, installed in every document.
-extern const char kContextMenuBinding[];
-extern const char kContextMenuWatcher[];
+// The script that reports the event, installed in every document, and its binding.
+extern const PageScript kContextMenuWatcher;
 
 // A script that raises the page's `contextmenu` event at (x, y) of the top document, or at the
 // focused element when x is negative (the menu key), as a person's click would.

@@ -1,7 +1,8 @@
 #include "libcef/engine/engine_cookies.h"
 
 #include "include/internal/cef_time.h"
-#include "libcef/net/url_parser.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/net/url.h"
 
 namespace cef_standin {
 namespace engine {
@@ -100,15 +101,15 @@ Json EngineCookies::FromCefCookie(const std::string& url, const CefCookie& cooki
 }
 
 bool EngineCookies::MatchesUrl(const Json& cookie, const std::string& url, bool include_http_only) {
-  ParsedUrl parsed;
-  if (!ParseUrl(url, &parsed))
+  const net::Url parsed = net::Url::Parse(ToUtf16(url));
+  if (!parsed.is_valid())
     return false;
   if (!include_http_only && cookie.value("httpOnly", false))
     return false;
-  if (cookie.value("secure", false) && parsed.scheme != "https")
+  if (cookie.value("secure", false) && parsed.scheme() != L"https")
     return false;
-  return DomainMatches(parsed.host, cookie.value("domain", std::string())) &&
-         PathMatches(parsed.path, cookie.value("path", std::string()));
+  return DomainMatches(ToUtf8(parsed.host()), cookie.value("domain", std::string())) &&
+         PathMatches(ToUtf8(parsed.path()), cookie.value("path", std::string()));
 }
 
 bool EngineCookies::SameCookie(const Json& a, const Json& b) {

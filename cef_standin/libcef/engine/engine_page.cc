@@ -7,6 +7,7 @@
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/page_script.h"
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
 
@@ -19,8 +20,8 @@ namespace {
 // through the binding below. Installed before any script of the page runs;
 // a document that reuses the window (see the regions watcher) is watched from
 // its DOMContentLoaded.
-const char kTitleBinding[] = "cefStandinTitle";
-const char kTitleWatcher[] =
+const PageScript kTitleWatcher = {
+    "cefStandinTitle",
     "(() => { let last = null, watched = null;"
     " const report = () => { const t = document.title;"
     "   if (t !== last && document.querySelector('title')) { last = t; window.cefStandinTitle(t); } };"
@@ -28,7 +29,7 @@ const char kTitleWatcher[] =
     "   new MutationObserver(report).observe(document, {subtree: true, childList: true, characterData: true});"
     "   report(); };"
     " watch(); addEventListener('DOMContentLoaded', watch);"
-    "})();";
+    "})();"};
 
 // The position a page is given once its location request was allowed (Shanghai).
 constexpr double kLatitude = 31.2304;
@@ -178,16 +179,11 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Inspector.enable", Json::object()},
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Network.enable", Json::object()},  // the main document's status and failure
-      {"Runtime.addBinding", Json{{"name", kTitleBinding}}},
-      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", kTitleWatcher}}},
-      {"Runtime.addBinding", Json{{"name", std::string(kContextMenuBinding)}}},
-      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", std::string(kContextMenuWatcher)}}},
-      {"Runtime.addBinding", Json{{"name", PageWatchers::kRegionsBinding}}},
-      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kRegionsWatcher}}},
-      {"Runtime.addBinding", Json{{"name", PageWatchers::kLocationBinding}}},
-      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", PageWatchers::kLocationGate}}},
-      {"Runtime.addBinding", Json{{"name", QueryBridge::kBinding}}},
-      {"Page.addScriptToEvaluateOnNewDocument", Json{{"source", QueryBridge::kRendererSide}}},
+  };
+  for (const PageScript* script : {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher,
+                                   &PageWatchers::kLocationGate, &QueryBridge::kRendererSide})
+    script->AddSetUp(&setup_);
+  const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
       {"Input.setInterceptDrags", Json{{"enabled", true}}},
       {"Emulation.setGeolocationOverride",
@@ -210,6 +206,7 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Page.startScreencast",
        Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}}},
   };
+  setup_.insert(setup_.end(), settings.begin(), settings.end());
   Resize(width, height);
 }
 
@@ -829,11 +826,11 @@ void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
 void EnginePage::OnBindingCalled(const Json& params) {
   const std::string name = params.value("name", std::string());
   const std::string payload = params.value("payload", std::string());
-  if (name == kTitleBinding) {
+  if (name == kTitleWatcher.binding) {
     Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
-  } else if (name == PageWatchers::kRegionsBinding) {
+  } else if (name == PageWatchers::kRegionsWatcher.binding) {
     Emit(PageAction(PageEvent::Kind::kRegions, payload));
-  } else if (name == PageWatchers::kLocationBinding) {
+  } else if (name == PageWatchers::kLocationGate.binding) {
     const Json request = Json::parse(payload, nullptr, false);
     // The page can call the binding itself: anything but the gate's own shape is dropped.
     if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
@@ -841,9 +838,9 @@ void EnginePage::OnBindingCalled(const Json& params) {
       return;
     Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
                     request["url"].get<std::string>()));
-  } else if (name == kContextMenuBinding) {
+  } else if (name == kContextMenuWatcher.binding) {
     Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
-  } else if (name == QueryBridge::kBinding) {
+  } else if (name == QueryBridge::kRendererSide.binding) {
     PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
     query.status = params.value("executionContextId", 0);
     Emit(query);

@@ -22,10 +22,6 @@ struct PageFrame {
   static std::shared_ptr<const PageFrame> Decode(const std::string& base64_image);
 };
 
-// Standard base64 (padding optional); false on any other character.
-bool DecodeBase64(const std::string& text, std::string* bytes);
-std::string EncodeBase64(const std::string& bytes);
-
 }  // namespace engine
 }  // namespace cef_standin
 

@@ -3,15 +3,14 @@
 namespace cef_standin {
 namespace engine {
 
-const char* const PageWatchers::kRegionsBinding = "cefStandinRegions";
-
 // app-region is not inherited, so each element is looked at; a burst of
 // changes costs one look, at most every 100 ms, and the last state is what
 // is reported. A window a page opened keeps its script context when its
 // first document replaces the initial empty one (same origin): scripts for
 // new documents do not run again, so each document is watched from its
 // DOMContentLoaded, which reaches the window's listeners.
-const char* const PageWatchers::kRegionsWatcher =
+const PageScript PageWatchers::kRegionsWatcher = {
+    "cefStandinRegions",
     "(() => { let last = null, timer = 0;"
     " const report = () => { timer = 0; const regions = [];"
     "   for (const el of document.querySelectorAll('*')) {"
@@ -32,11 +31,10 @@ const char* const PageWatchers::kRegionsWatcher =
     " addEventListener('resize', soon); addEventListener('scroll', soon, true);"
     " addEventListener('transitionend', soon, true); addEventListener('animationend', soon, true);"
     " addEventListener('DOMContentLoaded', watch); if (document.readyState !== 'loading') watch();"
-    "})();";
+    "})();"};
 
-const char* const PageWatchers::kLocationBinding = "cefStandinLocation";
-
-const char* const PageWatchers::kLocationGate =
+const PageScript PageWatchers::kLocationGate = {
+    "cefStandinLocation",
     "(() => { const geo = navigator.geolocation; if (!geo) return;"
     " const get = geo.getCurrentPosition.bind(geo), watch = geo.watchPosition.bind(geo),"
     "       clear = geo.clearWatch.bind(geo);"
@@ -51,7 +49,7 @@ const char* const PageWatchers::kLocationGate =
     "   watches.set(mine, null); return mine; };"
     " geo.clearWatch = function(mine) { const engine = watches.get(mine); watches.delete(mine);"
     "   if (engine !== null && engine !== undefined) clear(engine); };"
-    "})();";
+    "})();"};
 
 std::string PageWatchers::LocationGo(const std::string& request_id) {
   return "window.cefStandinLocationGo && window.cefStandinLocationGo(" + request_id + ")";

@@ -9,19 +9,19 @@
 
 #include <string>
 
+#include "libcef/engine/page_script.h"
+
 namespace cef_standin {
 namespace engine {
 
 struct PageWatchers {
   // Payload: JSON [[x, y, width, height, 1 drag | 0 no-drag], ...] in
   // document order, in the viewport's pixels; sent after load and after a
-  // change (at most every kRegionIntervalMs), never twice the same.
-  static const char* const kRegionsBinding;
-  static const char* const kRegionsWatcher;
+  // change (at most every 100 ms), never twice the same.
+  static const PageScript kRegionsWatcher;
   // Payload: JSON {"id": n, "url": location}; the runtime lets request n
   // go on with LocationGo(n).
-  static const char* const kLocationBinding;
-  static const char* const kLocationGate;
+  static const PageScript kLocationGate;
   static std::string LocationGo(const std::string& request_id);
 };
 

@@ -3,13 +3,12 @@
 namespace cef_standin {
 namespace engine {
 
-const char* const QueryBridge::kBinding = "cefStandinQuery";
-
 // The binding is taken off the window before any script of the page runs, so
 // only this script can send. Wrong arguments throw, as the renderer's router
 // does; a callback that throws does not keep the other answers from their
 // callbacks (its exception is rethrown on its own).
-const char* const QueryBridge::kRendererSide =
+const PageScript QueryBridge::kRendererSide = {
+    "cefStandinQuery",
     "(() => { const send = window.cefStandinQuery; if (typeof send !== 'function') return;"
     " try { delete window.cefStandinQuery; } catch (e) {}"
     " const pending = new Map(); let next = 0;"
@@ -39,7 +38,7 @@ const char* const QueryBridge::kRendererSide =
     " for (const [name, value] of [['cefQuery', query], ['cefQueryCancel', cancel],"
     "                              ['cefStandinQueryAnswer', answer]])"
     "   Object.defineProperty(window, name, {value: value});"
-    "})();";
+    "})();"};
 
 std::string QueryBridge::AnswerScript(const Json& answers) {
   return "window.cefStandinQueryAnswer && window.cefStandinQueryAnswer(" +

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libcef/engine/json.h"
+#include "libcef/engine/page_script.h"
 
 namespace cef_standin {
 namespace engine {
@@ -16,8 +17,7 @@ namespace engine {
 struct QueryBridge {
   // Payload: JSON {"query": id, "request": text, "persistent": bool} or
   // {"cancel": id}; the binding's execution context is the query's context.
-  static const char* const kBinding;
-  static const char* const kRendererSide;
+  static const PageScript kRendererSide;
   // Delivers |answers|, a JSON array of [id, true, response] and
   // [id, false, error_code, error_message], to the context's callbacks.
   static std::string AnswerScript(const Json& answers);

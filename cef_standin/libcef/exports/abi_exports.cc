@@ -8,8 +8,7 @@
 #include "libcef/common/values_impl.h"
 #include "libcef/cookies/cookie_manager_impl.h"
 #include "libcef/cookies/request_context_impl.h"
-#include "libcef/net/url_parser.h"
-#include "libcef/net/url_parts_filler.h"
+#include "libcef/net/url_parts.h"
 #include "libcef/process/runtime_context.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/threads/task_runner_impl.h"
@@ -27,10 +26,6 @@ T* PassRef(CefRefPtr<T> object) {
   if (raw)
     raw->AddRef();
   return raw;
-}
-
-void SetString(const std::string& utf8, cef_string_t* target) {
-  CefString(target).FromString(utf8);
 }
 
 }  // namespace
@@ -197,33 +192,15 @@ CEF_STANDIN_ABI CefProcessMessage* cef_standin_process_message_create(const cef_
 
 CEF_STANDIN_ABI int cef_standin_parse_url(const cef_string_t* url, cef_urlparts_t* parts) {
   // Parsed as a browser does: default ports dropped, dot segments resolved.
-  return url && parts && cef_standin::UrlPartsFiller::Fill(std::wstring(url->str ? url->str : L"", url->length), parts)
-             ? 1
-             : 0;
+  return url && parts && cef_standin::UrlParts::Fill(std::wstring(url->str ? url->str : L"", url->length), parts) ? 1
+                                                                                                                  : 0;
 }
 
 CEF_STANDIN_ABI int cef_standin_create_url(const cef_urlparts_t* parts, cef_string_t* url) {
-  if (!parts || !url)
+  std::wstring created;
+  if (!parts || !url || !cef_standin::UrlParts::Create(*parts, &created))
     return 0;
-  std::string spec = CefString(&parts->spec).ToString();
-  cef_standin::ParsedUrl parsed;
-  if (!spec.empty()) {
-    if (!cef_standin::ParseUrl(spec, &parsed))
-      return 0;
-    SetString(parsed.spec, url);
-    return 1;
-  }
-  parsed.scheme = CefString(&parts->scheme).ToString();
-  parsed.username = CefString(&parts->username).ToString();
-  parsed.password = CefString(&parts->password).ToString();
-  parsed.host = CefString(&parts->host).ToString();
-  parsed.port = CefString(&parts->port).ToString();
-  parsed.path = CefString(&parts->path).ToString();
-  parsed.query = CefString(&parts->query).ToString();
-  std::string built;
-  if (!cef_standin::BuildUrl(parsed, &built) || !cef_standin::ParseUrl(built, &parsed))
-    return 0;
-  SetString(parsed.spec, url);
+  CefString(url).FromWString(created);
   return 1;
 }
 

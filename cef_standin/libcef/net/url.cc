@@ -10,11 +10,6 @@ namespace net {
 
 namespace {
 
-bool IsSpecialScheme(const std::wstring& scheme) {
-  return scheme == L"http" || scheme == L"https" || scheme == L"ftp" || scheme == L"ws" || scheme == L"wss" ||
-         scheme == L"file";
-}
-
 int DefaultPort(const std::wstring& scheme) {
   if (scheme == L"http" || scheme == L"ws")
     return 80;
@@ -89,6 +84,11 @@ std::wstring RemoveDotSegments(const std::wstring& path) {
 }
 
 }  // namespace
+
+bool Url::IsSpecialScheme(const std::wstring& scheme) {
+  return scheme == L"http" || scheme == L"https" || scheme == L"ftp" || scheme == L"ws" || scheme == L"wss" ||
+         scheme == L"file";
+}
 
 Url Url::Parse(const std::wstring& text) {
   Url url;

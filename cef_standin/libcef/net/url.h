@@ -23,6 +23,10 @@ class Url {
   // |reference| read relative to |base| (a Location header, a link).
   static Url Resolve(const Url& base, const std::wstring& reference);
 
+  // http, https, ftp, ws, wss and file (lower case): URLs with an authority
+  // and a path whatever is written, and a host for all but file.
+  static bool IsSpecialScheme(const std::wstring& scheme);
+
   bool is_valid() const { return valid_; }
   // "//" after the scheme: the URL has an authority and a path.
   bool is_hierarchical() const { return hierarchical_; }

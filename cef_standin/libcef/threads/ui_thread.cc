@@ -45,9 +45,12 @@ bool UiThread::Start() {
   HINSTANCE instance = ThisModule();
   if (!RegisterWindowClass(instance, &UiThread::WindowProc))
     return false;
+  // Message-only: it exists to receive the wake message and the delay timer on this thread, so that
+  // any loop that pumps this thread's messages (the host's own, a modal one) runs the tasks.
   window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   if (!window_)
     return false;
+  // Bound after creation: the wake message and the timer come only once accepting_ is set below.
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   std::lock_guard<std::mutex> lock(mutex_);
   accepting_ = true;

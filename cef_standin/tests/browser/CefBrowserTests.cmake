@@ -1,11 +1,7 @@
 # Tests of the browser runtime: the network pieces on their own
 # (cef_standin_browser_net_tests) and browsers through real windows and the
-# message loop (cef_standin_browser_tests). Called at the end of the
-# top-level directory, like cef_standin_add_tests.
+# message loop (cef_standin_browser_tests).
 function(cef_standin_add_browser_tests)
-  if(NOT COMMAND add_wine_gtest)
-    return()
-  endif()
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(root ${dir}/../..)
 
@@ -18,6 +14,7 @@ function(cef_standin_add_browser_tests)
 
   # The network pieces compiled for the test alone (no libcef.dll needed).
   add_library(cef_standin_net_for_tests STATIC
+    ${root}/libcef/common/base64.cc
     ${root}/libcef/common/string_util.cc
     ${root}/libcef/common/utf_conversion.cc
     ${root}/libcef/cookies/cookie_file.cc
@@ -29,6 +26,7 @@ function(cef_standin_add_browser_tests)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests
     SOURCES
+      ${dir}/base64_test.cc
       ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
       ${dir}/url_test.cc
