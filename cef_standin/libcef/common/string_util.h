@@ -15,6 +15,9 @@ std::wstring AsciiLower(std::wstring text);
 // |text| without the leading and trailing characters found in |blanks|.
 std::string TrimAny(const std::string& text, const char* blanks);
 
+// 0 to 15 for a hexadecimal digit (either case), -1 for anything else.
+int HexDigitValue(char c);
+
 // Each %XX replaced by its byte; a '%' not followed by two hex digits stays as it is.
 std::string PercentDecode(const std::string& text);
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "libcef/common/string_util.h"
+
 namespace cef_standin {
 namespace net {
 
@@ -30,16 +32,6 @@ std::string Escape(const std::string& text) {
   return escaped;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 bool Unescape(const std::string& text, std::string* output) {
   output->clear();
   for (size_t i = 0; i < text.size(); ++i) {
@@ -49,8 +41,8 @@ bool Unescape(const std::string& text, std::string* output) {
     }
     if (i + 2 >= text.size())
       return false;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = HexDigitValue(text[i + 1]);
+    const int low = HexDigitValue(text[i + 2]);
     if (high < 0 || low < 0)
       return false;
     output->push_back(static_cast<char>(high * 16 + low));
