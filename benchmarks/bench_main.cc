@@ -1,9 +1,8 @@
 // Prints each speed and memory figure of the client beside its floor, measured in the same run
 // under the same Wine. The floors: a bare program on this runtime (one frame, one browser, no
-// shell logic) for first paint and idleness, the runtime's own popup window for a bare browser's
-// page in the same process for popups,
-// a raw PostMessage round trip for the UI-thread hop, and the program's own memory after its
-// first loads for the memory after many.
+// shell logic) for first paint and idleness; for popups, the runtime's own popup window for a
+// bare browser's page in the same process; a raw PostMessage round trip for the UI-thread hop;
+// and the program's own memory after its first loads for the memory after many.
 #include <windows.h>
 
 #include <atomic>
