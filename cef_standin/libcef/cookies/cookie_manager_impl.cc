@@ -17,11 +17,11 @@ bool PostToIo(std::function<void()> work) {
 }
 
 // The URL as the store reads it (canonical, UTF-8); false when it is not an absolute URL.
-bool CanonicalUrl(const CefString& url, std::string* spec) {
+bool CanonicalUrl(const CefString& url, std::string* canonical) {
   const net::Url parsed = net::Url::Parse(url.ToWString());
   if (!parsed.is_valid())
     return false;
-  *spec = ToUtf8(parsed.CanonicalWithFragment());
+  *canonical = ToUtf8(parsed.CanonicalWithFragment());
   return true;
 }
 

@@ -192,9 +192,10 @@ bool CookieStore::SetCookie(const std::string& url, const CefCookie& cookie) {
 
 void CookieStore::Visit(const std::string& url, bool include_http_only, const Visitor& visit) {
   const Json all = AllCookies();
+  const EngineCookies::UrlMatcher matcher(url);
   Json matching = Json::array();
   for (const Json& cookie : all) {
-    if (url.empty() || EngineCookies::MatchesUrl(cookie, url, include_http_only))
+    if (url.empty() || matcher.Carries(cookie, include_http_only))
       matching.push_back(cookie);
   }
   Json deleted = Json::array();
@@ -222,11 +223,12 @@ void CookieStore::Visit(const std::string& url, bool include_http_only, const Vi
 
 int CookieStore::Delete(const std::string& url, const std::string& name) {
   const Json all = AllCookies();
+  const EngineCookies::UrlMatcher matcher(url);
   Json kept = Json::array();
   int deleted = 0;
   for (const Json& cookie : all) {
-    const bool match = (url.empty() || EngineCookies::MatchesUrl(cookie, url, true)) &&
-                       (name.empty() || cookie.value("name", std::string()) == name);
+    const bool match =
+        (url.empty() || matcher.Carries(cookie, true)) && (name.empty() || cookie.value("name", std::string()) == name);
     if (match)
       ++deleted;
     else

@@ -100,16 +100,23 @@ Json EngineCookies::FromCefCookie(const std::string& url, const CefCookie& cooki
   return param;
 }
 
-bool EngineCookies::MatchesUrl(const Json& cookie, const std::string& url, bool include_http_only) {
+EngineCookies::UrlMatcher::UrlMatcher(const std::string& url) {
   const net::Url parsed = net::Url::Parse(ToUtf16(url));
-  if (!parsed.is_valid())
+  valid_ = parsed.is_valid();
+  secure_ = parsed.scheme() == L"https";
+  host_ = ToUtf8(parsed.host());
+  path_ = ToUtf8(parsed.path());
+}
+
+bool EngineCookies::UrlMatcher::Carries(const Json& cookie, bool include_http_only) const {
+  if (!valid_)
     return false;
   if (!include_http_only && cookie.value("httpOnly", false))
     return false;
-  if (cookie.value("secure", false) && parsed.scheme() != L"https")
+  if (cookie.value("secure", false) && !secure_)
     return false;
-  return DomainMatches(ToUtf8(parsed.host()), cookie.value("domain", std::string())) &&
-         PathMatches(ToUtf8(parsed.path()), cookie.value("path", std::string()));
+  return DomainMatches(host_, cookie.value("domain", std::string())) &&
+         PathMatches(path_, cookie.value("path", std::string()));
 }
 
 bool EngineCookies::SameCookie(const Json& a, const Json& b) {

@@ -22,8 +22,18 @@ class EngineCookies {
   static Json FromStored(const net::Cookie& cookie);
   // A CookieParam for CefCookieManager::SetCookie(|url|, |cookie|).
   static Json FromCefCookie(const std::string& url, const CefCookie& cookie);
-  // Whether a request to |url| (canonical) carries |cookie|.
-  static bool MatchesUrl(const Json& cookie, const std::string& url, bool include_http_only);
+  // Which cookies a request to one URL carries; the URL is read once for all of them.
+  class UrlMatcher {
+   public:
+    explicit UrlMatcher(const std::string& url);
+    bool Carries(const Json& cookie, bool include_http_only) const;
+
+   private:
+    bool valid_ = false;
+    bool secure_ = false;
+    std::string host_;
+    std::string path_;
+  };
   static bool SameCookie(const Json& a, const Json& b);
 };
 

@@ -16,7 +16,7 @@ class UrlParts {
   // False (|parts| untouched) when |url| is not an absolute URL.
   static bool Fill(const std::wstring& url, cef_urlparts_t* parts);
 
-  // The canonical URL of |parts|' spec when it has one, else of the parts
+  // The canonical URL of |parts|' full URL when it has one, else of the parts
   // joined; false when that is not an absolute URL (no scheme, or no host
   // for a scheme that needs one).
   static bool Create(const cef_urlparts_t& parts, std::wstring* url);

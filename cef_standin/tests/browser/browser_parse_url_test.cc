@@ -53,8 +53,8 @@ TEST(ParseUrlTest, GivesThePartsOfTrickyUrls) {
   }
 }
 
-// Every URL above back through CefCreateURL: from its spec alone, and from its parts without the
-// spec (which have no fragment), the same canonical URL.
+// Every URL above back through CefCreateURL: from the whole URL alone (the parts' full-URL field), and
+// from its parts without it (which have no fragment), the same canonical URL.
 TEST(CreateUrlTest, GivesBackWhatParseUrlSplit) {
   for (const ParseCase& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -96,14 +96,14 @@ TEST(CreateUrlTest, JoinsPartsAsWrittenOrRefusesThem) {
          CefString(&p->path) = "/C:/x.txt";
        },
        "file:///C:/x.txt"},
-      {"the spec wins over the parts",
+      {"the whole URL wins over the parts",
        [](CefURLParts* p) {
          CefString(&p->spec) = "http://a:80/";
          CefString(&p->scheme) = "https";
          CefString(&p->host) = "b";
        },
        "http://a/"},
-      {"a broken spec, good parts",
+      {"a broken whole URL, good parts",
        [](CefURLParts* p) {
          CefString(&p->spec) = "no scheme";
          CefString(&p->scheme) = "http";
