@@ -84,11 +84,13 @@ void FreeUserFree(Struct* str) {
   std::free(str);
 }
 
-int Utf8ToWide(const char* src, size_t src_len, wchar_t** data, size_t* len, std::wstring* buf) {
-  bool ok = cef_standin::Utf8ToUtf16(src, src_len, buf);
-  *data = buf->empty() ? nullptr : &(*buf)[0];
-  *len = buf->size();
-  return ok ? 1 : 0;
+// UTF-16 is the wide form on Windows: one conversion serves both string types.
+template <typename Struct>
+int Utf8ToWide(const char* src, size_t src_len, Struct* output) {
+  std::wstring buf;
+  const bool ok = cef_standin::Utf8ToUtf16(src, src_len, &buf);
+  const int set = SetString(buf.data(), buf.size(), output, true);
+  return ok && set ? 1 : 0;
 }
 
 }  // namespace
@@ -153,12 +155,7 @@ CEF_EXPORT int cef_string_wide_to_utf8(const wchar_t* src, size_t src_len, cef_s
 }
 
 CEF_EXPORT int cef_string_utf8_to_wide(const char* src, size_t src_len, cef_string_wide_t* output) {
-  std::wstring buf;
-  wchar_t* data;
-  size_t len;
-  int ok = Utf8ToWide(src, src_len, &data, &len, &buf);
-  int set = SetString(data, len, output, true);
-  return ok && set ? 1 : 0;
+  return Utf8ToWide(src, src_len, output);
 }
 
 CEF_EXPORT int cef_string_wide_to_utf16(const wchar_t* src, size_t src_len, cef_string_utf16_t* output) {
@@ -170,12 +167,7 @@ CEF_EXPORT int cef_string_utf16_to_wide(const char16* src, size_t src_len, cef_s
 }
 
 CEF_EXPORT int cef_string_utf8_to_utf16(const char* src, size_t src_len, cef_string_utf16_t* output) {
-  std::wstring buf;
-  wchar_t* data;
-  size_t len;
-  int ok = Utf8ToWide(src, src_len, &data, &len, &buf);
-  int set = SetString(data, len, output, true);
-  return ok && set ? 1 : 0;
+  return Utf8ToWide(src, src_len, output);
 }
 
 CEF_EXPORT int cef_string_utf16_to_utf8(const char16* src, size_t src_len, cef_string_utf8_t* output) {
