@@ -151,6 +151,11 @@ start_shared_engine() {
 stop_environment() {
   if [ -n "${ENGINE_PID:-}" ]; then
     kill "$ENGINE_PID" 2>/dev/null && { wait "$ENGINE_PID" 2>/dev/null || true; }  # ended by a signal
+    # The engine's helper processes outlive it briefly and may still write into its profile.
+    for _ in $(seq 10); do
+      rm -rf "$ENGINE_PROFILE" 2>/dev/null && break
+      sleep 1
+    done
     rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log"
   fi
   ENGINE_PID=

@@ -219,12 +219,32 @@ TEST_F(BrowserInputTest, APreparedMenuCarriesTheAskedTypeFlagsAndTheClientsChang
   client->edit_menu = nullptr;
 }
 
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr))
+    return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+bool EmptyTheClipboard() {
+  if (!OpenClipboard(nullptr))
+    return false;
+  EmptyClipboard();
+  return CloseClipboard() != FALSE;
+}
+
 TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
   server().Route("/menu", Reply::Html(kMenuPage));
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/menu"));
   HWND hwnd = browser->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(EmptyTheClipboard());  // a field offers paste only while the clipboard holds text
   client->run_menu = [](CefRefPtr<CefRunContextMenuCallback> callback) { callback->Cancel(); };
   const std::string page_menu = "100 101 -1 131 132";
   const std::string edit_menu = "110 111 -1 112 113 114 115 -1 116";
@@ -267,27 +287,13 @@ TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
   client->run_menu = nullptr;
 }
 
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr))
-    return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = static_cast<const wchar_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
 TEST_F(BrowserInputTest, TheMenusEditingCommandsWorkInThePageAndThroughTheClipboard) {
   server().Route("/menu", Reply::Html(kMenuPage));
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/menu"));
   HWND hwnd = browser->GetHost()->GetWindowHandle();
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  CloseClipboard();
+  ASSERT_TRUE(EmptyTheClipboard());
   int command = 0;
   client->run_menu = [&command](CefRefPtr<CefRunContextMenuCallback> callback) {
     callback->Continue(command, EVENTFLAG_NONE);

@@ -180,7 +180,10 @@ TEST_F(BrowserLoadTest, CookiesGoThroughTheRequestContextsManager) {
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   Load(frame, client, server().Url("/home"));
-  ASSERT_EQ(1u, server().Requests().size());
+  std::string seen;
+  for (const auto& request : server().Requests())
+    seen += request.method + " " + request.target + " [" + request.Header("Cookie") + "] ";
+  ASSERT_EQ(1u, server().Requests().size()) << seen;
   bool found = true;
   server().Requests()[0].Header("Cookie", &found);
   EXPECT_FALSE(found);
