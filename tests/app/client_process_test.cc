@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,7 +25,9 @@ namespace page = cef_standin::browser_test;
 using test_support::ChildProcess;
 
 // Ends with the test, restoring the test run's shared engine: what starts meanwhile starts an
-// engine of its own.
+// engine of its own. A program that is killed runs with one: Wine's server may keep a killed
+// process's socket open, and a connection to the shared engine that never ends holds up every
+// other program's new pages (the engine waits for each connected client to let them run).
 class WithoutSharedEngine {
  public:
   WithoutSharedEngine() {
@@ -181,7 +184,12 @@ TEST_F(ClientProcessTest, ASessionCookieIsSentAgainAfterARestartOrAKill) {
     folder_ = test_support::MakeTempFolder(L"client");
     {
       ChildProcess client;
-      Start(client);
+      {
+        std::optional<WithoutSharedEngine> own_engine;
+        if (killed)
+          own_engine.emplace();
+        Start(client);
+      }
       LogInAsAPerson();
       if (killed) {
         ASSERT_TRUE(client.Kill());

@@ -83,7 +83,14 @@ ChildProcess::~ChildProcess() {
   if (!process_)
     return;
   if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
-    TerminateProcess(process_, 99);
+    // A test that stopped early closes its program as a person would before killing it: a killed
+    // program's connections may outlive it under Wine and hold up the engine the next test uses.
+    for (HWND window : TopLevelWindowsOf(process_id_)) {
+      if (IsWindowVisible(window))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    if (!PumpUntil([this] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, 10000))
+      TerminateProcess(process_, 99);
     WaitForSingleObject(process_, 5000);
   }
   CloseHandle(process_);
