@@ -15,7 +15,7 @@ export WINEARCH=win64
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
 REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format)
+                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format ccache)
 # The browser engine behind the runtime (Debian's chromium, driven headless).
 ENGINE=/usr/bin/chromium
 
@@ -33,6 +33,13 @@ ensure_packages() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# A compiler cache shared by every checkout on the machine: paths under the checkout are hashed
+# relative to it, so a second clone or worktree reuses what the first one compiled.
+export CCACHE_BASEDIR="$ROOT_DIR"
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 build_preset() {
   cmake --preset "$1" -DSERVICE_HOST="127.0.0.1:$SERVICE_PORT" >/dev/null
