@@ -1,5 +1,5 @@
 // Live counts of the browser runtime's own objects by kind (browsers are
-// counted by core's LiveObjects as "browser").
+// counted by common/live_objects.h's LiveObjects as "browser").
 #ifndef CEF_STANDIN_LIBCEF_BROWSER_BROWSER_OBJECTS_H_
 #define CEF_STANDIN_LIBCEF_BROWSER_BROWSER_OBJECTS_H_
 #pragma once
