@@ -23,6 +23,6 @@ function(cef_standin_add_tests)
       ${dir}/runtime_test.cc
       ${dir}/shipped_runtime_test.cc
       ${dir}/string_test.cc
-    LIBS cef_testing GTest::gtest_main)
+    LIBS cef_testing test_base GTest::gtest_main)
   add_dependencies(cef_standin_tests standin_probe)
 endfunction()

@@ -2,15 +2,13 @@
 
 #include <windows.h>
 
-#include <fstream>
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
 
 namespace cef_standin_test {
 
 std::wstring ProgramDirectory() {
-  wchar_t path[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring directory(path, length);
-  return directory.substr(0, directory.find_last_of(L"\\/") + 1);
+  return test_support::ExecutableFolder();
 }
 
 std::wstring TemporaryFile(const wchar_t* prefix) {
@@ -23,44 +21,29 @@ std::wstring TemporaryFile(const wchar_t* prefix) {
 
 std::vector<std::string> ReadLines(const std::wstring& path) {
   std::vector<std::string> lines;
-  std::ifstream file(path.c_str());
-  std::string line;
-  while (std::getline(file, line))
+  const std::string text = test_support::ReadFileBytes(path);
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();  // read as a text file is
     lines.push_back(line);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
   return lines;
 }
 
 ChildResult RunChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& report_file) {
-  ChildResult result;
-  std::wstring output_path = TemporaryFile(L"out");
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  std::wstring command_line = L"\"" + program + L"\" " + arguments;
+  test_support::Environment environment;
   if (!report_file.empty())
-    SetEnvironmentVariableW(L"CEF_STANDIN_REPORT", report_file.c_str());
-  PROCESS_INFORMATION process = {};
-  result.started = CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process) != FALSE;
-  SetEnvironmentVariableW(L"CEF_STANDIN_REPORT", nullptr);
-  CloseHandle(output);
-  if (result.started) {
-    result.finished = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    if (!result.finished)
-      TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &result.exit_code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  std::ifstream file(output_path.c_str(), std::ios::binary);
-  result.output.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  file.close();
-  DeleteFileW(output_path.c_str());
+    environment.emplace_back(L"CEF_STANDIN_REPORT", report_file);
+  const test_support::ProcessResult run =
+      test_support::RunProcess(program, arguments, environment, 60000, /*capture_output=*/true);
+  ChildResult result;
+  result.started = run.started;
+  result.finished = run.finished;
+  result.exit_code = run.exit_code;
+  result.output = run.output;
   return result;
 }
 

@@ -1,4 +1,5 @@
-// Runs a program of the build as a child process and collects its result.
+// Runs a program of the build as a child process and collects its result: the runtime tests'
+// names for the shared support in tests/support/.
 #ifndef CEF_STANDIN_TESTS_CHILD_PROCESS_H_
 #define CEF_STANDIN_TESTS_CHILD_PROCESS_H_
 

@@ -71,7 +71,8 @@ TEST_F(RuntimeTest, InitializeRecordsWhatTheApplicationAndSettingsGave) {
 
 TEST_F(RuntimeTest, ContextInitializedRunsOnceFromTheLoopOnTheUiThread) {
   EXPECT_EQ(0, app_->context_initialized.load());
-  ASSERT_TRUE(PumpUntil([this] { return app_->context_initialized.load() > 0; }));
+  ASSERT_TRUE(PumpUntil("app_->context_initialized.load() > 0",
+                        [this](Seen& seen) { return seen(app_->context_initialized.load()) > 0; }));
   EXPECT_TRUE(app_->context_initialized_on_ui);
   PumpUntil([] { return false; }, 50);
   EXPECT_EQ(1, app_->context_initialized.load());
@@ -87,7 +88,7 @@ TEST_F(RuntimeTest, CurrentlyOnIsTrueOnlyOnTheNamedThread) {
                                                    (CefCurrentlyOn(TID_FILE) ? 4 : 0);
                                       },
                                       &io_answers)));
-  ASSERT_TRUE(PumpUntil([&] { return io_answers.load() >= 0; }));
+  ASSERT_TRUE(PumpUntil("io_answers.load() >= 0", [&](Seen& seen) { return seen(io_answers.load()) >= 0; }));
   EXPECT_EQ(1, io_answers.load());
   for (cef_thread_id_t other :
        {TID_DB, TID_FILE, TID_FILE_USER_BLOCKING, TID_PROCESS_LAUNCHER, TID_CACHE, TID_RENDERER})
@@ -178,7 +179,8 @@ ULONGLONG ProcessCpuTime100ns() {
 }
 
 TEST_F(RuntimeTest, IdleLoopUsesNoCpu) {
-  PumpUntil([this] { return app_->context_initialized.load() > 0; });
+  PumpUntil("app_->context_initialized.load() > 0",
+            [this](Seen& seen) { return seen(app_->context_initialized.load()) > 0; });
   ULONGLONG before = ProcessCpuTime100ns();
   // Idleness is what is measured, so this waits a fixed second.
   ASSERT_TRUE(CefPostDelayedTask(TID_UI, base::Bind(&QuitLoop), 1000));
@@ -237,7 +239,7 @@ TEST_F(RuntimeTest, CookieManagersAndRequestContexts) {
   auto calls = cef_standin::test::SupportedSchemesCalls();
   ASSERT_EQ(calls_before + 1, calls.size());
   EXPECT_TRUE(calls.back().empty());
-  ASSERT_TRUE(PumpUntil([&] { return done->on_io.load() >= 0; }));
+  ASSERT_TRUE(PumpUntil("done->on_io.load() >= 0", [&](Seen& seen) { return seen(done->on_io.load()) >= 0; }));
   EXPECT_EQ(1, done->on_io.load());
 
   CefRefPtr<CefCookieManager> own = CefCookieManager::CreateManager("cookie", true, nullptr);
@@ -407,7 +409,8 @@ TEST(RuntimeInitTest, SeveralInitializeShutdownCyclesLeaveNothingBehind) {
     CefRefPtr<TestApp> app = new TestApp();
     ASSERT_TRUE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), TestSettings(), app, nullptr));
     EXPECT_TRUE(CefCookieManager::GetGlobalManager(nullptr));
-    EXPECT_TRUE(PumpUntil([&] { return app->context_initialized.load() == 1; }));
+    EXPECT_TRUE(PumpUntil("app->context_initialized.load() == 1",
+                          [&](Seen& seen) { return seen(app->context_initialized.load()) == 1; }));
     CefShutdown();
     EXPECT_FALSE(CefCookieManager::GetGlobalManager(nullptr));
     EXPECT_FALSE(CefRequestContext::GetGlobalContext());

@@ -1,33 +1,23 @@
-// Shared pieces of the runtime tests: an initialised runtime per test and
-// waiting with a deadline while the UI thread pumps messages.
+// Shared pieces of the runtime tests: an initialised runtime per test, and
+// the shared waits.
 #ifndef CEF_STANDIN_TESTS_RUNTIME_TEST_SUPPORT_H_
 #define CEF_STANDIN_TESTS_RUNTIME_TEST_SUPPORT_H_
 
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "cef_standin/test_api.h"
 #include "include/cef_app.h"
+#include "tests/support/wait.h"
 
 namespace cef_standin_test {
 
-// Pumps the UI thread's messages until |condition| holds or |timeout_ms| passed.
-inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000) {
-  ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  while (!condition()) {
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-      return false;
-    DWORD wait = static_cast<DWORD>(deadline - now);
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait < 20 ? wait : 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    CefDoMessageLoopWork();
-  }
-  return true;
-}
+// The shared waits (tests/support/wait.h): each says what it waited for when it times out.
+using test_support::PumpUntil;
+using test_support::Seen;
 
 // The application of the tests: appends a switch, registers "client" and
 // counts OnContextInitialized calls.

@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "byte_reader.h"
+#include "tests/support/byte_reader.h"
 
 namespace {
 

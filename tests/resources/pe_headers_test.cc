@@ -11,7 +11,7 @@
 #include <string>
 
 #include "client_exes.h"
-#include "pe_file.h"
+#include "tests/support/pe_file.h"
 
 namespace {
 

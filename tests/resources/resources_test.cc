@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "byte_reader.h"
 #include "client_exes.h"
 #include "dialog_template.h"
 #include "resource.h"
+#include "tests/support/byte_reader.h"
 
 // The shell refers to resources by these names; the numbers are fixed by what other programs
 // and the window class see.

@@ -38,8 +38,9 @@ std::vector<HWND> LeftoverWindows() {
 void ShellFixture::CloseEveryFrame() {
   for (HWND frame : test_support::Frames())
     PostMessageW(frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([] { return LeftoverWindows().empty() && cef_standin::browser_test::Browsers().empty(); }))
-      << "frames did not close";
+  EXPECT_TRUE(PumpUntil("every frame, dialog and browser to be gone", [](test_support::Seen& seen) {
+    return seen(LeftoverWindows().size() + cef_standin::browser_test::Browsers().size()) == 0;
+  }));
 }
 
 void ShellFixture::TearDown() {
@@ -50,8 +51,9 @@ void ShellFixture::TearDown() {
     // Destroy them, so the runtime sees every browser gone before it shuts down.
     for (HWND hwnd : leftovers)
       DestroyWindow(hwnd);
-    EXPECT_TRUE(PumpUntil([] { return cef_standin::browser_test::Browsers().empty(); }))
-        << "browsers still alive after their frames were destroyed";
+    EXPECT_TRUE(PumpUntil("the browsers to go with their destroyed frames", [](test_support::Seen& seen) {
+      return seen(cef_standin::browser_test::Browsers().size()) == 0;
+    }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(cef_standin::browser_test::LiveCount("held_client"), 0) << "the runtime still holds clients";
     loop_->set_on_quit(nullptr);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "src/app/client_app.h"
 #include "src/browser/app_context_impl.h"
@@ -55,8 +56,21 @@ class ShellFixture : public ::testing::Test {
   // gone: for fixtures that keep a frame open through each test.
   void CloseEveryFrame();
 
-  // Pumps UI messages (and with them the runtime's UI tasks) until the condition holds.
-  static bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 15000) {
+  // Pumps UI messages (and with them the runtime's UI tasks) until the condition holds; a frame's
+  // work gets 15 s. The forms with a description say on a timeout what was waited for and the
+  // last value seen (test_support::PumpUntil).
+  static constexpr DWORD kFrameTimeout = 15000;
+  static ::testing::AssertionResult PumpUntil(std::string_view what,
+                                              const std::function<bool(test_support::Seen&)>& condition,
+                                              DWORD timeout_ms = kFrameTimeout) {
+    return test_support::PumpUntil(what, condition, timeout_ms);
+  }
+  static ::testing::AssertionResult PumpUntil(std::string_view what,
+                                              const std::function<bool()>& condition,
+                                              DWORD timeout_ms = kFrameTimeout) {
+    return test_support::PumpUntil(what, condition, timeout_ms);
+  }
+  static bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = kFrameTimeout) {
     return test_support::PumpUntil(condition, timeout_ms);
   }
 

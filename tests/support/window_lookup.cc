@@ -1,8 +1,40 @@
 #include "tests/support/window_lookup.h"
 
-#include "tests/support/test_support.h"
+#include "tests/support/wait.h"
 
 namespace test_support {
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    std::vector<HWND> windows;
+  } search{process_id, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->process_id)
+          s->windows.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.windows;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  // WM_GETTEXT, unlike GetWindowTextW, also reads controls of other processes.
+  wchar_t text[512] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
+  return text;
+}
+
+std::wstring ClassName(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
 
 std::vector<HWND> WindowsOfClass(const std::wstring& class_name, DWORD process) {
   std::vector<HWND> windows;

@@ -17,6 +17,12 @@ inline constexpr wchar_t kParentWndProcProperty[] = L"CefParentWndProc";
 inline constexpr wchar_t kDraggableRegionProperty[] = L"CefDraggableRegion";
 
 // Top-level windows of `process` with this class name, visible or not.
+// Top-level windows of the given process, visible or not.
+std::vector<HWND> TopLevelWindowsOf(DWORD process_id);
+// A window's text (also a control of another process's) and class name.
+std::wstring WindowText(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+
 std::vector<HWND> WindowsOfClass(const std::wstring& class_name, DWORD process = GetCurrentProcessId());
 // The first visible top-level window of `process` with this class name; null when none.
 HWND VisibleWindowOfClass(const std::wstring& class_name, DWORD process = GetCurrentProcessId());

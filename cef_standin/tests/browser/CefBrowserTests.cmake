@@ -5,12 +5,11 @@ function(cef_standin_add_browser_tests)
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(root ${dir}/../..)
 
-  add_library(cef_standin_browser_test_support STATIC
-    ${dir}/support/local_http_server.cc
-    ${dir}/support/temp_folder.cc)
+  # The local HTTP server, with the support both test suites share (tests/support/).
+  add_library(cef_standin_browser_test_support STATIC ${dir}/support/local_http_server.cc)
   project_warnings(cef_standin_browser_test_support)
   target_include_directories(cef_standin_browser_test_support PUBLIC ${dir} ${root} ${root}/testing/include)
-  target_link_libraries(cef_standin_browser_test_support PUBLIC ws2_32)
+  target_link_libraries(cef_standin_browser_test_support PUBLIC test_base ws2_32)
 
   # The network pieces compiled for the test alone (no libcef.dll needed).
   add_library(cef_standin_net_for_tests STATIC

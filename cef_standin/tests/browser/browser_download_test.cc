@@ -57,11 +57,9 @@ class BrowserDownloadTest : public BrowserTestFixture {
 
   // Loads /page, then navigates to |path| and waits for that navigation.
   CefRefPtr<CefBrowser> DownloadFrom(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& path) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
-                                              CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client->browser();
-    EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
+    CefRefPtr<CefBrowser> browser = CreateLoadedBrowser(frame, client, server().Url("/page"));
+    if (!browser)
+      return nullptr;
     EXPECT_TRUE(api::Navigate(browser->GetIdentifier(), server().Url(path)));
     EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 2, 10000));
     return browser;
@@ -142,7 +140,8 @@ TEST_F(BrowserDownloadTest, NamesFromTheServerAreMadeSafe) {
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
     DownloadFrom(frame, client, "/named");
-    EXPECT_TRUE(PumpUntil([&client] { return client->Count("OnBeforeDownload") == 1; }));
+    EXPECT_TRUE(PumpUntil("OnBeforeDownload calls == 1",
+                          [&client](Seen& seen) { return seen(client->Count("OnBeforeDownload")) == 1; }));
     EXPECT_EQ(c.suggested, SuggestedName(client));
     CloseAllBrowsers();
   }

@@ -74,12 +74,8 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
     client->cancel_drag = c.refuse;
-    ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/drag"),
-                                              CefBrowserSettings(), nullptr));
-    ASSERT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client->browser();
-    frame.set_browser(browser);
-    ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
+    CefRefPtr<CefBrowser> browser = CreateLoadedBrowser(frame, client, server().Url("/drag"));
+    ASSERT_TRUE(browser);
     const HWND window = browser->GetHost()->GetWindowHandle();
     // The engine takes input once it has shown the page.
     ASSERT_TRUE(PumpUntil([window] {
@@ -90,14 +86,16 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
     }));
     // Scripts and input reach the page by different ways: the press waits until the words are selected.
     browser->GetMainFrame()->ExecuteJavaScript("getSelection().selectAllChildren(words); report('selected')", "", 0);
-    ASSERT_TRUE(PumpUntil([&] { return LastTitle(client) == "selected"; }));
+    ASSERT_TRUE(PumpUntil("LastTitle(client) == 'selected'",
+                          [&](Seen& seen) { return seen(LastTitle(client)) == "selected"; }));
 
     // Press, move until the page starts its drag, then carry it to the zone and let go.
     Mouse(window, WM_MOUSEMOVE, 0, c.start);
     Mouse(window, WM_LBUTTONDOWN, MK_LBUTTON, c.start);
     for (int step = 1; step <= 4; ++step)
       Mouse(window, WM_MOUSEMOVE, MK_LBUTTON, POINT{c.start.x + 10 * step, c.start.y + 5 * step});
-    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnDragEnter") == 1; }));
+    ASSERT_TRUE(
+        PumpUntil("OnDragEnter calls == 1", [&client](Seen& seen) { return seen(client->Count("OnDragEnter")) == 1; }));
     for (int step = 1; step <= 3; ++step)
       Mouse(window, WM_MOUSEMOVE, MK_LBUTTON,
             POINT{c.start.x + (kZone.x - c.start.x) * step / 3, c.start.y + (kZone.y - c.start.y) * step / 3});
@@ -109,7 +107,9 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
       return placeholder == std::string::npos ? text : text.replace(placeholder, 4, link_url);
     };
     const std::string heard = "selected " + with_url(c.heard_prefix);
-    ASSERT_TRUE(PumpUntil([&] { return LastTitle(client).compare(0, heard.size(), heard) == 0; })) << LastTitle(client);
+    ASSERT_TRUE(PumpUntil("LastTitle(client).compare(0, heard.size(), heard) == 0", [&](Seen& seen) {
+      return seen(LastTitle(client).compare(0, heard.size(), heard)) == 0;
+    })) << LastTitle(client);
     if (!c.refuse) {
       EXPECT_NE("none", LastTitle(client).substr(heard.size()));
     }
@@ -126,9 +126,10 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
     // The page takes clicks as before: the link still navigates.
     Mouse(window, WM_LBUTTONDOWN, MK_LBUTTON, kLink);
     Mouse(window, WM_LBUTTONUP, 0, kLink);
-    EXPECT_TRUE(PumpUntil([&] { return browser->GetMainFrame()->GetURL().ToString() == link_url; }));
+    EXPECT_TRUE(PumpUntil("browser->GetMainFrame()->GetURL().ToString() == link_url",
+                          [&](Seen& seen) { return seen(browser->GetMainFrame()->GetURL().ToString()) == link_url; }));
     browser->GetHost()->CloseBrowser(true);
-    ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+    ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
   }
 }
 

@@ -45,7 +45,8 @@ class BrowserEngineTest : public BrowserTestFixture {
   CefRefPtr<CefBrowser> Open(const std::string& path, int width = 400, int height = 300) {
     EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_->hwnd(), width, height), client_.get(),
                                               server().Url(path), CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
+    EXPECT_TRUE(
+        PumpUntil("client_->browser() != nullptr", [this](Seen& seen) { return seen(client_->browser()) != nullptr; }));
     frame_->set_browser(client_->browser());
     return client_->browser();
   }
@@ -61,9 +62,10 @@ class BrowserEngineTest : public BrowserTestFixture {
   }
 
   bool WaitForTitle(const std::string& title) {
-    const bool seen = PumpUntil([&] { return Title() == title; }, 15000);
-    EXPECT_EQ(title, Title());
-    return seen;
+    const testing::AssertionResult shown = PumpUntil(
+        "the title " + title, [&](Seen& seen) { return seen(Title()) == title; }, 15000);
+    EXPECT_TRUE(shown);
+    return static_cast<bool>(shown);
   }
 
   HWND BrowserWindow() { return client_->browser()->GetHost()->GetWindowHandle(); }
@@ -167,7 +169,9 @@ TEST_F(BrowserEngineTest, AClickedLinkOfAnotherSchemeGoesToProtocolExecutionAsTh
   ASSERT_TRUE(WaitForTitle("armed"));
   SendMessageW(BrowserWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   SendMessageW(BrowserWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
-  ASSERT_TRUE(PumpUntil([this] { return client_->Count("OnProtocolExecution") == 1; }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      "OnProtocolExecution calls == 1", [this](Seen& seen) { return seen(client_->Count("OnProtocolExecution")) == 1; },
+      15000));
   for (const Event& event : client_->Events()) {
     if (event.name == "OnProtocolExecution") {
       EXPECT_EQ("tencent://message/?uin=1&Site=Mornix", event.detail);
@@ -185,7 +189,8 @@ TEST_F(BrowserEngineTest, ATenMegabytePageLoadsPaintsAndCloses) {
   server().Route("/big", Reply::Html(big));
   Open("/big");
   // Generous deadlines: fetching, handing over and parsing ten megabytes takes seconds here.
-  ASSERT_TRUE(PumpUntil([this] { return Title() == "parsed"; }, 60000)) << Title();
+  ASSERT_TRUE(PumpUntil(
+      "the title 'parsed'", [this](Seen& seen) { return seen(Title()) == "parsed"; }, 60000));
   // The page's own colour reaches the window (not the browser's background, which is white).
   EXPECT_TRUE(PumpUntil(
       [this] {
@@ -200,8 +205,11 @@ TEST_F(BrowserEngineTest, ATenMegabytePageLoadsPaintsAndCloses) {
     fetched += request.path == "/big" ? 1 : 0;
   EXPECT_EQ(1, fetched) << "the page is fetched once, by the runtime";
   PostMessageW(frame_->hwnd(), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([this] { return !frame_->alive(); }, 15000));
-  EXPECT_EQ(1, client_->Count("OnBeforeClose"));
+  EXPECT_TRUE(PumpUntil(
+      "the frame to go", [this] { return !frame_->alive(); }, 15000));
+  // OnBeforeClose is posted once the browser's window is destroyed with its frame.
+  EXPECT_TRUE(
+      PumpUntil("OnBeforeClose once", [this](Seen& seen) { return seen(client_->Count("OnBeforeClose")) == 1; }));
 }
 
 }  // namespace
@@ -314,7 +322,8 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
 
-  EXPECT_TRUE(PumpUntil([&] { return terminated() == 2; }, 15000));
+  EXPECT_TRUE(PumpUntil(
+      "terminated() == 2", [&](Seen& seen) { return seen(terminated()) == 2; }, 15000));
   for (size_t i = 0; i < frames.size(); ++i) {
     frames[i]->set_browser(clients[i]->browser());
     PostMessageW(frames[i]->hwnd(), WM_CLOSE, 0, 0);

@@ -19,13 +19,7 @@ using test_server::Reply;
 class BrowserInputTest : public BrowserTestFixture {
  protected:
   CefRefPtr<CefBrowser> CreateLoaded(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& url) {
-    EXPECT_TRUE(
-        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client->browser();
-    EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
-    frame.set_browser(browser);
-    return browser;
+    return CreateLoadedBrowser(frame, client, url);
   }
 };
 
@@ -148,7 +142,8 @@ TEST_F(BrowserInputTest, TheClientsOwnMenuAnswersThroughTheCallback) {
 // thread, once the menu window is there.
 void ChooseInMenu(std::vector<WPARAM> keys, std::atomic<bool>* done) {
   HWND menu = nullptr;
-  WaitFor([&menu] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr; });
+  WaitFor("(menu = FindWindowW(L'#32768', nullptr)) != nullptr",
+          [&menu](Seen& seen) { return seen((menu = FindWindowW(L"#32768", nullptr))) != nullptr; });
   for (WPARAM key : keys) {
     PostMessageW(menu, WM_KEYDOWN, key, 0);
     PostMessageW(menu, WM_KEYUP, key, 0);
@@ -184,7 +179,8 @@ TEST_F(BrowserInputTest, TheRuntimeShowsARealMenuWhenTheClientDoesNot) {
     POINT point = {10, 10};
     ClientToScreen(hwnd, &point);
     PostMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(point.x, point.y));
-    EXPECT_TRUE(PumpUntil([&client] { return client->Count("OnContextMenuDismissed") == 1; }));
+    EXPECT_TRUE(PumpUntil("OnContextMenuDismissed calls == 1",
+                          [&client](Seen& seen) { return seen(client->Count("OnContextMenuDismissed")) == 1; }));
     chooser.join();
     EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), c.loads_after, 10000));
     EXPECT_EQ(c.events, client->Names({"OnContextMenuCommand", "OnContextMenuDismissed"}));
@@ -198,7 +194,8 @@ TEST_F(BrowserInputTest, AnEmptiedMenuIsNotShown) {
   HWND hwnd = CreateLoaded(frame, client, "about:blank")->GetHost()->GetWindowHandle();
   client->edit_menu = [](CefRefPtr<CefMenuModel> model) { model->Clear(); };
   SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));  // the menu key
-  EXPECT_TRUE(PumpUntil([&client] { return client->Count("OnBeforeContextMenu") == 1; }));
+  EXPECT_TRUE(PumpUntil("OnBeforeContextMenu calls == 1",
+                        [&client](Seen& seen) { return seen(client->Count("OnBeforeContextMenu")) == 1; }));
   EXPECT_EQ(0, client->Count("RunContextMenu"));
   client->edit_menu = nullptr;
 }
@@ -274,7 +271,8 @@ TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
     }
     const int menus = client->Count("OnBeforeContextMenu");
     RightClick(hwnd, c.point);
-    ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+    ASSERT_TRUE(PumpUntil("OnBeforeContextMenu calls == menus + 1",
+                          [&](Seen& seen) { return seen(client->Count("OnBeforeContextMenu")) == menus + 1; }));
     EXPECT_EQ(c.ids + " flags=" + std::to_string(c.flags), LastDetail(client, "OnBeforeContextMenu"));
     EXPECT_EQ(c.target, LastDetail(client, "ContextMenuTarget"));
   }
@@ -282,7 +280,8 @@ TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
   const int menus = client->Count("OnBeforeContextMenu");
   RightClick(hwnd, kQuiet);
   RightClick(hwnd, kPlainSpot);
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforeContextMenu calls == menus + 1",
+                        [&](Seen& seen) { return seen(client->Count("OnBeforeContextMenu")) == menus + 1; }));
   EXPECT_EQ("|||0|0|" + At(kPlainSpot), LastDetail(client, "ContextMenuTarget"));
   client->run_menu = nullptr;
 }
@@ -302,12 +301,14 @@ TEST_F(BrowserInputTest, TheMenusEditingCommandsWorkInThePageAndThroughTheClipbo
     command = id;
     const int chosen = client->Count("OnContextMenuCommand");
     RightClick(hwnd, point);
-    return PumpUntil([&] { return client->Count("OnContextMenuCommand") == chosen + 1; });
+    return PumpUntil("OnContextMenuCommand calls == chosen + 1",
+                     [&](Seen& seen) { return seen(client->Count("OnContextMenuCommand")) == chosen + 1; });
   };
   ASSERT_TRUE(choose(kField, MENU_ID_SELECT_ALL));
   // As a person would, the next click waits until the selection shows (the command and the click
   // reach the page by different ways).
-  ASSERT_TRUE(PumpUntil([&] { return LastDetail(client, "OnTitleChange") == "selected"; }));
+  ASSERT_TRUE(PumpUntil("LastDetail(client, 'OnTitleChange') == 'selected'",
+                        [&](Seen& seen) { return seen(LastDetail(client, "OnTitleChange")) == "selected"; }));
   ASSERT_TRUE(choose(kField, MENU_ID_COPY));
   EXPECT_EQ("||typed text|1|" +
                 std::to_string(CM_EDITFLAG_CAN_SELECT_ALL | CM_EDITFLAG_CAN_COPY | CM_EDITFLAG_CAN_CUT |
@@ -317,12 +318,14 @@ TEST_F(BrowserInputTest, TheMenusEditingCommandsWorkInThePageAndThroughTheClipbo
       << "the whole field was selected, and the clipboard was empty";
   EXPECT_EQ(L"typed text", ClipboardText());
   ASSERT_TRUE(choose(kEmptyField, MENU_ID_PASTE));
-  EXPECT_TRUE(PumpUntil([&] { return LastDetail(client, "OnTitleChange") == "typed text"; }));
+  EXPECT_TRUE(PumpUntil("LastDetail(client, 'OnTitleChange') == 'typed text'",
+                        [&](Seen& seen) { return seen(LastDetail(client, "OnTitleChange")) == "typed text"; }));
   // The menu key opens the menu of the focused field.
   command = 0;
   const int menus = client->Count("OnBeforeContextMenu");
   PostMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeContextMenu") == menus + 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforeContextMenu calls == menus + 1",
+                        [&](Seen& seen) { return seen(client->Count("OnBeforeContextMenu")) == menus + 1; }));
   EXPECT_EQ("110 111 -1 112 113 114 115 -1 116 flags=" + std::to_string(CM_TYPEFLAG_PAGE | CM_TYPEFLAG_EDITABLE),
             LastDetail(client, "OnBeforeContextMenu"));
   client->run_menu = nullptr;

@@ -28,7 +28,8 @@ class BrowserLifecycleTest : public BrowserTestFixture {
     const int created = client->Count("OnAfterCreated");
     EXPECT_TRUE(
         CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([&client, created] { return client->Count("OnAfterCreated") > created; }));
+    EXPECT_TRUE(PumpUntil("OnAfterCreated calls > created",
+                          [&client, created](Seen& seen) { return seen(client->Count("OnAfterCreated")) > created; }));
     frame.set_browser(client->browser());
     return client->browser();
   }
@@ -65,7 +66,8 @@ TEST_F(BrowserLifecycleTest, TheBrowserIsAChildWindowAsTheWindowInfoSays) {
   info.y = 9;
   info.ex_style = WS_EX_CLIENTEDGE;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, client.get(), "", CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
+  ASSERT_TRUE(
+      PumpUntil("client->browser() != nullptr", [&client](Seen& seen) { return seen(client->browser()) != nullptr; }));
   CefRefPtr<CefBrowser> browser = client->browser();
 
   HWND hwnd = browser->GetHost()->GetWindowHandle();
@@ -169,11 +171,13 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
     client->dialog_answer = c.leave;
     CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url(c.page_warns ? "/warns" : "/plain"));
     const int id = browser->GetIdentifier();
-    ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+    ASSERT_TRUE(PumpUntil("client->Names({'OnTitleChange'}).size() >= 2",
+                          [&client](Seen& seen) { return seen(client->Names({"OnTitleChange"}).size()) >= 2; }));
     // A script run as the person's gesture: the page counts as used.
     browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
-    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }))
-        << testing::PrintToString(client->Names());
+    ASSERT_TRUE(PumpUntil("OnTitleChange calls >= 3", [&client](Seen& seen) {
+      return seen(client->Count("OnTitleChange")) >= 3;
+    })) << testing::PrintToString(client->Names());
     if (c.trigger == CloseCase::kUserClosesFrame)
       PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
     else if (c.trigger == CloseCase::kForceClose)
@@ -183,10 +187,11 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
     browser = nullptr;
     const std::vector<std::string> filter = {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"};
     if (c.closes) {
-      ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+      ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
       EXPECT_FALSE(frame.alive());  // the runtime's WM_CLOSE went to the frame
     } else {
-      ASSERT_TRUE(PumpUntil([&] { return client->Count("OnBeforeUnloadDialog") == 1; }));
+      ASSERT_TRUE(PumpUntil("OnBeforeUnloadDialog calls == 1",
+                            [&](Seen& seen) { return seen(client->Count("OnBeforeUnloadDialog")) == 1; }));
       DrainRuntimeTasks();
       EXPECT_TRUE(frame.alive());
       api::BrowserInfo info;
@@ -203,9 +208,11 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
   CefRefPtr<RecordingClient> client = new RecordingClient;  // no dialog handling: the runtime's own dialog asks
   CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url("/warns"));
   const int id = browser->GetIdentifier();
-  ASSERT_TRUE(PumpUntil([&client] { return client->Names({"OnTitleChange"}).size() >= 2; }));
+  ASSERT_TRUE(PumpUntil("client->Names({'OnTitleChange'}).size() >= 2",
+                        [&client](Seen& seen) { return seen(client->Names({"OnTitleChange"}).size()) >= 2; }));
   browser->GetMainFrame()->ExecuteJavaScript("document.title = 'used';", "", 0);
-  ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnTitleChange") >= 3; }));
+  ASSERT_TRUE(PumpUntil("OnTitleChange calls >= 3",
+                        [&client](Seen& seen) { return seen(client->Count("OnTitleChange")) >= 3; }));
 
   // The engine kills the page while the leave / stay dialog is up.
   const HWND owner = frame.hwnd();
@@ -225,7 +232,7 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
   });
   PostMessageW(owner, WM_CLOSE, 0, 0);
   browser = nullptr;
-  const bool closed = PumpUntil([&client] { return client->closed(); });
+  const testing::AssertionResult closed = PumpUntil("the browser to close", [&client] { return client->closed(); });
   engine.join();
   ASSERT_TRUE(killed);
   EXPECT_TRUE(closed);  // a page that is gone cannot object
@@ -241,13 +248,15 @@ TEST_F(BrowserLifecycleTest, AClientThatClosesItselfGetsNoWmClose) {
   CefRefPtr<CefBrowser> browser = Create(frame, client, "about:blank");
   HWND hwnd = browser->GetHost()->GetWindowHandle();
   browser->GetHost()->CloseBrowser(false);
-  ASSERT_TRUE(PumpUntil([&client] { return client->Count("DoClose") == 1; }));  // once the page agreed
+  ASSERT_TRUE(PumpUntil("DoClose calls == 1", [&client](Seen& seen) {
+    return seen(client->Count("DoClose")) == 1;
+  }));  // once the page agreed
   DrainRuntimeTasks();
   EXPECT_EQ(0, frame.close_messages());
   EXPECT_TRUE(IsWindow(hwnd));
   DestroyWindow(hwnd);  // the client's own way of closing
   browser = nullptr;
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
   EXPECT_TRUE(frame.alive());
 }
 
@@ -256,7 +265,7 @@ TEST_F(BrowserLifecycleTest, DestroyingTheParentWithoutACloseStillReportsOnBefor
   auto frame = std::make_unique<HostFrame>();
   Create(*frame, client, "about:blank");
   frame.reset();
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
   EXPECT_EQ(std::vector<std::string>{"OnBeforeClose"}, client->Names({"DoClose", "OnBeforeClose"}));
 }
 
@@ -290,7 +299,7 @@ TEST_F(BrowserLifecycleTest, ClosesRequestedTwiceOrFromInsideCallbacksEndCleanly
       browser->GetHost()->CloseBrowser(false);
       browser = nullptr;
     }
-    ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+    ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
     DrainRuntimeTasks();
     EXPECT_EQ(1, client->Count("OnBeforeClose"));
     EXPECT_LE(client->Count("DoClose"), 1);
@@ -310,7 +319,7 @@ TEST_F(BrowserLifecycleTest, NothingOfAClosedBrowserStaysAlive) {
     EXPECT_EQ(1, api::LiveCount("held_context"));
     browser = nullptr;
     PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+    ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
     EXPECT_EQ(0, api::LiveCount("held_client"));
     EXPECT_EQ(0, api::LiveCount("held_context"));
     EXPECT_FALSE(main_frame->IsValid());  // a frame kept by the client no longer holds its browser

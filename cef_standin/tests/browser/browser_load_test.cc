@@ -25,14 +25,7 @@ class BrowserLoadTest : public BrowserTestFixture {
                              const std::string& url,
                              CefRefPtr<CefRequestContext> context = nullptr,
                              const CefBrowserSettings& settings = CefBrowserSettings()) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, settings, context));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client->browser();
-    if (browser) {
-      EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
-    }
-    frame.set_browser(browser);
-    return browser;
+    return CreateLoadedBrowser(frame, client, url, context, settings);
   }
 
   // Navigates and waits for that load to end.
@@ -138,7 +131,8 @@ TEST_F(BrowserLoadTest, OnBeforeBrowseCanCancelANavigation) {
   client->cancel_navigation = true;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
                                             CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnBeforeBrowse") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforeBrowse calls == 1",
+                        [&client](Seen& seen) { return seen(client->Count("OnBeforeBrowse")) == 1; }));
   DrainRuntimeTasks();
   EXPECT_EQ((std::vector<std::string>{"OnAfterCreated", "OnBeforeBrowse"}), client->Names());
   EXPECT_TRUE(server().Requests().empty());

@@ -27,15 +27,7 @@ class BrowserNavigationTest : public BrowserTestFixture {
 
   // A browser in a frame of its own, after its first load.
   CefRefPtr<CefBrowser> Open(const std::string& path) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_->hwnd()), client_.get(), server().Url(path),
-                                              CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client_->browser();
-    frame_->set_browser(browser);
-    if (browser) {
-      EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 15000));
-    }
-    return browser;
+    return CreateLoadedBrowser(*frame_, client_, server().Url(path));
   }
 
   std::string Last(const std::string& name) {
@@ -48,7 +40,8 @@ class BrowserNavigationTest : public BrowserTestFixture {
   }
 
   bool WaitForTitle(const std::string& title) {
-    return PumpUntil([&] { return Last("OnTitleChange") == title; }, 15000);
+    return PumpUntil(
+        "Last('OnTitleChange') == title", [&](Seen& seen) { return seen(Last("OnTitleChange")) == title; }, 15000);
   }
 
   int ServedCount(const std::string& path) {
@@ -69,7 +62,9 @@ TEST_F(BrowserNavigationTest, ANavigationThePageStartsCanBeRefusedAndTheServerNe
   client_->cancel_navigation_to = "/next";
   CefRefPtr<CefBrowser> browser = Open("/start");
   ASSERT_TRUE(browser);
-  ASSERT_TRUE(PumpUntil([&] { return Last("OnBeforeBrowse") == server().Url("/next"); }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      "Last('OnBeforeBrowse') == server().Url('/next')",
+      [&](Seen& seen) { return seen(Last("OnBeforeBrowse")) == server().Url("/next"); }, 15000));
   // The page is still there and still runs scripts.
   browser->GetMainFrame()->ExecuteJavaScript("document.title = 'still ' + document.title", "", 0);
   ASSERT_TRUE(WaitForTitle("still start"));
@@ -137,7 +132,8 @@ TEST_F(BrowserNavigationTest, ScriptsRunInThePageAndSameDocumentMovesChangeTheAd
       "document.title = document.getElementById('p').textContent + ' ' + (6 * 7)", "", 0);
   ASSERT_TRUE(WaitForTitle("text 42"));
   browser->GetMainFrame()->ExecuteJavaScript("history.pushState({}, '', '/page/moved')", "", 0);
-  ASSERT_TRUE(PumpUntil([&] { return Last("OnAddressChange") == server().Url("/page/moved"); }));
+  ASSERT_TRUE(PumpUntil("Last('OnAddressChange') == server().Url('/page/moved')",
+                        [&](Seen& seen) { return seen(Last("OnAddressChange")) == server().Url("/page/moved"); }));
   EXPECT_EQ(server().Url("/page/moved"), browser->GetMainFrame()->GetURL().ToString());
   EXPECT_EQ(1, ServedCount("/page"));
   EXPECT_EQ(0, ServedCount("/page/moved"));
@@ -148,12 +144,15 @@ TEST_F(BrowserNavigationTest, ACrashedPageReportsTerminationAndItsFrameStillClos
   CefRefPtr<CefBrowser> browser = Open("/page");
   ASSERT_TRUE(browser);
   ASSERT_TRUE(api::CrashPage(browser->GetIdentifier()));
-  ASSERT_TRUE(PumpUntil([&] { return client_->Count("OnRenderProcessTerminated") == 1; }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      "OnRenderProcessTerminated calls == 1",
+      [&](Seen& seen) { return seen(client_->Count("OnRenderProcessTerminated")) == 1; }, 15000));
   EXPECT_EQ(std::to_string(TS_PROCESS_CRASHED), Last("OnRenderProcessTerminated"));
   HWND frame = frame_->hwnd();
   browser = nullptr;
   PostMessageW(frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return client_->closed(); }, 15000));
+  EXPECT_TRUE(PumpUntil(
+      "the browser to close", [&] { return client_->closed(); }, 15000));
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_EQ(1, client_->Count("OnRenderProcessTerminated"));
 }

@@ -24,13 +24,7 @@ class BrowserPageEventsTest : public BrowserTestFixture {
                                      CefRefPtr<RecordingClient> client,
                                      const std::string& url,
                                      CefRefPtr<CefRequestContext> context = nullptr) {
-    EXPECT_TRUE(
-        CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, CefBrowserSettings(), context));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    CefRefPtr<CefBrowser> browser = client->browser();
-    EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
-    frame.set_browser(browser);
-    return browser;
+    return CreateLoadedBrowser(frame, client, url, context);
   }
 
   static std::string Last(RecordingClient* client, const std::string& name) {
@@ -58,7 +52,8 @@ TEST_F(BrowserPageEventsTest, ExternalSchemesGoToTheSystemOnlyWhenAllowed) {
     client->allow_protocol = c.allow;
     CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, "about:blank");
     api::Navigate(browser->GetIdentifier(), "tencent://message/?uin=1");
-    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnProtocolExecution") == 1; }));
+    ASSERT_TRUE(PumpUntil("OnProtocolExecution calls == 1",
+                          [&client](Seen& seen) { return seen(client->Count("OnProtocolExecution")) == 1; }));
     DrainRuntimeTasks();
     EXPECT_EQ("tencent://message/?uin=1", Last(client, "OnProtocolExecution"));
     const auto launches = api::ExternalLaunches();
@@ -87,7 +82,9 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
   std::string inspected = server().Url("/page");
   inspected.erase(0, inspected.find("://") + 3);
   // The front end is a large application: it takes seconds to come up on a busy machine.
-  ASSERT_TRUE(PumpUntil([&] { return Last(tools_client, "OnTitleChange") == "DevTools - " + inspected; }, 60000))
+  ASSERT_TRUE(PumpUntil(
+      "the last OnTitleChange == 'DevTools - ' + inspected",
+      [&](Seen& seen) { return seen(Last(tools_client, "OnTitleChange")) == "DevTools - " + inspected; }, 60000))
       << Last(tools_client, "OnTitleChange");
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
@@ -98,14 +95,17 @@ TEST_F(BrowserPageEventsTest, OneDeveloperToolsBrowserPerPageClosingWithIt) {
 
   // Once they closed, the next call makes new ones.
   tools_client->browser()->GetHost()->CloseBrowser(true);
-  ASSERT_TRUE(PumpUntil([&tools_client] { return tools_client->Count("OnBeforeClose") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforeClose calls == 1",
+                        [&tools_client](Seen& seen) { return seen(tools_client->Count("OnBeforeClose")) == 1; }));
   browser->GetHost()->ShowDevTools(ChildInfo(tools_frame.hwnd()), second_client.get(), CefBrowserSettings(),
                                    CefPoint());
-  ASSERT_TRUE(PumpUntil([&second_client] { return second_client->Count("OnAfterCreated") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnAfterCreated calls == 1",
+                        [&second_client](Seen& seen) { return seen(second_client->Count("OnAfterCreated")) == 1; }));
 
   browser = nullptr;
   PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
-  ASSERT_TRUE(PumpUntil([&second_client] { return second_client->Count("OnBeforeClose") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforeClose calls == 1",
+                        [&second_client](Seen& seen) { return seen(second_client->Count("OnBeforeClose")) == 1; }));
 }
 
 // A person at the runtime's own dialog: finds it (owned by |owner|), reads its message, types
@@ -163,7 +163,8 @@ TEST_F(BrowserPageEventsTest, PageDialogsAskThePersonThroughTheDefaultDialog) {
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
-  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'ready'",
+                        [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "ready"; }));
   std::wstring origin = server().WideUrl("/");
   origin.pop_back();
   for (const Case& c : cases) {
@@ -172,7 +173,8 @@ TEST_F(BrowserPageEventsTest, PageDialogsAskThePersonThroughTheDefaultDialog) {
     DialogHand hand(frame.hwnd(), c.button, c.input);
     std::thread person(&DialogHand::Act, &hand);
     browser->GetMainFrame()->ExecuteJavaScript(c.script, "", 0);
-    EXPECT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == c.title; }));
+    EXPECT_TRUE(PumpUntil("the last OnTitleChange == c.title",
+                          [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == c.title; }));
     person.join();
     EXPECT_TRUE(hand.found);
     EXPECT_EQ(c.message, hand.message);
@@ -189,10 +191,12 @@ TEST_F(BrowserPageEventsTest, AJsDialogHandlerAnswersInsteadOfThePerson) {
   client->handle_dialogs = true;
   client->prompt_answer = L"from handler";
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/page"));
-  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'ready'",
+                        [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "ready"; }));
   browser->GetMainFrame()->ExecuteJavaScript("document.title = confirm('a') + ' ' + prompt('b', 'seed');", "", 0);
-  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "true from handler"; }))
-      << testing::PrintToString(client->Names());
+  ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'true from handler'", [&](Seen& seen) {
+    return seen(Last(client, "OnTitleChange")) == "true from handler";
+  })) << testing::PrintToString(client->Names());
   std::string origin = server().Url("/");
   origin.pop_back();
   std::vector<std::string> asked;
@@ -208,7 +212,8 @@ TEST_F(BrowserPageEventsTest, AJsDialogHandlerAnswersInsteadOfThePerson) {
   // A new document resets the dialog state.
   const int resets = client->Count("OnResetDialogState");
   browser->GetMainFrame()->LoadURL(server().Url("/page"));
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnResetDialogState") > resets; }));
+  ASSERT_TRUE(PumpUntil("OnResetDialogState calls > resets",
+                        [&](Seen& seen) { return seen(client->Count("OnResetDialogState")) > resets; }));
 }
 
 TEST_F(BrowserPageEventsTest, DraggableRegionsFollowThePageInDocumentOrder) {
@@ -222,7 +227,7 @@ TEST_F(BrowserPageEventsTest, DraggableRegionsFollowThePageInDocumentOrder) {
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/regions"));
   auto regions_are = [&client](const std::vector<CefDraggableRegion>& expected) {
-    return PumpUntil([&] { return client->regions == expected; });
+    return PumpUntil("the expected draggable regions", [&] { return client->regions == expected; });
   };
   using R = CefDraggableRegion;
   EXPECT_TRUE(regions_are({R(CefRect(0, 0, 300, 40), true), R(CefRect(200, 5, 50, 20), false)}));
@@ -249,7 +254,8 @@ TEST_F(BrowserPageEventsTest, DraggableRegionsFollowThePageInDocumentOrder) {
       " let n = 0; const step = () => { bar.style.width = (100 + n) + 'px';"
       " if (++n < 500) setTimeout(step, 0); else document.title = 'flooded'; }; step();",
       "", 0);
-  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "flooded"; }));
+  ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'flooded'",
+                        [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "flooded"; }));
   EXPECT_TRUE(regions_are({R(CefRect(0, 0, 599, 40), true)}));
   DrainRuntimeTasks();
   EXPECT_LT(client->Count("OnDraggableRegionsChanged") - before, 100);
@@ -273,27 +279,34 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   CefRefPtr<CefBrowser> browser = CreateLoaded(frame, client, server().Url("/locate"));
-  ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
+  ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'ready'",
+                        [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "ready"; }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     client->location_answer = c.answer;
     const int asked = client->Count("OnRequestGeolocationPermission");
     browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
-    ASSERT_TRUE(PumpUntil([&] { return client->Count("OnRequestGeolocationPermission") == asked + 1; }));
+    ASSERT_TRUE(PumpUntil("OnRequestGeolocationPermission calls == asked + 1", [&](Seen& seen) {
+      return seen(client->Count("OnRequestGeolocationPermission")) == asked + 1;
+    }));
     EXPECT_EQ(server().Url("/locate"), Last(client, "OnRequestGeolocationPermission"));
     if (c.answer < 0)
       client->pending_location = nullptr;
-    EXPECT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == c.title; }));
+    EXPECT_TRUE(PumpUntil("the last OnTitleChange == c.title",
+                          [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == c.title; }));
     browser->GetMainFrame()->ExecuteJavaScript("document.title = 'idle';", "", 0);
-    ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "idle"; }));
+    ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'idle'",
+                          [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "idle"; }));
   }
 
   // A request still open when the page goes is cancelled.
   client->location_answer = -1;
   browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
-  ASSERT_TRUE(PumpUntil([&] { return client->pending_location != nullptr; }));
+  ASSERT_TRUE(PumpUntil("client->pending_location != nullptr",
+                        [&](Seen& seen) { return seen(client->pending_location) != nullptr; }));
   browser->GetMainFrame()->LoadURL(server().Url("/locate"));
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnCancelGeolocationPermission") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnCancelGeolocationPermission calls == 1",
+                        [&](Seen& seen) { return seen(client->Count("OnCancelGeolocationPermission")) == 1; }));
   EXPECT_FALSE(client->pending_location);
 }
 
@@ -406,7 +419,9 @@ TEST_F(BrowserPageEventsTest, QuotaRequestsGetTheClientsAnswer) {
   const int id = CreateLoaded(frame, client, "about:blank")->GetIdentifier();
   client->allow_quota = true;
   ASSERT_TRUE(api::RequestQuota(id, "http://h/", 1024));
-  ASSERT_TRUE(PumpUntil([] { return api::QuotaAnswers().back().answer != api::Permission::kPending; }));
+  ASSERT_TRUE(PumpUntil("api::QuotaAnswers().back().answer != api::Permission::kPending", [](Seen& seen) {
+    return seen(api::QuotaAnswers().back().answer) != api::Permission::kPending;
+  }));
   EXPECT_EQ(api::Permission::kAllowed, api::QuotaAnswers().back().answer);
   for (const Event& event : client->Events()) {
     if (event.name == "OnQuotaRequest") {

@@ -43,7 +43,8 @@ class BrowserPagePopupTest : public BrowserTestFixture {
   CefRefPtr<CefBrowser> CreateOpener(HostFrame& frame, CefRefPtr<RecordingClient> client, const std::string& path) {
     EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url(path),
                                               CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
+    EXPECT_TRUE(PumpUntil("client->browser() != nullptr",
+                          [&client](Seen& seen) { return seen(client->browser()) != nullptr; }));
     frame.set_browser(client->browser());
     return client->browser();
   }
@@ -101,7 +102,8 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
         PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
       }
     }
-    ASSERT_TRUE(PumpUntil([&popup_client] { return popup_client->browser() != nullptr; }));
+    ASSERT_TRUE(PumpUntil("popup_client->browser() != nullptr",
+                          [&popup_client](Seen& seen) { return seen(popup_client->browser()) != nullptr; }));
     CefRefPtr<CefBrowser> popup = popup_client->browser();
     ASSERT_TRUE(api::WaitForLoads(popup->GetIdentifier(), 1, 10000));
     std::string title;
@@ -138,7 +140,7 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
     client->on_popup = nullptr;
     CloseAllBrowsers();
   }
-  EXPECT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
+  EXPECT_TRUE(PumpUntil("api::LivePopupTargets() == 0", [](Seen& seen) { return seen(api::LivePopupTargets()) == 0; }));
 }
 
 TEST_F(BrowserPagePopupTest, ARefusedWindowNeverSendsItsRequestAndItsOpenerGoesOn) {
@@ -154,7 +156,7 @@ TEST_F(BrowserPagePopupTest, ARefusedWindowNeverSendsItsRequestAndItsOpenerGoesO
     return api::FindBrowser(opener->GetIdentifier(), &info) && info.title == "went on";
   }));
   EXPECT_EQ(1, client->Count("OnBeforePopup"));
-  ASSERT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
+  ASSERT_TRUE(PumpUntil("api::LivePopupTargets() == 0", [](Seen& seen) { return seen(api::LivePopupTargets()) == 0; }));
   DrainRuntimeTasks();
   EXPECT_EQ(1u, api::Browsers().size());
   EXPECT_EQ(0, RequestsFor("/refused"));
@@ -190,13 +192,15 @@ TEST_F(BrowserPagePopupTest, AHundredWindowsOpenedInALoopAreEachAskedAboutAndLea
   ASSERT_EQ(static_cast<size_t>(kWindows), asked.size());
   for (int i = 0; i < kWindows; ++i)
     EXPECT_EQ(server().Url("/popup?i=" + std::to_string(i)), asked[i].url);
-  ASSERT_TRUE(PumpUntil([&] { return api::Browsers().size() == 1 + kWindows / 2; }));
+  ASSERT_TRUE(PumpUntil("api::Browsers().size() == 1 + kWindows / 2",
+                        [&](Seen& seen) { return seen(api::Browsers().size()) == 1 + kWindows / 2; }));
   for (const api::BrowserInfo& info : api::Browsers()) {
     if (info.is_popup)
       api::CloseFromPage(info.id);
   }
-  ASSERT_TRUE(PumpUntil([] { return api::Browsers().size() == 1; }, 60000));
-  ASSERT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
+  ASSERT_TRUE(PumpUntil(
+      "api::Browsers().size() == 1", [](Seen& seen) { return seen(api::Browsers().size()) == 1; }, 60000));
+  ASSERT_TRUE(PumpUntil("api::LivePopupTargets() == 0", [](Seen& seen) { return seen(api::LivePopupTargets()) == 0; }));
   DrainRuntimeTasks();
   EXPECT_EQ(before, api::LiveCounts());
   for (const test_server::ReceivedRequest& request : server().Requests()) {
@@ -231,14 +235,15 @@ TEST_F(BrowserPagePopupTest, AbsurdFeaturesReachOnBeforePopupWithinBounds) {
     SCOPED_TRACE(c.features);
     const size_t asked_before = client->PopupsAsked().size();
     Run(opener, std::string("window.open('/popup', '', '") + c.features + "')");
-    ASSERT_TRUE(PumpUntil([&] { return client->PopupsAsked().size() == asked_before + 1; }));
+    ASSERT_TRUE(PumpUntil("client->PopupsAsked().size() == asked_before + 1",
+                          [&](Seen& seen) { return seen(client->PopupsAsked().size()) == asked_before + 1; }));
     const CefPopupFeatures features = client->PopupsAsked().back().features;
     EXPECT_EQ(c.x, features.xSet ? features.x : kUnset);
     EXPECT_EQ(c.y, features.ySet ? features.y : kUnset);
     EXPECT_EQ(c.width, features.widthSet ? features.width : kUnset);
     EXPECT_EQ(c.height, features.heightSet ? features.height : kUnset);
   }
-  ASSERT_TRUE(PumpUntil([] { return api::LivePopupTargets() == 0; }));
+  ASSERT_TRUE(PumpUntil("api::LivePopupTargets() == 0", [](Seen& seen) { return seen(api::LivePopupTargets()) == 0; }));
   for (const test_server::ReceivedRequest& request : server().Requests())
     EXPECT_NE("/popup", request.target) << "a refused window reached the server";
   client->on_popup = nullptr;

@@ -21,15 +21,8 @@ using test_server::Reply;
 class BrowserPopupTest : public BrowserTestFixture {
  protected:
   CefRefPtr<CefBrowser> CreateOpener(HostFrame& frame, CefRefPtr<RecordingClient> client) {
-    EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), "about:blank",
-                                              CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(PumpUntil([&client] { return client->browser() != nullptr; }));
-    frame.set_browser(client->browser());
     // Its blank page's load has ended: what the opener's client hears next is about the popup.
-    if (client->browser()) {
-      EXPECT_TRUE(api::WaitForLoads(client->browser()->GetIdentifier(), 1, 10000));
-    }
-    return client->browser();
+    return CreateLoadedBrowser(frame, client, "about:blank");
   }
 };
 
@@ -60,7 +53,8 @@ TEST_F(BrowserPopupTest, TheOpenersClientIsAskedOnTheIoThreadWithCefsProposal) {
   request.features.widthSet = true;
   request.user_gesture = false;
   ASSERT_TRUE(api::OpenPopup(opener->GetIdentifier(), request));
-  ASSERT_TRUE(PumpUntil([&popup_client] { return popup_client->browser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("popup_client->browser() != nullptr",
+                        [&popup_client](Seen& seen) { return seen(popup_client->browser()) != nullptr; }));
   CefRefPtr<CefBrowser> popup = popup_client->browser();
   ASSERT_TRUE(api::WaitForLoads(popup->GetIdentifier(), 1, 10000));
 
@@ -98,7 +92,8 @@ TEST_F(BrowserPopupTest, APopupTheClientCancelsIsNeverMade) {
   api::PopupRequest request;
   request.url = "about:blank";
   ASSERT_TRUE(api::OpenPopup(opener->GetIdentifier(), request));
-  ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnBeforePopup") == 1; }));
+  ASSERT_TRUE(PumpUntil("OnBeforePopup calls == 1",
+                        [&client](Seen& seen) { return seen(client->Count("OnBeforePopup")) == 1; }));
   DrainRuntimeTasks();
   EXPECT_EQ(1u, api::Browsers().size());
   client->on_popup = nullptr;
@@ -132,7 +127,8 @@ TEST_F(BrowserPopupTest, AnAllowedPopupThatCanNoLongerBeMadeIsNeverMade) {
     if (opener_goes_first)
       frame.reset();  // destroys the opener's window before the popup's creation is posted
     SetEvent(go_on);
-    ASSERT_TRUE(PumpUntil([&client] { return client->Count("OnBeforePopup") == 1; }));
+    ASSERT_TRUE(PumpUntil("OnBeforePopup calls == 1",
+                          [&client](Seen& seen) { return seen(client->Count("OnBeforePopup")) == 1; }));
     DrainRuntimeTasks();
     EXPECT_TRUE(popup_client->Names().empty());
     EXPECT_EQ(opener_goes_first ? 0u : 1u, api::Browsers().size());
@@ -165,7 +161,8 @@ TEST_F(BrowserPopupTest, ManyPopupsFromSeveralThreadsAllOpen) {
   }
   for (std::thread& thread : threads)
     thread.join();
-  ASSERT_TRUE(PumpUntil([] { return api::Browsers().size() == 1 + kThreads * kPerThread; }));
+  ASSERT_TRUE(PumpUntil("api::Browsers().size() == 1 + kThreads * kPerThread",
+                        [](Seen& seen) { return seen(api::Browsers().size()) == 1 + kThreads * kPerThread; }));
   EXPECT_EQ(kThreads * kPerThread, client->Count("OnBeforePopup"));
   int popups = 0;
   for (const api::BrowserInfo& info : api::Browsers())
@@ -269,7 +266,7 @@ TEST_F(BrowserPopupTest, AnotherProcessActsAsThePage) {
   EXPECT_EQ(2u, RunPageTool(L"0 state"));
 
   EXPECT_EQ(0u, RunPageTool(window + L" close"));
-  ASSERT_TRUE(PumpUntil([&client] { return client->closed(); }));
+  ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
 }
 
 }  // namespace

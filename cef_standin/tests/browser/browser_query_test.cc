@@ -79,17 +79,13 @@ class BrowserQueryTest : public BrowserTestFixture {
     client_ = new RecordingClient;
     client_->router = CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
     client_->router->AddHandler(&handler_, false);
-    ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_.hwnd()), client_.get(), server().Url("/query"),
-                                              CefBrowserSettings(), nullptr));
-    ASSERT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
-    browser_ = client_->browser();
-    frame_.set_browser(browser_);
-    ASSERT_TRUE(api::WaitForLoads(browser_->GetIdentifier(), 1, 10000));
+    browser_ = CreateLoadedBrowser(frame_, client_, server().Url("/query"));
+    ASSERT_TRUE(browser_);
   }
   void TearDown() override {
     if (browser_)
       browser_->GetHost()->CloseBrowser(true);
-    PumpUntil([this] { return client_->closed(); });
+    PumpUntil("the browser to close", [this] { return client_->closed(); });
     browser_ = nullptr;
     handler_.waiting.clear();
     client_->router->RemoveHandler(&handler_);
@@ -107,9 +103,10 @@ class BrowserQueryTest : public BrowserTestFixture {
     return title;
   }
   bool WaitForTitle(const std::string& title, DWORD timeout_ms = 10000) {
-    const bool seen = PumpUntil([&] { return LastTitle() == title; }, timeout_ms);
-    EXPECT_EQ(title, LastTitle());
-    return seen;
+    const testing::AssertionResult shown = PumpUntil(
+        "the title " + title, [&](Seen& seen) { return seen(LastTitle()) == title; }, timeout_ms);
+    EXPECT_TRUE(shown);
+    return static_cast<bool>(shown);
   }
   void Run(const std::string& script) { browser_->GetMainFrame()->ExecuteJavaScript(script, "", 0); }
 
@@ -170,24 +167,26 @@ TEST_F(BrowserQueryTest, AQueryEndsWhenThePageCancelsItLeavesOrCloses) {
     handler_.canceled.clear();
     handler_.waiting.clear();
     Run("window.waiting = ask('wait')");
-    ASSERT_TRUE(PumpUntil([this] { return handler_.waiting.size() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil("handler_.waiting.size() == 1", [this](Seen& seen) { return seen(handler_.waiting.size()) == 1; }));
     const int64 query = handler_.waiting.begin()->first;
     CefRefPtr<CefMessageRouterBrowserSide::Callback> late = handler_.waiting.begin()->second;
     c.end();
-    ASSERT_TRUE(PumpUntil([this] { return handler_.canceled.size() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil("handler_.canceled.size() == 1", [this](Seen& seen) { return seen(handler_.canceled.size()) == 1; }));
     EXPECT_EQ(query, handler_.canceled[0]);
     EXPECT_EQ(0, client_->router->GetPendingCount(nullptr, nullptr));
     late->Success("too late");  // dropped: nobody waits
     DrainRuntimeTasks();
     if (std::string(c.how) == "a new document") {
-      ASSERT_TRUE(PumpUntil([this] { return LastTitle() == "other"; }));
+      ASSERT_TRUE(PumpUntil("LastTitle() == 'other'", [this](Seen& seen) { return seen(LastTitle()) == "other"; }));
       // Back to a page with a router for the next case.
       browser_->GetMainFrame()->LoadURL(server().Url("/query"));
-      ASSERT_TRUE(PumpUntil([this] { return LastTitle() == "-"; }));
+      ASSERT_TRUE(PumpUntil("LastTitle() == '-'", [this](Seen& seen) { return seen(LastTitle()) == "-"; }));
     }
   }
   EXPECT_EQ("-", LastTitle());
-  EXPECT_TRUE(PumpUntil([this] { return client_->closed(); }));
+  EXPECT_TRUE(PumpUntil("the browser to close", [this] { return client_->closed(); }));
 }
 
 TEST_F(BrowserQueryTest, FloodsAndWrongCallsGetClearAnswers) {

@@ -6,41 +6,6 @@
 
 namespace browser_tests {
 
-namespace {
-
-// Looks at |condition| until it holds or |timeout_ms| has passed; between
-// looks, |pause| waits for at most the milliseconds it is given.
-bool LookUntil(const std::function<bool()>& condition, DWORD timeout_ms, void (*pause)(DWORD)) {
-  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  while (!condition()) {
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-      return false;
-    pause(static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 50)));
-  }
-  return true;
-}
-
-void PumpFor(DWORD ms) {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
-  return LookUntil(condition, timeout_ms, &PumpFor);
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms) {
-  // A polling interval: this thread pumps nothing.
-  return LookUntil(condition, timeout_ms, [](DWORD ms) { Sleep(std::min<DWORD>(ms, 20)); });
-}
-
 void BrowserTestFixture::SetUp() {
   ASSERT_TRUE(server_.Start());
   CefMainArgs args(GetModuleHandleW(nullptr));
@@ -55,7 +20,8 @@ void BrowserTestFixture::CloseAllBrowsers() {
     if (info.window)
       DestroyWindow(info.window);
   }
-  EXPECT_TRUE(PumpUntil([] { return cef_standin::browser_test::Browsers().empty(); }));
+  EXPECT_TRUE(PumpUntil("every browser to be gone",
+                        [](Seen& seen) { return seen(cef_standin::browser_test::Browsers().size()) == 0; }));
 }
 
 namespace {
@@ -83,7 +49,7 @@ void BrowserTestFixture::DrainRuntimeTasks() {
   // before it on both threads.
   bool drained = false;
   ASSERT_TRUE(CefPostTask(TID_IO, new FlagTask(TID_UI, &drained)));
-  EXPECT_TRUE(PumpUntil([&drained] { return drained; }));
+  EXPECT_TRUE(PumpUntil("a task through the IO and the UI thread", [&drained] { return drained; }));
 }
 
 void BrowserTestFixture::TearDown() {
@@ -97,6 +63,26 @@ void BrowserTestFixture::TearDown() {
   CefShutdown();
   EXPECT_EQ(0, RecordingClient::LiveInstances());
   server_.Stop();
+}
+
+CefRefPtr<CefBrowser> BrowserTestFixture::CreateLoadedBrowser(HostFrame& frame,
+                                                              CefRefPtr<RecordingClient> client,
+                                                              const std::string& url,
+                                                              CefRefPtr<CefRequestContext> context,
+                                                              const CefBrowserSettings& settings) {
+  const ULONGLONG started = GetTickCount64();
+  EXPECT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), url, settings, context));
+  EXPECT_TRUE(PumpUntil(
+      "the browser for " + url, [&] { return client->browser() != nullptr; }, kFirstLoadTimeout));
+  CefRefPtr<CefBrowser> browser = client->browser();
+  frame.set_browser(browser);
+  if (!browser)
+    return nullptr;
+  const ULONGLONG spent = GetTickCount64() - started;
+  const DWORD left = spent < kFirstLoadTimeout ? static_cast<DWORD>(kFirstLoadTimeout - spent) : 0;
+  EXPECT_TRUE(cef_standin::browser_test::WaitForLoads(browser->GetIdentifier(), 1, left))
+      << "the first load of " << url << " did not end within " << kFirstLoadTimeout << " ms";
+  return browser;
 }
 
 CefWindowInfo BrowserTestFixture::ChildInfo(HWND parent, int width, int height) {

@@ -11,20 +11,20 @@
 #include <functional>
 #include <string>
 
+#include "browser_host_frame.h"
+#include "browser_recording_client.h"
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_app.h"
 #include "include/cef_browser.h"
 #include "local_http_server.h"
+#include "tests/support/wait.h"
 
 namespace browser_tests {
 
-// Pumps this thread's messages until |condition| holds or the deadline
-// passes; true when it held.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
-// Looks at |condition| until it holds or the deadline passes, without
-// pumping: for any thread, e.g. a person's hand while the UI thread runs a
-// modal dialog. True when it held.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeout_ms = 10000);
+// The shared waits (tests/support/wait.h): each says what it waited for when it times out.
+using test_support::PumpUntil;
+using test_support::Seen;
+using test_support::WaitFor;
 
 class BrowserTestFixture : public ::testing::Test {
  protected:
@@ -33,6 +33,17 @@ class BrowserTestFixture : public ::testing::Test {
 
   // A child-window info for a browser inside |parent|.
   static CefWindowInfo ChildInfo(HWND parent, int width = 640, int height = 480);
+
+  // How long a browser's first load may take, from its creation.
+  static constexpr DWORD kFirstLoadTimeout = 15000;
+  // Creates a browser for |client| in |frame| showing |url|, gives it to the frame, and waits
+  // for its first load to end. Null, with the failure recorded, when the browser never came;
+  // a load that never ended is recorded too.
+  CefRefPtr<CefBrowser> CreateLoadedBrowser(HostFrame& frame,
+                                            CefRefPtr<RecordingClient> client,
+                                            const std::string& url,
+                                            CefRefPtr<CefRequestContext> context = nullptr,
+                                            const CefBrowserSettings& settings = CefBrowserSettings());
 
   test_server::LocalHttpServer& server() { return server_; }
   // Closes every live browser (forced) and waits until they are gone.

@@ -1,7 +1,7 @@
 // Reads what the tests check in a PE executable's headers, straight from the file on disk
 // (the shipped i686 client.exe cannot be loaded as code by the x86_64 test).
-#ifndef MORNIX_TESTS_RESOURCES_PE_FILE_H_
-#define MORNIX_TESTS_RESOURCES_PE_FILE_H_
+#ifndef MORNIX_TESTS_SUPPORT_PE_FILE_H_
+#define MORNIX_TESTS_SUPPORT_PE_FILE_H_
 
 #include <cstdint>
 #include <optional>
@@ -24,4 +24,7 @@ std::vector<unsigned char> ReadWholeFile(const std::wstring& path, std::string* 
 // Parses the headers, export names and import table of a PE image held in `bytes`.
 std::optional<PeFile> ParsePeFile(const std::vector<unsigned char>& bytes, std::string* error);
 
-#endif  // MORNIX_TESTS_RESOURCES_PE_FILE_H_
+// The file at `path` read and parsed; nothing, with `error` set, when either fails.
+std::optional<PeFile> ReadPeFile(const std::wstring& path, std::string* error);
+
+#endif  // MORNIX_TESTS_SUPPORT_PE_FILE_H_

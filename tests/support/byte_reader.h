@@ -1,7 +1,7 @@
 // Bounds-checked little-endian reading of binary structures (PE headers, resource templates).
 // A read past the end yields zeros and clears ok(), so a parser can check once at the end.
-#ifndef MORNIX_TESTS_RESOURCES_BYTE_READER_H_
-#define MORNIX_TESTS_RESOURCES_BYTE_READER_H_
+#ifndef MORNIX_TESTS_SUPPORT_BYTE_READER_H_
+#define MORNIX_TESTS_SUPPORT_BYTE_READER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -74,4 +74,4 @@ class ByteReader {
   bool ok_ = true;
 };
 
-#endif  // MORNIX_TESTS_RESOURCES_BYTE_READER_H_
+#endif  // MORNIX_TESTS_SUPPORT_BYTE_READER_H_

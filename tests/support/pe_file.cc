@@ -1,8 +1,9 @@
-#include "pe_file.h"
+#include "tests/support/pe_file.h"
 
 #include <windows.h>
 
-#include "byte_reader.h"
+#include "tests/support/byte_reader.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -115,26 +116,17 @@ bool ReadImports(ByteReader& reader,
 }  // namespace
 
 std::vector<unsigned char> ReadWholeFile(const std::wstring& path, std::string* error) {
-  std::vector<unsigned char> bytes;
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    if (error)
-      *error = "cannot open file, error " + std::to_string(GetLastError());
-    return bytes;
-  }
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) {
-      bytes.clear();
-    }
-  }
-  CloseHandle(file);
+  const std::string bytes = test_support::ReadFileBytes(path);
   if (bytes.empty() && error)
-    *error = "cannot read file";
-  return bytes;
+    *error = "cannot read the file (missing or empty)";
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+std::optional<PeFile> ReadPeFile(const std::wstring& path, std::string* error) {
+  const std::vector<unsigned char> bytes = ReadWholeFile(path, error);
+  if (bytes.empty())
+    return std::nullopt;
+  return ParsePeFile(bytes, error);
 }
 
 std::optional<PeFile> ParsePeFile(const std::vector<unsigned char>& bytes, std::string* error) {
