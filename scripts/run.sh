@@ -5,6 +5,8 @@
 # until its window is closed; otherwise it runs in a private Xvfb, and once the start page has
 # painted a screenshot is saved under build/ (its path is printed) and the program is closed.
 set -euo pipefail
+# The person's prefix: Documents, Desktop and Downloads are the home folder's, as Wine sets them up.
+export MORNIX_PREFIX=run
 source "$(dirname "$0")/lib/env.sh"
 cd "$ROOT_DIR"
 ensure_packages

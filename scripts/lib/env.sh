@@ -6,7 +6,14 @@ ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_DIR="$ROOT_DIR/build"
 WINE_DIR=/usr/lib/wine
 export WINELOADER="$WINE_DIR/wine64"
-export WINEPREFIX="$BUILD_DIR/wineprefix"
+# The tests' prefix. Its shell folders (Desktop, Documents, Downloads, ...) are folders inside it,
+# so nothing a test saves reaches the person's home; scripts/run.sh uses a prefix of its own with
+# Wine's usual mapping of those folders to the home folder (MORNIX_PREFIX=run).
+if [ "${MORNIX_PREFIX:-tests}" = run ]; then
+  export WINEPREFIX="$BUILD_DIR/wineprefix-run"
+else
+  export WINEPREFIX="$BUILD_DIR/wineprefix"
+fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
@@ -63,15 +70,27 @@ write_prefix_settings() {
   "$WINELOADER" regedit /S "$reg"
 }
 
+# Wine links the user's shell folders to the Linux home; the tests' prefix gets plain folders
+# instead. Wine's own prefix updates leave an existing folder alone, and this runs on every start.
+keep_shell_folders_inside() {
+  [ "${MORNIX_PREFIX:-tests}" = run ] && return 0
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
+    [ -L "$folder" ] || continue
+    rm "$folder" && mkdir "$folder"
+  done
+}
+
 ensure_prefix() {
-  local marker="$WINEPREFIX/.mornix-prefix-v2"
-  [ -f "$marker" ] && return 0
+  local marker="$WINEPREFIX/.mornix-prefix-v3"
+  [ -f "$marker" ] && { keep_shell_folders_inside; return 0; }
   log "creating Wine prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$WINELOADER" wineboot --init >/dev/null 2>&1
   write_prefix_settings
   "$WINE_DIR/wineserver" -w   # settings and font cache start fresh with the next wineserver
+  keep_shell_folders_inside
   touch "$marker"
 }
 

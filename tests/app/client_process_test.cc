@@ -352,8 +352,12 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
       test_support::Sha256Hex(saved) + "\n",
       test_support::ServiceRequest(L"GET", L"/download-sha256/%E8%AE%A2%E5%8D%95%E6%8A%A5%E8%A1%A8.xlsx?size=20000"));
 
-  // Cancelled: nothing written, no notice.
+  // Cancelled: nothing written, no notice. Documents is the test prefix's own folder, never the
+  // person's home (scripts/lib/env.sh); whatever it holds stays as it was.
   ASSERT_TRUE(test_support::PumpUntil([&] { return !IsWindow(notice); }));
+  wchar_t documents[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
+  const std::vector<std::wstring> documents_before = test_support::FolderListing(documents);
   Click(kReportLink.x, kReportLink.y);
   save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
@@ -363,9 +367,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
   EXPECT_FALSE(test_support::VisibleWindowOfClass(test_support::kDialogClass, client.id()))
       << "no notice after a cancel";
-  wchar_t documents[MAX_PATH] = {};
-  SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-  EXPECT_EQ(GetFileAttributesW((std::wstring(documents) + L"\\" + report_name).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(test_support::FolderListing(documents), documents_before) << "Documents is unchanged";
   CloseAndExpectCleanExit(client);
 }
 

@@ -36,12 +36,6 @@ std::string ServedBytes(const std::string& name, size_t size) {
   return bytes.substr(0, size);
 }
 
-std::wstring DocumentsFolder() {
-  wchar_t documents[MAX_PATH] = {};
-  AppContextImpl::LookUpDocumentsFolder(documents);
-  return documents;
-}
-
 // What the Save As dialog showed when it opened, and how it was answered.
 struct SaveAs {
   bool shown = false;
@@ -157,7 +151,7 @@ TEST_F(DownloadTest, TheReportLinkSavesThroughSaveAsAndEndsWithTheNotice) {
   EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
   hand.join();
   ASSERT_TRUE(save_as.shown);
-  EXPECT_EQ(_wcsicmp(save_as.folder.c_str(), DocumentsFolder().c_str()), 0) << save_as.folder;
+  EXPECT_EQ(_wcsicmp(save_as.folder.c_str(), documents_folder().c_str()), 0) << save_as.folder;
   EXPECT_EQ(save_as.name, kReportName);
   EXPECT_EQ(notice, L"下载完成");
   EXPECT_EQ(test_support::ReadFileBytes(target), ServedBytes("订单报表.xlsx", kReportSize));
@@ -168,7 +162,11 @@ TEST_F(DownloadTest, TheReportLinkSavesThroughSaveAsAndEndsWithTheNotice) {
   EXPECT_EQ(info.url, ServiceUrl() + "/orders");
 }
 
+// A person's own file under the report's name waits in Documents: the cancel leaves it as it was.
 TEST_F(DownloadTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
+  std::ofstream((documents_folder() + L"\\" + kReportName).c_str(), std::ios::binary) << "the person's own report";
+  const std::vector<std::wstring> documents_before = test_support::FolderListing(documents_folder());
+  ASSERT_EQ(documents_before.size(), 1u);
   SaveAs save_as;
   std::atomic<bool> done{false};
   std::thread hand([&] {
@@ -185,7 +183,7 @@ TEST_F(DownloadTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
   ASSERT_TRUE(test_support::FlushUiTasks());
   for (const std::string& script : page::ExecutedScripts(id_))
     EXPECT_EQ(script.find("alert"), std::string::npos) << script;
-  EXPECT_EQ(GetFileAttributesW((DocumentsFolder() + L"\\" + kReportName).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(test_support::FolderListing(documents_folder()), documents_before) << "the proposed folder is unchanged";
 }
 
 // The engine saves the bytes as they arrive; the program only hears of the progress, so its

@@ -5,16 +5,27 @@
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/window_lookup.h"
 
+std::wstring ShellFixture::documents_folder_;
+
+HRESULT ShellFixture::LookUpTestDocumentsFolder(wchar_t* folder) {
+  if (documents_folder_.empty() || documents_folder_.size() >= MAX_PATH)
+    return E_FAIL;
+  wcscpy(folder, documents_folder_.c_str());
+  return S_OK;
+}
+
 void ShellFixture::SetUp() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   previous_folder_ = current;
   working_folder_ = test_support::MakeTempFolder(L"shell");
   SetCurrentDirectoryW(working_folder_.c_str());
+  documents_folder_ = working_folder_ + L"\\Documents";
+  CreateDirectoryW(documents_folder_.c_str(), nullptr);
   app_ = new ClientApp;
   CefMainArgs args(GetModuleHandleW(nullptr));
   ASSERT_LT(CefExecuteProcess(args, app_.get(), nullptr), 0);
-  context_ = std::make_unique<AppContextImpl>(nullptr, /*quit_on_last_window=*/true);
+  context_ = std::make_unique<AppContextImpl>(nullptr, /*quit_on_last_window=*/true, &LookUpTestDocumentsFolder);
   CefSettings settings;
   context_->FillSettings(settings);
   loop_ = std::make_unique<RecordingUiMessageLoop>();
@@ -65,6 +76,7 @@ void ShellFixture::TearDown() {
   app_ = nullptr;
   SetCurrentDirectoryW(previous_folder_.c_str());
   test_support::RemoveTree(working_folder_);
+  documents_folder_.clear();
 }
 
 int ShellFixture::BrowserIdOf(const CefRefPtr<RootWindowWin>& root) {

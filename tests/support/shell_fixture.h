@@ -46,6 +46,10 @@ class ShellFixture : public ::testing::Test {
   WindowManager& manager() { return *context_->GetWindowManager(); }
   RecordingUiMessageLoop& loop() { return *loop_; }
 
+  // The Documents folder the shell sees in this test: a folder of its own under the test's working
+  // folder, so what a test saves, or checks was not saved, is nobody else's.
+  static const std::wstring& documents_folder() { return documents_folder_; }
+
   // Base URL of the local sample service, e.g. "http://127.0.0.1:8765".
   static std::string ServiceUrl();
 
@@ -82,6 +86,8 @@ class ShellFixture : public ::testing::Test {
   // Each test runs in a fresh working folder: the cookie store lives under it.
   std::wstring previous_folder_;
   std::wstring working_folder_;
+  static std::wstring documents_folder_;
+  static HRESULT LookUpTestDocumentsFolder(wchar_t* folder);
 };
 
 #endif  // MORNIX_TESTS_SUPPORT_SHELL_FIXTURE_H_
