@@ -10,12 +10,14 @@ export MORNIX_PREFIX=run
 source "$(dirname "$0")/lib/env.sh"
 cd "$ROOT_DIR"
 ensure_packages
-build_preset win32
+# Only the x86_64 build runs here; the shipped 32-bit one is for the tests' static checks.
 build_preset win64
 [ -n "${DISPLAY:-}" ] && export MORNIX_USE_DISPLAY=1
 start_environment
 
-start_service "$SERVICE_PORT"
+# The service keeps its sessions, as the program keeps its session cookie: a person who logged in
+# is still logged in after closing and starting the program again.
+start_service "$SERVICE_PORT" "$BUILD_DIR/service-state"
 
 # Cookies are kept under ./cookie, relative to the working directory.
 mkdir -p "$BUILD_DIR/run"

@@ -22,23 +22,38 @@ export WINEARCH=win64
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
 REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                   wine64 xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format ccache)
+                   wine64 fonts-wine locales xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format ccache)
+# The program's users run Chinese Windows: its Wine runs in the Chinese system locale (code page 936,
+# language 0x804), so Wine's own dialogs, Save As and message boxes, speak Chinese as theirs do.
+PROGRAM_LOCALE=zh_CN.UTF-8
 # The browser engine behind the runtime (Debian's chromium, driven headless).
 ENGINE=/usr/bin/chromium
 
 log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+
+# Prints how long the step just finished took, so a run shows where its time goes.
+PHASE_STARTED=$SECONDS
+phase_done() {
+  log "$1: $((SECONDS - PHASE_STARTED)) s"
+  PHASE_STARTED=$SECONDS
+}
 
 ensure_packages() {
   local missing=()
   for pkg in "${REQUIRED_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+    log "generating the $PROGRAM_LOCALE locale"
+    $sudo localedef -i zh_CN -f UTF-8 "$PROGRAM_LOCALE"
+  fi
 }
 
 # A compiler cache shared by every checkout on the machine: paths under the checkout are hashed
@@ -81,9 +96,17 @@ keep_shell_folders_inside() {
   done
 }
 
+# Wine draws caption buttons with the Marlett font (Debian's fonts-wine), but this Wine looks for
+# its own fonts beside its data folder, where Debian does not put them: the prefix's Fonts folder
+# links the font in. Without it the buttons read "0 2 r".
+link_caption_font() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -e "$fonts/marlett.ttf" ] || ln -s /usr/share/wine/fonts/marlett.ttf "$fonts/marlett.ttf"
+}
+
 ensure_prefix() {
   local marker="$WINEPREFIX/.mornix-prefix-v3"
-  [ -f "$marker" ] && { keep_shell_folders_inside; return 0; }
+  [ -f "$marker" ] && { keep_shell_folders_inside; link_caption_font; return 0; }
   log "creating Wine prefix in $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -91,6 +114,7 @@ ensure_prefix() {
   write_prefix_settings
   "$WINE_DIR/wineserver" -w   # settings and font cache start fresh with the next wineserver
   keep_shell_folders_inside
+  link_caption_font
   touch "$marker"
 }
 
@@ -131,16 +155,21 @@ build_tool() {
 start_environment() {
   trap stop_environment EXIT
   trap 'exit 130' INT TERM
+  # From here on (after the builds: the compiler cache keys on the locale) every Wine program,
+  # and the engine they start, runs in the users' locale.
+  export LC_ALL="$PROGRAM_LOCALE"
   ensure_prefix
   start_xvfb
   start_keepalive
 }
 
-# The local sample service at the address the client is built for (SERVICE_HOST).
+# The local sample service at the address the client is built for (SERVICE_HOST). With a second
+# argument it keeps its sessions in that folder across restarts; without, in memory only.
 start_service() {
-  local port=${1:-$SERVICE_PORT}
+  local port=${1:-$SERVICE_PORT} state=()
   local log="$BUILD_DIR/service-$port.log"
-  python3 "$ROOT_DIR/sample_service/service.py" --port "$port" > "$log" 2>&1 &
+  [ -n "${2:-}" ] && state=(--state-dir "$2")
+  python3 "$ROOT_DIR/sample_service/service.py" --port "$port" "${state[@]}" > "$log" 2>&1 &
   SERVICE_PID=$!
   for _ in $(seq 200); do
     grep -q '^listening on' "$log" 2>/dev/null && { export MORNIX_SERVICE_URL="http://127.0.0.1:$port"; return 0; }
