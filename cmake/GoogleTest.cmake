@@ -7,11 +7,14 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 include(GoogleTest)
 
-# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE]): a test executable run under
-# wine64; one CTest entry, or with EACH_TEST_ALONE one process per test (found when ctest runs),
-# for tests that bring the whole browser process up and down.
+# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE] [NO_DESKTOP]): a test executable
+# run under wine64; one CTest entry, or with EACH_TEST_ALONE one process per test (found when ctest
+# runs), for tests that bring the whole browser process up and down. Tests with windows share one
+# desktop (focus, the mouse, the clipboard), so they run one at a time (the resource lock
+# "desktop"); NO_DESKTOP marks a program that makes no window, which may run beside them, as the
+# tests that are not Wine programs do (ctest -j).
 function(add_wine_gtest)
-  cmake_parse_arguments(T "EACH_TEST_ALONE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST_ALONE;NO_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_warnings(${T_NAME})
   # Beside the test build of the runtime.
@@ -20,12 +23,16 @@ function(add_wine_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(NOT T_NO_DESKTOP)
+    list(APPEND properties RESOURCE_LOCK desktop)
+  endif()
   if(T_EACH_TEST_ALONE)
     gtest_discover_tests(${T_NAME} EXTRA_ARGS --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing
                          TEST_PREFIX "${T_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${T_TIMEOUT})
+                         PROPERTIES ${properties})
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    set_tests_properties(${T_NAME} PROPERTIES ${properties})
   endif()
 endfunction()

@@ -5,12 +5,22 @@ set -euo pipefail
 source "$(dirname "$0")/lib/env.sh"
 cd "$ROOT_DIR"
 ensure_packages
+phase_done "packages"
 build_preset win32
+phase_done "win32 build"
 build_preset win64
+phase_done "win64 build"
 start_environment
 start_service "$SERVICE_PORT"
 start_shared_engine
+phase_done "Wine prefix, Xvfb, service and engine"
 status=0
-ctest --preset win64 "$@" || status=$?
+# Two at a time: the tests with windows take turns on the one desktop (their resource lock), and
+# the build of the product against a simulated CEF distribution and the service's own tests run
+# beside them.
+ctest --preset win64 -j 2 "$@" || status=$?
+phase_done "tests"
 "$ROOT_DIR/scripts/check-format.sh" || status=1
+phase_done "format check"
+log "total: $SECONDS s"
 exit "$status"

@@ -23,7 +23,7 @@ function(cef_standin_add_browser_tests)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
 
-  add_wine_gtest(NAME cef_standin_browser_net_tests
+  add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
       ${dir}/base64_test.cc
       ${dir}/cookie_file_test.cc
