@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "libcef/engine/download_folder.h"
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 namespace engine {
@@ -75,7 +76,7 @@ bool EngineHost::OpenConnection(std::string* error) {
   port_ = endpoint.port;
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), kCommandTimeoutMs);
-  browser_context_ = reply.value("/result/browserContextId"_json_pointer, std::string());
+  browser_context_ = Text(reply, "/result/browserContextId");
   if (browser_context_.empty()) {
     *error = "the engine gave no browser context: " + ReplyError(reply);
     return false;
