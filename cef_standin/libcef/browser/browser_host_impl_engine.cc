@@ -30,6 +30,9 @@ bool IsDownloadResponse(int status, const engine::HeaderList& headers) {
 }  // namespace
 
 void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& popup) {
+  // An engine that died starts again for the new page, before its cookie store asks it for a context.
+  if (!popup)
+    engine::EngineHost::Running();
   RECT client = {0, 0, 0, 0};
   GetClientRect(window_->hwnd(), &client);
   const int id = id_;

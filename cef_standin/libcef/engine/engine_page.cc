@@ -99,7 +99,7 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
                                              const std::string& browser_context,
                                              DownloadPolicy is_download,
                                              Sink sink) {
-  EngineHost* host = EngineHost::Current();
+  EngineHost* host = EngineHost::Running();
   if (!host)
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
