@@ -201,8 +201,10 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void CloseEnginePage();
   void OnEngineEvent(const engine::PageEvent& event);
   void ForwardKeyToPage(const MSG& message);
-  // The page asked for its context menu (|report|: what is under the pointer).
-  void OnPageContextMenu(const std::string& report);
+  // The page asked for its context menu (|event|: what is under the pointer, and in which frame).
+  void OnPageContextMenu(const engine::PageEvent& event);
+  // After the page's end: a new page for the next load; false when none could be made.
+  bool ReopenEnginePage();
 
  public:
   // Editing in the page (browser_host_impl_edit.cc), for the frame's and the

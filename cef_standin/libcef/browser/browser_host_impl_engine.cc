@@ -30,6 +30,9 @@ bool IsDownloadResponse(int status, const engine::HeaderList& headers) {
 }  // namespace
 
 void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& popup) {
+  // An engine that died starts again for the new page, before its cookie store asks it for a context.
+  if (!popup)
+    engine::EngineHost::Running();
   RECT client = {0, 0, 0, 0};
   GetClientRect(window_->hwnd(), &client);
   const int id = id_;
@@ -124,7 +127,7 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
       OnDownloadProgress(event);
       break;
     case Kind::kContextMenu:
-      OnPageContextMenu(event.text);
+      OnPageContextMenu(event);
       break;
     case Kind::kClosedByPage:
       OnPageClosedItself();
@@ -175,10 +178,13 @@ void BrowserHostImpl::ForwardKeyToPage(const MSG& message) {
     page_->DispatchKey(event);
 }
 
-void BrowserHostImpl::OnPageContextMenu(const std::string& report) {
+void BrowserHostImpl::OnPageContextMenu(const engine::PageEvent& event) {
   engine::ContextMenuTarget target;
-  if (close_state_ != CloseState::kNone || !engine::ContextMenuTarget::Parse(report, &target))
+  if (close_state_ != CloseState::kNone || !engine::ContextMenuTarget::Parse(event.text, &target))
     return;
+  // Where the menu was asked for is the engine's knowledge; the rest is what the runtime's script saw.
+  target.in_sub_frame = event.flag;
+  target.frame_url = event.url;
   ContextMenuContent content;
   // A sub-frame reports in its own coordinates; the click that opened its menu is the window's.
   content.x = target.in_sub_frame ? last_right_click_.x : target.x;

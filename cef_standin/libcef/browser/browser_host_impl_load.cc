@@ -64,10 +64,20 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
     OpenExternally(canonical);
     return;
   }
-  if (!page_)
+  if (!page_ && !ReopenEnginePage())
     return;
   next_load_kind_ = kind;
   page_->Navigate(ToUtf8(canonical));
+}
+
+bool BrowserHostImpl::ReopenEnginePage() {
+  // A page whose engine died is loaded again in a new page (of a new engine when it was the
+  // whole engine), as the real runtime does with a new renderer.
+  if (!terminated_ || close_state_ != CloseState::kNone || !window_)
+    return false;
+  terminated_ = false;
+  OpenEnginePage(nullptr);
+  return page_ != nullptr;
 }
 
 void BrowserHostImpl::OpenExternally(const std::wstring& url) {
@@ -271,6 +281,10 @@ void BrowserHostImpl::ReloadIgnoreCache() {
 }
 
 void BrowserHostImpl::ReloadPage(LoadKind kind) {
+  if (!page_ && terminated_) {
+    Navigate(CurrentState().url, kind);  // in a new page: it has nothing to reload
+    return;
+  }
   if (!page_ || close_state_ != CloseState::kNone)
     return;
   if (load_.error_page) {  // the failed address is tried again, not the engine's error page

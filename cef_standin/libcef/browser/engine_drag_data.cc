@@ -3,6 +3,7 @@
 #include <string>
 
 #include "libcef/common/utf_conversion.h"
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 
@@ -32,7 +33,7 @@ std::string FirstUri(const std::string& list) {
 
 CefRefPtr<DragDataImpl> EngineDragData::FromEngine(const engine::Json& data) {
   CefRefPtr<DragDataImpl> drag = new DragDataImpl;
-  const engine::Json items = data.value("items", engine::Json::array());
+  const engine::Json items = engine::Array(data, "items");
   for (const engine::Json& item : items.is_array() ? items : engine::Json::array()) {
     if (!item.is_object())
       continue;
@@ -48,7 +49,7 @@ CefRefPtr<DragDataImpl> EngineDragData::FromEngine(const engine::Json& data) {
       drag->SetFragmentBaseURL(ToUtf16(Text(item, "baseURL")));
     }
   }
-  const engine::Json files = data.value("files", engine::Json::array());
+  const engine::Json files = engine::Array(data, "files");
   for (const engine::Json& file : files.is_array() ? files : engine::Json::array()) {
     if (file.is_string())
       drag->AddFile(ToUtf16(file.get<std::string>()), CefString());

@@ -1,11 +1,12 @@
 #include "libcef/engine/context_menu_target.h"
 
 #include "libcef/engine/json.h"
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 namespace engine {
 
-// Listens on the window, after the page's own listeners have had the event.
+// Listens on the window, in the runtime's world, after the page's own listeners have had the event.
 const PageScript kContextMenuWatcher = {
     "cefStandinContextMenu",
     "(() => {"
@@ -22,7 +23,6 @@ const PageScript kContextMenuWatcher = {
     "   const image = t.closest('img');"
     "   const editable = isEditable(t);"
     "   window.cefStandinContextMenu(JSON.stringify({x: e.clientX, y: e.clientY,"
-    "     subFrame: window !== window.top, frameUrl: location.href,"
     "     link: link ? link.href : '', linkText: link ? link.textContent : '',"
     "     image: image ? (image.currentSrc || image.src) : '', selection: selectionIn(t), editable,"
     "     canUndo: editable && enabled('undo'), canRedo: editable && enabled('redo')}));"
@@ -53,17 +53,15 @@ bool ContextMenuTarget::Parse(const std::string& report, ContextMenuTarget* targ
   const Json json = Json::parse(report, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object())
     return false;
-  target->x = json.value("x", 0);
-  target->y = json.value("y", 0);
-  target->in_sub_frame = json.value("subFrame", false);
-  target->frame_url = json.value("frameUrl", std::string());
-  target->link_url = json.value("link", std::string());
-  target->link_text = json.value("linkText", std::string());
-  target->image_url = json.value("image", std::string());
-  target->selection = json.value("selection", std::string());
-  target->editable = json.value("editable", false);
-  target->can_undo = json.value("canUndo", false);
-  target->can_redo = json.value("canRedo", false);
+  target->x = Int(json, "x");
+  target->y = Int(json, "y");
+  target->link_url = Text(json, "link");
+  target->link_text = Text(json, "linkText");
+  target->image_url = Text(json, "image");
+  target->selection = Text(json, "selection");
+  target->editable = Flag(json, "editable");
+  target->can_undo = Flag(json, "canUndo");
+  target->can_redo = Flag(json, "canRedo");
   return true;
 }
 

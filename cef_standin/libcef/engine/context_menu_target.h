@@ -26,7 +26,7 @@ struct ContextMenuTarget {
   bool can_undo = false;
   bool can_redo = false;
 
-  // The binding's report; false when it is not one.
+  // The binding's report (all but the frame, which the engine names); false when it is not one.
   static bool Parse(const std::string& report, ContextMenuTarget* target);
 };
 

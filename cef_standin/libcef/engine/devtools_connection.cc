@@ -2,7 +2,7 @@
 
 #include <objbase.h>
 
-#include <condition_variable>
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 namespace engine {
@@ -12,12 +12,9 @@ Json ErrorReply(const std::string& message) {
 }
 
 std::string ReplyError(const Json& reply) {
-  if (!reply.is_object() || !reply.contains("error"))
+  if (Field(reply, "error").is_null())
     return std::string();
-  const Json& error = reply["error"];
-  if (error.is_object() && error.contains("message") && error["message"].is_string())
-    return error["message"].get<std::string>();
-  return "error";
+  return Text(reply, "/error/message", "error");
 }
 
 DevToolsConnection::~DevToolsConnection() {
@@ -32,6 +29,7 @@ bool DevToolsConnection::Open(unsigned short port, const std::string& path, std:
     connected_ = true;
   }
   reader_ = std::thread([this] { ReadLoop(); });
+  expirer_ = std::thread([this] { ExpireLoop(); });
   return true;
 }
 
@@ -46,8 +44,12 @@ void DevToolsConnection::Send(const std::string& method, Json params, const std:
       id = 0;
     } else {
       id = next_id_++;
-      if (reply)
-        pending_[id] = Pending{session, reply};
+      if (reply) {
+        if (pending_.empty())
+          expiry_changed_.notify_all();  // later replies have later deadlines: only the first wakes the wait
+        pending_[id] = Pending{session, reply, method,
+                               std::chrono::steady_clock::now() + std::chrono::milliseconds(reply_deadline_ms_)};
+      }
     }
   }
   if (id == 0) {
@@ -103,14 +105,47 @@ bool DevToolsConnection::connected() {
   return connected_;
 }
 
+void DevToolsConnection::set_reply_deadline(unsigned deadline_ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reply_deadline_ms_ = deadline_ms;
+}
+
 void DevToolsConnection::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
+    expiry_changed_.notify_all();
   }
   socket_.Shutdown();
-  if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id())
-    reader_.join();
+  for (std::thread* thread : {&reader_, &expirer_}) {
+    if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
+      thread->join();
+  }
+}
+
+void DevToolsConnection::ExpireLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!closing_) {
+    if (pending_.empty()) {
+      expiry_changed_.wait(lock);
+      continue;
+    }
+    auto earliest = pending_.begin();
+    for (auto entry = pending_.begin(); entry != pending_.end(); ++entry) {
+      if (entry->second.deadline < earliest->second.deadline)
+        earliest = entry;
+    }
+    if (earliest->second.deadline > std::chrono::steady_clock::now()) {
+      expiry_changed_.wait_until(lock, earliest->second.deadline);
+      continue;
+    }
+    Pending expired = std::move(earliest->second);
+    pending_.erase(earliest);
+    const unsigned seconds = reply_deadline_ms_ / 1000;
+    lock.unlock();
+    expired.reply(ErrorReply("no reply to " + expired.method + " within " + std::to_string(seconds) + " s"));
+    lock.lock();
+  }
 }
 
 void DevToolsConnection::ReadLoop() {
@@ -134,14 +169,15 @@ void DevToolsConnection::ReadLoop() {
 }
 
 void DevToolsConnection::Dispatch(const std::string& text) {
-  const Json message = Json::parse(text, nullptr, false);
+  const Json message = ParseMessage(text);
   if (!message.is_object())
     return;  // not protocol: ignored, as any malformed message is
-  if (message.contains("id") && message["id"].is_number_integer()) {
+  const int id = Int(message, "id", 0);
+  if (id > 0) {
     Reply reply;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      auto found = pending_.find(message["id"].get<int>());
+      auto found = pending_.find(id);
       if (found == pending_.end())
         return;
       reply = std::move(found->second.reply);
@@ -150,13 +186,14 @@ void DevToolsConnection::Dispatch(const std::string& text) {
     reply(message);
     return;
   }
-  if (!message.contains("method") || !message["method"].is_string())
+  const std::string method = Text(message, "method");
+  if (method.empty())
     return;
-  std::string session = message.value("sessionId", std::string());
+  std::string session = Text(message, "sessionId");
   // A detach is told to the browser's session but concerns the session it names; what was still
   // asked of that session is never answered.
-  if (message["method"] == "Target.detachedFromTarget" && message.contains("params")) {
-    session = message["params"].value("sessionId", session);
+  if (method == "Target.detachedFromTarget") {
+    session = Text(message, "/params/sessionId", session);
     FailPending(session, "the target is gone");
   }
   std::shared_ptr<EventHandler> handler;
@@ -166,11 +203,8 @@ void DevToolsConnection::Dispatch(const std::string& text) {
     if (found != handlers_.end())
       handler = found->second;
   }
-  if (handler) {
-    const Json params =
-        message.contains("params") && message["params"].is_object() ? message["params"] : Json::object();
-    (*handler)(message["method"].get<std::string>(), params);
-  }
+  if (handler)
+    (*handler)(method, Object(message, "params"));
 }
 
 void DevToolsConnection::FailPending() {

@@ -3,11 +3,14 @@
 // A thread of its own reads the socket; replies and events are delivered on
 // it, so handlers post what must run elsewhere. A lost connection is an
 // ordinary event: every pending command gets an error reply, then the lost
-// handler runs once.
+// handler runs once. Every reply has a deadline: one the engine never sends
+// becomes an error reply when it passes (on a thread that waits for that).
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_DEVTOOLS_CONNECTION_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_DEVTOOLS_CONNECTION_H_
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +31,9 @@ class DevToolsConnection {
   using Reply = std::function<void(const Json& reply)>;
   using EventHandler = std::function<void(const std::string& method, const Json& params)>;
 
+  // The deadline of every reply, unless set otherwise.
+  static constexpr unsigned kReplyDeadlineMs = 30000;
+
   DevToolsConnection() = default;
   // Closes the connection and joins the reading thread.
   ~DevToolsConnection();
@@ -44,6 +50,8 @@ class DevToolsConnection {
   void RemoveEventHandler(const std::string& session);
   void SetLostHandler(std::function<void()> handler);
   bool connected();
+  // Replies sent from now on wait at most |deadline_ms|.
+  void set_reply_deadline(unsigned deadline_ms);
   // Ends the connection; the lost handler does not run for it.
   void Close();
 
@@ -53,16 +61,23 @@ class DevToolsConnection {
   // Fails every pending reply (the connection is lost), or those of |session| (its target is gone).
   void FailPending();
   void FailPending(const std::string& session, const std::string& why);
+  // Fails the replies whose deadline passed, until the connection ends.
+  void ExpireLoop();
 
   WebSocket socket_;
   std::thread reader_;
+  std::thread expirer_;
   std::mutex mutex_;  // guards everything below
+  std::condition_variable expiry_changed_;
   int next_id_ = 1;
   bool connected_ = false;
   bool closing_ = false;
+  unsigned reply_deadline_ms_ = kReplyDeadlineMs;
   struct Pending {
     std::string session;
     Reply reply;
+    std::string method;
+    std::chrono::steady_clock::time_point deadline;
   };
   std::map<int, Pending> pending_;
   std::map<std::string, std::shared_ptr<EventHandler> > handlers_;

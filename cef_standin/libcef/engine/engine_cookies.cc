@@ -2,6 +2,7 @@
 
 #include "include/internal/cef_time.h"
 #include "libcef/common/utf_conversion.h"
+#include "libcef/engine/json_read.h"
 #include "libcef/net/url.h"
 
 namespace cef_standin {
@@ -38,15 +39,15 @@ bool PathMatches(const std::string& request_path, const std::string& cookie_path
 
 CefCookie EngineCookies::ToCefCookie(const Json& cookie) {
   CefCookie result;
-  CefString(&result.name) = cookie.value("name", std::string());
-  CefString(&result.value) = cookie.value("value", std::string());
-  CefString(&result.domain) = cookie.value("domain", std::string());
-  CefString(&result.path) = cookie.value("path", std::string());
-  result.secure = cookie.value("secure", false);
-  result.httponly = cookie.value("httpOnly", false);
-  result.has_expires = !cookie.value("session", true);
+  CefString(&result.name) = Text(cookie, "name");
+  CefString(&result.value) = Text(cookie, "value");
+  CefString(&result.domain) = Text(cookie, "domain");
+  CefString(&result.path) = Text(cookie, "path");
+  result.secure = Flag(cookie, "secure");
+  result.httponly = Flag(cookie, "httpOnly");
+  result.has_expires = !Flag(cookie, "session", true);
   if (result.has_expires)
-    cef_time_from_doublet(cookie.value("expires", 0.0), &result.expires);
+    cef_time_from_doublet(Number(cookie, "expires"), &result.expires);
   cef_time_now(&result.creation);
   result.last_access = result.creation;
   return result;
@@ -54,16 +55,16 @@ CefCookie EngineCookies::ToCefCookie(const Json& cookie) {
 
 net::Cookie EngineCookies::ToStored(const Json& cookie) {
   net::Cookie stored;
-  stored.name = cookie.value("name", std::string());
-  stored.value = cookie.value("value", std::string());
-  const std::string domain = cookie.value("domain", std::string());
+  stored.name = Text(cookie, "name");
+  stored.value = Text(cookie, "value");
+  const std::string domain = Text(cookie, "domain");
   stored.host_only = domain.empty() || domain[0] != '.';
   stored.domain = stored.host_only ? domain : domain.substr(1);
-  stored.path = cookie.value("path", std::string("/"));
-  stored.secure = cookie.value("secure", false);
-  stored.httponly = cookie.value("httpOnly", false);
-  stored.persistent = !cookie.value("session", true);
-  stored.expires = stored.persistent ? static_cast<int64_t>(cookie.value("expires", 0.0)) : 0;
+  stored.path = Text(cookie, "path", "/");
+  stored.secure = Flag(cookie, "secure");
+  stored.httponly = Flag(cookie, "httpOnly");
+  stored.persistent = !Flag(cookie, "session", true);
+  stored.expires = stored.persistent ? static_cast<int64_t>(Integer(cookie, "expires")) : 0;
   // The engine tells neither time: 0 keeps the file unchanged while the cookies are.
   stored.creation = stored.last_access = 0;
   return stored;
@@ -111,17 +112,16 @@ EngineCookies::UrlMatcher::UrlMatcher(const std::string& url) {
 bool EngineCookies::UrlMatcher::Carries(const Json& cookie, bool include_http_only) const {
   if (!valid_)
     return false;
-  if (!include_http_only && cookie.value("httpOnly", false))
+  if (!include_http_only && Flag(cookie, "httpOnly"))
     return false;
-  if (cookie.value("secure", false) && !secure_)
+  if (Flag(cookie, "secure") && !secure_)
     return false;
-  return DomainMatches(host_, cookie.value("domain", std::string())) &&
-         PathMatches(path_, cookie.value("path", std::string()));
+  return DomainMatches(host_, Text(cookie, "domain")) && PathMatches(path_, Text(cookie, "path"));
 }
 
 bool EngineCookies::SameCookie(const Json& a, const Json& b) {
   for (const char* key : {"name", "domain", "path"}) {
-    if (a.value(key, std::string()) != b.value(key, std::string()))
+    if (Text(a, key) != Text(b, key))
       return false;
   }
   return true;

@@ -3,8 +3,12 @@
 #include "libcef/process/runtime_observer.h"
 
 #include <mutex>
+#include <vector>
+
+#include "include/base/cef_logging.h"
 
 #include "libcef/engine/download_folder.h"
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 namespace engine {
@@ -17,8 +21,10 @@ constexpr unsigned kCommandTimeoutMs = 10000;
 constexpr unsigned kCloseTimeoutMs = 5000;
 
 std::mutex g_mutex;
-std::unique_ptr<EngineHost> g_starting;  // launched, not yet connected
-std::unique_ptr<EngineHost> g_running;   // connected: Current()
+std::unique_ptr<EngineHost> g_starting;               // launched, not yet connected
+std::unique_ptr<EngineHost> g_running;                // connected: Current()
+std::vector<std::unique_ptr<EngineHost> > g_retired;  // engines that died, until Stop()
+std::mutex g_restart_mutex;                           // one restart at a time
 
 std::wstring SharedEndpointFile() {
   RuntimeObserver* observer = RuntimeObserver::Get();
@@ -32,8 +38,55 @@ EngineHost* EngineHost::Current() {
   return g_running.get();
 }
 
+EngineHost* EngineHost::Running() {
+  std::lock_guard<std::mutex> restarting(g_restart_mutex);
+  EngineHost* dead = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_running || g_running->connection_.connected())
+      return g_running.get();
+    dead = g_running.get();
+  }
+  std::string error;
+  std::unique_ptr<EngineHost> fresh = dead->StartAgain(&error);
+  if (!fresh) {
+    LOG(ERROR) << "The browser engine could not be started again: " << error;
+    return nullptr;
+  }
+  LOG(INFO) << "The browser engine was started again";
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_running.get() != dead)
+    return g_running.get();  // stopped meanwhile
+  if (dead->process_)
+    dead->process_->Release();  // its launcher removes what the engine left
+  g_retired.push_back(std::move(g_running));
+  g_running = std::move(fresh);
+  return g_running.get();
+}
+
+std::unique_ptr<EngineHost> EngineHost::StartAgain(std::string* error) {
+  std::unique_ptr<EngineHost> host(new EngineHost());
+  host->options_ = options_;
+  host->shared_endpoint_file_ = shared_endpoint_file_;
+  if (process_) {
+    host->process_.reset(new EngineProcess());
+    if (!host->process_->Launch(options_, error))
+      return nullptr;
+  }
+  if (!host->OpenConnection(error))
+    return nullptr;
+  std::function<void()> lost;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    lost = lost_handler_;
+  }
+  host->SetLostHandler(lost);
+  return host;
+}
+
 bool EngineHost::Start(const EngineOptions& options, std::string* error) {
   std::unique_ptr<EngineHost> host(new EngineHost());
+  host->options_ = options;
   host->shared_endpoint_file_ = SharedEndpointFile();
   if (host->shared_endpoint_file_.empty()) {
     host->process_.reset(new EngineProcess());
@@ -75,7 +128,7 @@ bool EngineHost::OpenConnection(std::string* error) {
   port_ = endpoint.port;
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), kCommandTimeoutMs);
-  browser_context_ = reply.value("/result/browserContextId"_json_pointer, std::string());
+  browser_context_ = Text(reply, "/result/browserContextId");
   if (browser_context_.empty()) {
     *error = "the engine gave no browser context: " + ReplyError(reply);
     return false;
@@ -89,9 +142,11 @@ bool EngineHost::OpenConnection(std::string* error) {
 
 void EngineHost::Stop() {
   std::unique_ptr<EngineHost> host;
+  std::vector<std::unique_ptr<EngineHost> > retired;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     host = g_running ? std::move(g_running) : std::move(g_starting);
+    retired.swap(g_retired);
   }
   if (!host)
     return;
@@ -112,6 +167,10 @@ void EngineHost::Stop() {
 }
 
 void EngineHost::SetLostHandler(std::function<void()> handler) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    lost_handler_ = handler;
+  }
   connection_.SetLostHandler(std::move(handler));
 }
 

@@ -2,7 +2,10 @@
 // process, its protocol connection and this runtime's browser context in
 // it. Start() launches the engine and returns at once, so the rest of
 // start-up runs while it comes up; Connect() waits for it (bounded). Stop()
-// asks it to close and lets the watchdog go.
+// asks it to close and lets the watchdog go. An engine that died is started
+// again, with the same options, for the next page (Running()), as the real
+// runtime starts a new renderer; the one that died is kept, closed, until
+// Stop(), so nothing that still points at it goes stale.
 //
 // With CEF_STANDIN_SHARED_ENGINE naming the DevToolsActivePort file of an
 // engine that is already running, the runtime uses that engine instead of
@@ -27,6 +30,9 @@ class EngineHost {
  public:
   // Between a successful Connect() and Stop(); null otherwise.
   static EngineHost* Current();
+  // The current engine, started again first when it died (waits for it, bounded); null when
+  // there is none or it could not start again.
+  static EngineHost* Running();
 
   static bool Start(const EngineOptions& options, std::string* error);
   static bool Connect(std::string* error);
@@ -47,7 +53,11 @@ class EngineHost {
   EngineHost() = default;
 
   bool OpenConnection(std::string* error);
+  // A new engine of the same kind and options, connected; null with |error| when it failed.
+  std::unique_ptr<EngineHost> StartAgain(std::string* error);
 
+  EngineOptions options_;
+  std::function<void()> lost_handler_;
   std::unique_ptr<EngineProcess> process_;  // null for a shared engine
   std::wstring shared_endpoint_file_;
   DevToolsConnection connection_;

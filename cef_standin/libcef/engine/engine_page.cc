@@ -1,5 +1,6 @@
 #include "libcef/engine/engine_page.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/json_read.h"
 #include "libcef/engine/page_script.h"
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
@@ -16,13 +18,13 @@ namespace engine {
 
 namespace {
 
-// Reports every change of the document's title, also those made by scripts,
-// through the binding below. Installed before any script of the page runs;
-// a document that reuses the window (see the regions watcher) is watched from
-// its DOMContentLoaded.
+// Reports every change of the main frame's title, also those made by
+// scripts, through the binding below. Installed before any script of the
+// page runs; a document that reuses the window (see the regions watcher) is
+// watched from its DOMContentLoaded.
 const PageScript kTitleWatcher = {
     "cefStandinTitle",
-    "(() => { let last = null, watched = null;"
+    "(() => { if (window !== window.top) return; let last = null, watched = null;"
     " const report = () => { const t = document.title;"
     "   if (t !== last && document.querySelector('title')) { last = t; window.cefStandinTitle(t); } };"
     " const watch = () => { if (watched === document) return; watched = document;"
@@ -64,7 +66,7 @@ HeaderList ToHeaderList(const Json& headers) {
   HeaderList list;
   if (headers.is_array()) {
     for (const Json& header : headers)
-      list.emplace_back(header.value("name", std::string()), header.value("value", std::string()));
+      list.emplace_back(Text(header, "name"), Text(header, "value"));
   } else if (headers.is_object()) {
     for (auto it = headers.begin(); it != headers.end(); ++it)
       list.emplace_back(it.key(), it.value().is_string() ? it.value().get<std::string>() : std::string());
@@ -97,7 +99,7 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
                                              const std::string& browser_context,
                                              DownloadPolicy is_download,
                                              Sink sink) {
-  EngineHost* host = EngineHost::Current();
+  EngineHost* host = EngineHost::Running();
   if (!host)
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
@@ -156,18 +158,17 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                       std::shared_ptr<EnginePage> page = weak.lock();
                       if (!page)
                         return;
-                      const std::string target = reply.value("/result/targetId"_json_pointer, std::string());
+                      const std::string target = Text(reply, "/result/targetId");
                       if (target.empty()) {
                         page->Emit(PageEvent(PageEvent::Kind::kTerminated, nullptr, ReplyError(reply), ""));
                         return;
                       }
-                      page->connection_->Send(
-                          "Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}}, std::string(),
-                          [weak, target](const Json& attached) {
-                            std::shared_ptr<EnginePage> same = weak.lock();
-                            if (same)
-                              same->OnAttached(target, attached.value("/result/sessionId"_json_pointer, std::string()));
-                          });
+                      page->connection_->Send("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}},
+                                              std::string(), [weak, target](const Json& attached) {
+                                                std::shared_ptr<EnginePage> same = weak.lock();
+                                                if (same)
+                                                  same->OnAttached(target, Text(attached, "/result/sessionId"));
+                                              });
                     });
   PrepareSetUp(width, height, background);
 }
@@ -180,8 +181,9 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Network.enable", Json::object()},  // the main document's status and failure
   };
-  for (const PageScript* script : {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher,
-                                   &PageWatchers::kLocationGate, &QueryBridge::kRendererSide})
+  for (const PageScript* script :
+       {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher, &PageWatchers::kLocationRelay,
+        &PageWatchers::kLocationGate, &QueryBridge::kRelay, &QueryBridge::kRendererSide})
     script->AddSetUp(&setup_);
   const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
@@ -264,7 +266,7 @@ void EnginePage::OnReady(const std::string& session) {
     std::shared_ptr<EnginePage> page = weak.lock();
     if (!page)
       return;
-    const std::string main_frame = tree.value("/result/frameTree/frame/id"_json_pointer, std::string());
+    const std::string main_frame = Text(tree, "/result/frameTree/frame/id");
     if (!main_frame.empty()) {
       std::lock_guard<std::mutex> lock(page->mutex_);
       page->main_frame_id_ = main_frame;
@@ -500,9 +502,15 @@ void EnginePage::AnswerLocation(const std::string& request_id, const std::string
   if (!IsRequestId(request_id))
     return;
   std::string context;
+  LocationAsk asked;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     context = browser_context_;
+    auto found = location_asks_.find(std::atoll(request_id.c_str()));
+    if (found == location_asks_.end())
+      return;
+    asked = found->second;
+    location_asks_.erase(found);
   }
   Json permission{
       {"permission", {{"name", "geolocation"}}}, {"setting", allow ? "granted" : "denied"}, {"origin", origin}};
@@ -510,9 +518,9 @@ void EnginePage::AnswerLocation(const std::string& request_id, const std::string
     permission["browserContextId"] = context;
   // The page asks the engine only once the permission is set.
   std::weak_ptr<EnginePage> weak = shared_from_this();
-  connection_->Send("Browser.setPermission", permission, std::string(), [weak, request_id](const Json&) {
+  connection_->Send("Browser.setPermission", permission, std::string(), [weak, asked](const Json&) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
-      page->Command("Runtime.evaluate", Json{{"expression", PageWatchers::LocationGo(request_id)}});
+      page->EvaluateInContext(PageWatchers::LocationGo(asked.gate_id), asked.context_id);
   });
 }
 
@@ -526,25 +534,25 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
-    const Json frame = params.value("frame", Json::object());
+    const Json frame = Object(params, "frame");
     if (frame.is_object() && !frame.contains("parentId"))
       Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
     PageEvent event(PageEvent::Kind::kCommitted);
-    event.url = params.value("url", std::string());
+    event.url = Text(params, "url");
     event.flag = true;
     Emit(event);
   } else if (method == "Page.frameStoppedLoading" && IsMainFrame(params, "frameId")) {
     OnLoadingStopped();
-  } else if (method == "Network.responseReceived" && params.value("type", std::string()) == "Document") {
+  } else if (method == "Network.responseReceived" && Text(params, "type") == "Document") {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (params.value("requestId", std::string()) == document_request_)
-      document_status_ = params.value("/response/status"_json_pointer, 0);
+    if (Text(params, "requestId") == document_request_)
+      document_status_ = Int(params, "/response/status");
   } else if (method == "Network.loadingFailed") {
     OnLoadingFailed(params);
   } else if (method == "Page.frameRequestedNavigation") {
-    const std::string url = params.value("url", std::string());
+    const std::string url = Text(params, "url");
     if (!IsWebScheme(url))
       Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
   } else if (method == "Page.windowOpen") {
@@ -555,25 +563,87 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnDownloadEvent(method, params);
   } else if (method == "Inspector.targetCrashed" || method == "Target.detachedFromTarget") {
     OnDetached(method);
-  } else if (method == "Runtime.executionContextDestroyed") {
-    PageEvent released(PageEvent::Kind::kContextReleased);
-    released.status = params.value("executionContextId", 0);
-    Emit(released);
-  } else if (method == "Runtime.executionContextsCleared") {
-    PageEvent released(PageEvent::Kind::kContextReleased);
-    released.status = -1;
-    Emit(released);
+  } else if (method.compare(0, 8, "Runtime.") == 0) {
+    OnContextEvent(method, params);
   } else if (method == "Input.dragIntercepted") {
-    Emit(PageAction(PageEvent::Kind::kDragIntercepted, params.value("data", Json::object()).dump()));
+    Emit(PageAction(PageEvent::Kind::kDragIntercepted,
+                    Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)));
   }
+  if (method == "Page.frameAttached" || method == "Page.frameNavigated" || method == "Page.frameDetached")
+    OnFrameEvent(method, params);
+}
+
+void EnginePage::OnFrameEvent(const std::string& method, const Json& params) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (method == "Page.frameDetached") {
+    frames_.erase(Text(params, "frameId"));
+    return;
+  }
+  const bool attached = method == "Page.frameAttached";
+  const std::string id = attached ? Text(params, "frameId") : Text(params, "/frame/id");
+  if (id.empty())
+    return;
+  FrameInfo& frame = frames_[id];
+  frame.parent = attached ? Text(params, "parentFrameId") : Text(params, "/frame/parentId");
+  if (!attached)
+    frame.url = Text(params, "/frame/url");
+}
+
+void EnginePage::OnContextEvent(const std::string& method, const Json& params) {
+  if (method == "Runtime.executionContextCreated") {
+    const Json& context = Object(params, "context");
+    const int id = Int(context, "id");
+    const std::string frame = Text(context, "/auxData/frameId");
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (id > 0 && !frame.empty() && Text(context, "name") == PageScript::kWorld)
+      world_contexts_[id] = frame;
+    return;
+  }
+  PageEvent released(PageEvent::Kind::kContextReleased);
+  if (method == "Runtime.executionContextDestroyed") {
+    released.status = Int(params, "executionContextId");
+    std::lock_guard<std::mutex> lock(mutex_);
+    world_contexts_.erase(released.status);
+    for (auto ask = location_asks_.begin(); ask != location_asks_.end();)
+      ask = ask->second.context_id == released.status ? location_asks_.erase(ask) : std::next(ask);
+  } else if (method == "Runtime.executionContextsCleared") {
+    released.status = -1;
+    std::lock_guard<std::mutex> lock(mutex_);
+    world_contexts_.clear();
+    location_asks_.clear();
+  } else {
+    return;
+  }
+  Emit(released);
+}
+
+bool EnginePage::FrameOfContext(int context_id, bool* main_frame, std::string* url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto context = world_contexts_.find(context_id);
+  if (context == world_contexts_.end())
+    return false;
+  std::string frame = context->second;
+  auto info = frames_.find(frame);
+  // A frame the engine has said nothing of yet is the main frame's first document.
+  *main_frame = info == frames_.end() ? frame == main_frame_id_ : info->second.parent.empty();
+  // A blank document has its parent's origin.
+  for (int depth = 0; info != frames_.end() && depth < 64; ++depth) {
+    const std::string& address = info->second.url;
+    if ((!address.empty() && address != "about:blank") || info->second.parent.empty()) {
+      *url = address;
+      break;
+    }
+    info = frames_.find(info->second.parent);
+  }
+  return true;
 }
 
 void EnginePage::OnWindowOpen(const Json& params) {
   WindowOpenRequest request;
-  request.url = params.value("url", std::string());
-  request.name = params.value("windowName", std::string());
-  request.user_gesture = params.value("userGesture", false);
-  const Json features = params.value("windowFeatures", Json::array());
+  request.url = Text(params, "url");
+  request.name = Text(params, "windowName");
+  request.user_gesture = Flag(params, "userGesture");
+  const Json features = Array(params, "windowFeatures");
   for (const Json& feature : features) {
     if (feature.is_string())
       request.features.push_back(feature.get<std::string>());
@@ -613,8 +683,8 @@ void EnginePage::OnWindowDecided() {
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {
-  Emit(PageAction(PageEvent::Kind::kDialog, params.value("message", std::string()), params.value("url", std::string()),
-                  params.value("type", std::string()), params.value("defaultPrompt", std::string())));
+  Emit(PageAction(PageEvent::Kind::kDialog, Text(params, "message"), Text(params, "url"), Text(params, "type"),
+                  Text(params, "defaultPrompt")));
 }
 
 void EnginePage::OnDetached(const std::string& method) {
@@ -631,8 +701,8 @@ void EnginePage::OnDetached(const std::string& method) {
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
-  Command("Page.screencastFrameAck", Json{{"sessionId", params.value("sessionId", 0)}});
-  std::shared_ptr<const PageFrame> frame = PageFrame::Decode(params.value("data", std::string()));
+  Command("Page.screencastFrameAck", Json{{"sessionId", Int(params, "sessionId")}});
+  std::shared_ptr<const PageFrame> frame = PageFrame::Decode(Text(params, "data"));
   if (frame)
     Emit(PageEvent(PageEvent::Kind::kFrame, frame, "", ""));
 }
@@ -647,17 +717,17 @@ void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A page target's main frame has the target's id; a window a page opened may have another.
-  return params.value(key, std::string()) == main_frame_id_;
+  return Text(params, key) == main_frame_id_;
 }
 
 void EnginePage::OnRequestPaused(const Json& params) {
-  const std::string request_id = params.value("requestId", std::string());
+  const std::string request_id = Text(params, "requestId");
   if (params.contains("responseStatusCode") || params.contains("responseErrorReason")) {
     OnResponsePaused(request_id, params);
     return;
   }
-  const Json request = params.value("request", Json::object());
-  if (params.value("resourceType", std::string()) != "Document") {
+  const Json request = Object(params, "request");
+  if (Text(params, "resourceType") != "Document") {
     Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "BlockedByClient"}});
     return;
   }
@@ -665,13 +735,13 @@ void EnginePage::OnRequestPaused(const Json& params) {
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});  // a sub-frame's document
     return;
   }
-  const std::string network_id = params.value("networkId", std::string());
+  const std::string network_id = Text(params, "networkId");
   PageEvent event(PageEvent::Kind::kDocumentRequested);
   event.request_id = request_id;
-  event.url = request.value("url", std::string());
-  event.method = request.value("method", std::string("GET"));
-  event.body = request.value("postData", std::string());
-  event.headers = ToHeaderList(request.value("headers", Json::object()));
+  event.url = Text(request, "url");
+  event.method = Text(request, "method", "GET");
+  event.body = Text(request, "postData");
+  event.headers = ToHeaderList(Object(request, "headers"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     event.flag = !network_id.empty() && network_id == document_request_;  // the same request, redirected
@@ -683,9 +753,9 @@ void EnginePage::OnRequestPaused(const Json& params) {
 }
 
 void EnginePage::OnResponsePaused(const std::string& request_id, const Json& params) {
-  const int status = params.value("responseStatusCode", 0);
-  const HeaderList headers = ToHeaderList(params.value("responseHeaders", Json::array()));
-  const std::string network_id = params.value("networkId", std::string());
+  const int status = Int(params, "responseStatusCode");
+  const HeaderList headers = ToHeaderList(Array(params, "responseHeaders"));
+  const std::string network_id = Text(params, "networkId");
   if (!IsMainFrame(params, "frameId") || !is_download_ || !is_download_(status, headers)) {
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});
     return;
@@ -697,7 +767,7 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
   // The engine turns the navigation into its own download (kDownloadBegan follows); the runtime
   // hears of the response first, for its headers.
   PageEvent event(PageEvent::Kind::kDownload);
-  event.url = params.value("/request/url"_json_pointer, std::string());
+  event.url = Text(params, "/request/url");
   event.status = status;
   event.headers = headers;
   Emit(event);
@@ -705,24 +775,23 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
 }
 
 void EnginePage::OnDownloadEvent(const std::string& method, const Json& params) {
-  const std::string guid = params.value("guid", std::string());
+  const std::string guid = Text(params, "guid");
   if (guid.empty())
     return;
   if (method == "Page.downloadWillBegin") {
     PageEvent event(PageEvent::Kind::kDownloadBegan);
     event.request_id = guid;
-    event.url = params.value("url", std::string());
-    event.text = params.value("suggestedFilename", std::string());
+    event.url = Text(params, "url");
+    event.text = Text(params, "suggestedFilename");
     Emit(event);
     return;
   }
-  const Json received = params.value("receivedBytes", Json());
-  const Json total = params.value("totalBytes", Json());
   PageEvent event(PageEvent::Kind::kDownloadProgress);
   event.request_id = guid;
-  event.text = params.value("state", std::string());
-  event.received = received.is_number() ? received.get<long long>() : 0;
-  event.total = total.is_number() && total.get<double>() > 0 ? total.get<long long>() : -1;
+  event.text = Text(params, "state");
+  event.received = std::max(0LL, Integer(params, "receivedBytes"));
+  const long long total = Integer(params, "totalBytes");
+  event.total = total > 0 ? total : -1;
   Emit(event);
 }
 
@@ -739,13 +808,13 @@ void EnginePage::CancelDownload(const std::string& guid) {
 }
 
 void EnginePage::OnAuthRequired(const Json& params) {
-  const Json challenge = params.value("authChallenge", Json::object());
+  const Json challenge = Object(params, "authChallenge");
   PageEvent event(PageEvent::Kind::kAuthRequired);
-  event.request_id = params.value("requestId", std::string());
-  event.url = params.value("/request/url"_json_pointer, std::string());
-  event.text = challenge.value("realm", std::string());
-  event.method = challenge.value("scheme", std::string());
-  const std::string origin = challenge.value("origin", std::string());  // scheme://host[:port]
+  event.request_id = Text(params, "requestId");
+  event.url = Text(params, "/request/url");
+  event.text = Text(challenge, "realm");
+  event.method = Text(challenge, "scheme");
+  const std::string origin = Text(challenge, "origin");  // scheme://host[:port]
   const size_t host_start = origin.find("://") == std::string::npos ? 0 : origin.find("://") + 3;
   const size_t colon = origin.find(':', host_start);
   event.body = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
@@ -755,13 +824,13 @@ void EnginePage::OnAuthRequired(const Json& params) {
 }
 
 void EnginePage::OnFrameNavigated(const Json& params) {
-  const Json frame = params.value("frame", Json::object());
+  const Json frame = Object(params, "frame");
   if (frame.contains("parentId") || !IsMainFrame(frame, "id"))
     return;
-  if (!frame.value("unreachableUrl", std::string()).empty())
+  if (!Text(frame, "unreachableUrl").empty())
     return;  // the engine's error page: the failure was reported as such
   PageEvent event(PageEvent::Kind::kCommitted);
-  event.url = frame.value("url", std::string());
+  event.url = Text(frame, "url");
   {
     std::lock_guard<std::mutex> lock(mutex_);
     event.status = document_status_;
@@ -770,15 +839,15 @@ void EnginePage::OnFrameNavigated(const Json& params) {
 }
 
 void EnginePage::OnLoadingFailed(const Json& params) {
-  const std::string network_id = params.value("requestId", std::string());
+  const std::string network_id = Text(params, "requestId");
   PageEvent event(PageEvent::Kind::kLoadFailed);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (network_id.empty() || network_id != document_request_ || Contains(ignored_, network_id))
       return;
   }
-  event.text = params.value("errorText", std::string());
-  event.flag = params.value("canceled", false);
+  event.text = Text(params, "errorText");
+  event.flag = Flag(params, "canceled");
   Emit(event);
 }
 
@@ -800,22 +869,22 @@ void EnginePage::OnLoadingStopped() {
                               if (!same)
                                 return;
                               PageEvent stopped(PageEvent::Kind::kLoadStopped);
-                              stopped.text = text.value("/result/result/value"_json_pointer, std::string());
+                              stopped.text = Text(text, "/result/result/value");
                               same->OnHistory(history, stopped);
                             });
   });
 }
 
 void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
-  const Json entries = reply.value("/result/entries"_json_pointer, Json::array());
-  const int index = reply.value("/result/currentIndex"_json_pointer, -1);
+  const Json entries = Array(reply, "/result/entries");
+  const int index = Int(reply, "/result/currentIndex", -1);
   // The blank document the page was opened on is no place to go back to.
-  const size_t first = !entries.empty() && entries[0].value("url", std::string()) == "about:blank" ? 1 : 0;
+  const size_t first = !entries.empty() && Text(entries[0], "url") == "about:blank" ? 1 : 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     history_entries_.clear();
     for (size_t i = first; i < entries.size(); ++i)
-      history_entries_.push_back(entries[i].value("id", 0));
+      history_entries_.push_back(Int(entries[i], "id"));
     history_index_ = index - static_cast<int>(first);
     stopped.can_go_back = history_index_ > 0;
     stopped.can_go_forward = history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_entries_.size());
@@ -824,25 +893,42 @@ void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
 }
 
 void EnginePage::OnBindingCalled(const Json& params) {
-  const std::string name = params.value("name", std::string());
-  const std::string payload = params.value("payload", std::string());
+  const std::string name = Text(params, "name");
+  const std::string payload = Text(params, "payload");
+  const int context = Int(params, "executionContextId");
+  // The bindings live only in the runtime's world; which frame called, and its address, are the
+  // engine's knowledge, never the payload's.
+  bool main_frame = false;
+  std::string frame_url;
+  if (!FrameOfContext(context, &main_frame, &frame_url))
+    return;
   if (name == kTitleWatcher.binding) {
-    Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
+    if (main_frame)
+      Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
   } else if (name == PageWatchers::kRegionsWatcher.binding) {
-    Emit(PageAction(PageEvent::Kind::kRegions, payload));
-  } else if (name == PageWatchers::kLocationGate.binding) {
-    const Json request = Json::parse(payload, nullptr, false);
-    // The page can call the binding itself: anything but the gate's own shape is dropped.
-    if (!request.is_object() || !request.contains("id") || !request["id"].is_number_unsigned() ||
-        !request.contains("url") || !request["url"].is_string())
+    if (main_frame)
+      Emit(PageAction(PageEvent::Kind::kRegions, payload));
+  } else if (name == PageWatchers::kLocationRelay.binding) {
+    const std::string gate_id = payload;
+    if (!IsRequestId(gate_id) || frame_url.empty())
       return;
-    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(request["id"].get<unsigned>()),
-                    request["url"].get<std::string>()));
+    long long ask = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      constexpr size_t kMaxWaiting = 1000;  // a page asking in a loop waits for the runtime's answers
+      if (location_asks_.size() >= kMaxWaiting)
+        return;
+      ask = ++last_location_ask_;
+      location_asks_[ask] = LocationAsk{context, std::atoll(gate_id.c_str())};
+    }
+    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(ask), frame_url));
   } else if (name == kContextMenuWatcher.binding) {
-    Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
-  } else if (name == QueryBridge::kRendererSide.binding) {
+    PageEvent menu = PageAction(PageEvent::Kind::kContextMenu, payload, frame_url);
+    menu.flag = !main_frame;
+    Emit(menu);
+  } else if (name == QueryBridge::kRelay.binding) {
     PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
-    query.status = params.value("executionContextId", 0);
+    query.status = context;
     Emit(query);
   }
 }
@@ -886,10 +972,7 @@ void EnginePage::ReadSelection(std::function<void(const std::string& text)> done
     return;
   }
   connection_->Send("Runtime.evaluate", Json{{"expression", std::string(kSelectionScript)}, {"returnByValue", true}},
-                    session, [done](const Json& reply) {
-                      const Json value = reply.value("/result/result/value"_json_pointer, Json());
-                      done(value.is_string() ? value.get<std::string>() : std::string());
-                    });
+                    session, [done](const Json& reply) { done(Text(reply, "/result/result/value")); });
 }
 
 void EnginePage::InsertText(const std::string& text) {

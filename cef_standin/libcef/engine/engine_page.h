@@ -53,8 +53,9 @@ struct PageEvent {
     kUnloadRefused,       // after RefuseUnload the engine's close has ended: a new one may ask
     kMainFrameNavigated,  // the main frame has a new document
     kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
-    kLocationRequested,   // the page at |url| asks for its position; |text|: the request's id, for AnswerLocation
-    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer
+    kLocationRequested,   // the frame at |url| asks for its position; |text|: the request's id, for AnswerLocation
+    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer, in the
+                          // frame at |url| (|flag|: a sub-frame)
     kPopup,               // the page opened a window, held in the engine as |popup| until decided
     kClosedByPage,        // the page closed itself (window.close()); its before-unload had agreed
     kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
@@ -192,6 +193,12 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnResponsePaused(const std::string& request_id, const Json& params);
   void OnAuthRequired(const Json& params);
   void OnBindingCalled(const Json& params);
+  // Keeps the frames' addresses and the runtime world's script contexts, as the engine tells them.
+  void OnFrameEvent(const std::string& method, const Json& params);
+  void OnContextEvent(const std::string& method, const Json& params);
+  // The frame of the runtime world's script context |context_id|, with whether it is the main
+  // frame and its address (a blank frame's is its parent's); false for any other context.
+  bool FrameOfContext(int context_id, bool* main_frame, std::string* url);
   void OnFrameNavigated(const Json& params);
   void OnLoadingFailed(const Json& params);
   void OnLoadingStopped();
@@ -235,6 +242,21 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<Json> held_scripts_;
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
   std::vector<std::function<void(const std::string&)> > target_waiters_;
+  // What the engine says about the page's frames and script contexts: the address of each frame,
+  // and the frame of each script context of the runtime's world (the only ones with bindings).
+  struct FrameInfo {
+    std::string parent;  // empty for the main frame
+    std::string url;
+  };
+  std::map<std::string, FrameInfo> frames_;
+  std::map<int, std::string> world_contexts_;
+  // Location requests waiting for the runtime: the relay's context and the gate's number.
+  struct LocationAsk {
+    int context_id;
+    long long gate_id;
+  };
+  std::map<long long, LocationAsk> location_asks_;
+  long long last_location_ask_ = 0;
 
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;

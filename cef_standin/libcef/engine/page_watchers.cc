@@ -3,7 +3,7 @@
 namespace cef_standin {
 namespace engine {
 
-// app-region is not inherited, so each element is looked at; a burst of
+// Only the main frame's regions count. app-region is not inherited, so each element is looked at; a burst of
 // changes costs one look, at most every 100 ms, and the last state is what
 // is reported. A window a page opened keeps its script context when its
 // first document replaces the initial empty one (same origin): scripts for
@@ -11,7 +11,7 @@ namespace engine {
 // DOMContentLoaded, which reaches the window's listeners.
 const PageScript PageWatchers::kRegionsWatcher = {
     "cefStandinRegions",
-    "(() => { let last = null, timer = 0;"
+    "(() => { if (window !== window.top) return; let last = null, timer = 0;"
     " const report = () => { timer = 0; const regions = [];"
     "   for (const el of document.querySelectorAll('*')) {"
     "     const kind = getComputedStyle(el).appRegion;"
@@ -33,16 +33,19 @@ const PageScript PageWatchers::kRegionsWatcher = {
     " addEventListener('DOMContentLoaded', watch); if (document.readyState !== 'loading') watch();"
     "})();"};
 
+// The page's world: geolocation calls wait here for the runtime's decision. The gate asks the
+// isolated world through a window event; the runtime's answer comes back the same way.
 const PageScript PageWatchers::kLocationGate = {
-    "cefStandinLocation",
+    nullptr,
     "(() => { const geo = navigator.geolocation; if (!geo) return;"
     " const get = geo.getCurrentPosition.bind(geo), watch = geo.watchPosition.bind(geo),"
     "       clear = geo.clearWatch.bind(geo);"
+    " const dispatch = EventTarget.prototype.dispatchEvent.bind(window), Custom = CustomEvent;"
     " const waiting = new Map(), watches = new Map(); let next = 1;"
-    " Object.defineProperty(window, 'cefStandinLocationGo', {value: (id) => {"
-    "   const go = waiting.get(id); waiting.delete(id); if (go) go(); }});"
+    " addEventListener('cefstandinlocationgo', (e) => {"
+    "   const go = waiting.get(e.detail); waiting.delete(e.detail); if (go) go(); });"
     " const ask = (go) => { const id = next++; waiting.set(id, go);"
-    "   window.cefStandinLocation(JSON.stringify({id: id, url: location.href})); };"
+    "   dispatch(new Custom('cefstandinlocation', {detail: id})); };"
     " geo.getCurrentPosition = function(ok, fail, options) { ask(() => get(ok, fail, options)); };"
     " geo.watchPosition = function(ok, fail, options) { const mine = next++;"
     "   ask(() => { if (watches.has(mine)) watches.set(mine, watch(ok, fail, options)); });"
@@ -51,8 +54,18 @@ const PageScript PageWatchers::kLocationGate = {
     "   if (engine !== null && engine !== undefined) clear(engine); };"
     "})();"};
 
-std::string PageWatchers::LocationGo(const std::string& request_id) {
-  return "window.cefStandinLocationGo && window.cefStandinLocationGo(" + request_id + ")";
+// The runtime's world: passes the gate's requests on, and lets a decided one go.
+const PageScript PageWatchers::kLocationRelay = {
+    "cefStandinLocation",
+    "(() => { const send = window.cefStandinLocation;"
+    " addEventListener('cefstandinlocation', (e) => {"
+    "   if (Number.isSafeInteger(e.detail) && e.detail > 0) send(String(e.detail)); });"
+    " window.cefStandinLocationGo = (id) =>"
+    "   dispatchEvent(new CustomEvent('cefstandinlocationgo', {detail: id}));"
+    "})();"};
+
+std::string PageWatchers::LocationGo(long long request_id) {
+  return "window.cefStandinLocationGo && window.cefStandinLocationGo(" + std::to_string(request_id) + ")";
 }
 
 }  // namespace engine

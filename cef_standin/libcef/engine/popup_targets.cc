@@ -5,6 +5,7 @@
 
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/engine_page.h"
+#include "libcef/engine/json_read.h"
 
 namespace cef_standin {
 namespace engine {
@@ -73,11 +74,11 @@ bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequ
 
 int PopupTargets::CountLiveHeld() {
   const Json reply = connection_->SendAndWait("Target.getTargets", Json::object(), std::string(), kStartTimeoutMs);
-  const Json targets = reply.value("/result/targetInfos"_json_pointer, Json::array());
+  const Json targets = Array(reply, "/result/targetInfos");
   std::lock_guard<std::mutex> lock(mutex_);
   int live = 0;
   for (const Json& target : targets) {
-    const std::string id = target.is_object() ? target.value("targetId", std::string()) : std::string();
+    const std::string id = target.is_object() ? Text(target, "targetId") : std::string();
     for (const std::string& held : held_lately_)
       live += held == id ? 1 : 0;
   }
@@ -92,12 +93,12 @@ void PopupTargets::OnEvent(const std::string& method, const Json& params) {
 void PopupTargets::OnAttached(const Json& params) {
   // Sessions that attach to a running target (this runtime's own attachToTarget among them) are
   // none of this: only a new target waits for its debugger.
-  const std::string session = params.value("sessionId", std::string());
-  if (session.empty() || !params.value("waitingForDebugger", false))
+  const std::string session = Text(params, "sessionId");
+  if (session.empty() || !Flag(params, "waitingForDebugger"))
     return;
-  const Json info = params.value("targetInfo", Json::object());
-  const std::string opener = info.is_object() ? info.value("openerId", std::string()) : std::string();
-  const std::string target = info.is_object() ? info.value("targetId", std::string()) : std::string();
+  const Json info = Object(params, "targetInfo");
+  const std::string opener = info.is_object() ? Text(info, "openerId") : std::string();
+  const std::string target = info.is_object() ? Text(info, "targetId") : std::string();
   bool ours = false;
   if (!opener.empty() && !target.empty()) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -107,7 +108,7 @@ void PopupTargets::OnAttached(const Json& params) {
     Release(session);
     return;
   }
-  Hold(opener, target, session, info.value("canAccessOpener", false));
+  Hold(opener, target, session, Flag(info, "canAccessOpener"));
   Pair(opener);
 }
 

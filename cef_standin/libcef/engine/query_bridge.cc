@@ -3,14 +3,14 @@
 namespace cef_standin {
 namespace engine {
 
-// The binding is taken off the window before any script of the page runs, so
-// only this script can send. Wrong arguments throw, as the renderer's router
-// does; a callback that throws does not keep the other answers from their
+// In the page's world. Queries go to the relay as window events (what the page's own scripts
+// could send that way is no more than they can ask through cefQuery). Wrong arguments throw, as
+// the renderer's router does; a callback that throws does not keep the other answers from their
 // callbacks (its exception is rethrown on its own).
 const PageScript QueryBridge::kRendererSide = {
-    "cefStandinQuery",
-    "(() => { const send = window.cefStandinQuery; if (typeof send !== 'function') return;"
-    " try { delete window.cefStandinQuery; } catch (e) {}"
+    nullptr,
+    "(() => { const dispatch = EventTarget.prototype.dispatchEvent.bind(window), Custom = CustomEvent;"
+    " const send = (text) => dispatch(new Custom('cefstandinquery', {detail: text}));"
     " const pending = new Map(); let next = 0;"
     " const invalid = (text) => { throw new TypeError('Invalid arguments; ' + text); };"
     " const query = function(q) {"
@@ -30,14 +30,25 @@ const PageScript QueryBridge::kRendererSide = {
     "   if (arguments.length !== 1 || !Number.isInteger(id)) invalid('expecting a single integer');"
     "   if (!pending.delete(id)) return false;"
     "   send(JSON.stringify({cancel: id})); return true; };"
-    " const answer = (answers) => { for (const [id, success, first, second] of answers) {"
+    " const answer = (answers) => { if (!Array.isArray(answers)) return;"
+    "  for (const [id, success, first, second] of answers) {"
     "   const q = pending.get(id); if (!q) continue;"
     "   if (!success || !q.persistent) pending.delete(id);"
     "   try { if (success) { if (q.ok) q.ok(first); } else if (q.failed) q.failed(first, second); }"
     "   catch (e) { setTimeout(() => { throw e; }); } } };"
-    " for (const [name, value] of [['cefQuery', query], ['cefQueryCancel', cancel],"
-    "                              ['cefStandinQueryAnswer', answer]])"
+    " addEventListener('cefstandinqueryanswer', (e) => answer(e.detail));"
+    " for (const [name, value] of [['cefQuery', query], ['cefQueryCancel', cancel]])"
     "   Object.defineProperty(window, name, {value: value});"
+    "})();"};
+
+// In the runtime's world: passes the page's queries to the runtime, and the runtime's answers
+// (run in this script context) back to the page's world.
+const PageScript QueryBridge::kRelay = {
+    "cefStandinQuery",
+    "(() => { const send = window.cefStandinQuery;"
+    " addEventListener('cefstandinquery', (e) => { if (typeof e.detail === 'string') send(e.detail); });"
+    " window.cefStandinQueryAnswer = (answers) =>"
+    "   dispatchEvent(new CustomEvent('cefstandinqueryanswer', {detail: answers}));"
     "})();"};
 
 std::string QueryBridge::AnswerScript(const Json& answers) {

@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 
 enum Opcode { kContinuation = 0, kText = 1, kBinary = 2, kClose = 8, kPing = 9, kPong = 10 };
-// Screencast frames of a large window are a few MB; anything far beyond is a broken peer.
-constexpr uint64_t kMaxMessage = 256u << 20;
+// Screencast frames of a large window are a few MB; a message far beyond is dropped unread (a
+// 32-bit program could not hold it).
+constexpr uint64_t kMaxMessage = 64u << 20;
 
 }  // namespace
 
@@ -127,6 +128,7 @@ bool WebSocket::ReadExactly(char* buffer, size_t size) {
 
 bool WebSocket::Receive(std::string* message) {
   message->clear();
+  bool dropping = false;  // the message grew past the limit: the rest of it is read and dropped
   for (;;) {
     unsigned char head[2];
     if (!ReadExactly(reinterpret_cast<char*>(head), 2))
@@ -145,9 +147,17 @@ bool WebSocket::Receive(std::string* message) {
     }
     unsigned char mask[4] = {0, 0, 0, 0};
     const bool masked = (head[1] & 0x80) != 0;
-    if (size > kMaxMessage || message->size() + size > kMaxMessage ||
-        (masked && !ReadExactly(reinterpret_cast<char*>(mask), 4)))
+    if (masked && !ReadExactly(reinterpret_cast<char*>(mask), 4))
       return false;
+    const bool control = opcode >= kClose;
+    if (!control && (dropping || size > kMaxMessage || message->size() + size > kMaxMessage)) {
+      // One message too large for the program is lost, not the connection with every page.
+      if (!Skip(size))
+        return false;
+      std::string().swap(*message);
+      dropping = !final;
+      continue;
+    }
     std::string payload(static_cast<size_t>(size), '\0');
     if (size > 0 && !ReadExactly(&payload[0], payload.size()))
       return false;
@@ -165,6 +175,17 @@ bool WebSocket::Receive(std::string* message) {
     if (final && (opcode == kText || opcode == kBinary || opcode == kContinuation))
       return true;
   }
+}
+
+bool WebSocket::Skip(uint64_t size) {
+  char buffer[16384];
+  while (size > 0) {
+    const size_t chunk = size < sizeof(buffer) ? static_cast<size_t>(size) : sizeof(buffer);
+    if (!ReadExactly(buffer, chunk))
+      return false;
+    size -= chunk;
+  }
+  return true;
 }
 
 void WebSocket::Shutdown() {

@@ -7,6 +7,7 @@
 
 #include <winsock2.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -23,7 +24,8 @@ class WebSocket {
   // Any thread. False when the connection is gone.
   bool SendText(const std::string& text);
   // Blocks until a whole text message has arrived; false when the
-  // connection ended (closed by the peer, lost, or Shutdown()).
+  // connection ended (closed by the peer, lost, or Shutdown()). A message
+  // over the size limit is skipped.
   bool Receive(std::string* message);
   // Any thread: ends the connection, so Receive() returns false.
   void Shutdown();
@@ -31,6 +33,8 @@ class WebSocket {
  private:
   bool SendFrame(int opcode, const std::string& payload);
   bool ReadExactly(char* buffer, size_t size);
+  // Reads |size| bytes and forgets them.
+  bool Skip(uint64_t size);
   bool ReadHandshakeReply(std::string* error);
 
   SOCKET socket_ = INVALID_SOCKET;

@@ -1,4 +1,4 @@
-# Tests of the browser runtime: the network pieces on their own
+# Tests of the browser runtime: the network pieces and the engine's JSON reading on their own
 # (cef_standin_browser_net_tests) and browsers through real windows and the
 # message loop (cef_standin_browser_tests).
 function(cef_standin_add_browser_tests)
@@ -18,16 +18,19 @@ function(cef_standin_add_browser_tests)
     ${root}/libcef/common/utf_conversion.cc
     ${root}/libcef/cookies/cookie_file.cc
     ${root}/libcef/browser/downloads/download_file_name.cc
+    ${root}/libcef/engine/json_read.cc
     ${root}/libcef/net/http_types.cc
     ${root}/libcef/net/url.cc)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
+  target_include_directories(cef_standin_net_for_tests SYSTEM PUBLIC ${CEF_STANDIN_JSON_DIR})
 
   add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
       ${dir}/base64_test.cc
       ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
+      ${dir}/json_read_test.cc
       ${dir}/url_test.cc
     LIBS cef_standin_net_for_tests cef_standin_browser_test_support GTest::gtest_main)
 
@@ -51,6 +54,7 @@ function(cef_standin_add_browser_tests)
     ${dir}/browser_parse_url_test.cc
     ${dir}/browser_popup_test.cc
     ${dir}/browser_query_test.cc
+    ${dir}/browser_sealed_test.cc
     ${dir}/support/browser_host_frame.cc
     ${dir}/support/browser_owned_dialog.cc
     ${dir}/support/browser_recording_client.cc

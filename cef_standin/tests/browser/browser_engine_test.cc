@@ -287,6 +287,27 @@ class OwnEngineTest : public BrowserTestFixture {
   OwnEngine own_{L"/usr/bin/chromium"};
 };
 
+// Kills this process's only engine with kill -9, as a person or the system would (Wine starts
+// Linux programs by their path). False when there is no single engine to kill.
+::testing::AssertionResult KillTheEngine() {
+  const std::vector<std::wstring> folders = EngineFolders();
+  if (folders.size() != 1)
+    return ::testing::AssertionFailure() << folders.size() << " engine folders";
+  std::string pid;
+  if (!PumpUntil([&] { return !(pid = test_support::TempFolder::ReadFile(folders[0] + L"\\engine.pid")).empty(); }))
+    return ::testing::AssertionFailure() << "the engine named no process id";
+  pid.erase(pid.find_last_not_of("\r\n") + 1);
+  std::wstring command = L"/bin/kill -9 " + std::wstring(pid.begin(), pid.end());
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return ::testing::AssertionFailure() << "kill could not start";
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
   server().Route("/page", Reply::Html("<title>page</title>"));
   std::vector<std::unique_ptr<HostFrame> > frames;
@@ -306,21 +327,7 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
     return count;
   };
   ASSERT_TRUE(PumpUntil([&] { return clients[0]->browser() && clients[1]->browser(); }));
-  const std::vector<std::wstring> folders = EngineFolders();
-  ASSERT_EQ(1u, folders.size());
-  std::string pid;
-  ASSERT_TRUE(
-      PumpUntil([&] { return !(pid = test_support::TempFolder::ReadFile(folders[0] + L"\\engine.pid")).empty(); }));
-  pid.erase(pid.find_last_not_of("\r\n") + 1);
-
-  // kill -9, as a person or the system would; Wine starts Linux programs by their path.
-  std::wstring command = L"/bin/kill -9 " + std::wstring(pid.begin(), pid.end());
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  ASSERT_TRUE(KillTheEngine());
 
   EXPECT_TRUE(PumpUntil(
       "terminated() == 2", [&](Seen& seen) { return seen(terminated()) == 2; }, 15000));
@@ -332,6 +339,47 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
   EXPECT_EQ(2, terminated());  // once each
   frames.clear();
   clients.clear();
+}
+
+TEST_F(OwnEngineTest, AKilledEngineStartsAgainForTheReloadAndTheNextBrowser) {
+  server().Route("/page", Reply::Html("<title>page</title>"));
+  auto fetched = [this] {
+    int count = 0;
+    for (const auto& request : server().Requests())
+      count += request.path == "/page" ? 1 : 0;
+    return count;
+  };
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
+                                            CefBrowserSettings(), nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnLoadEnd") == 1; }));
+  CefRefPtr<CefBrowser> browser = client->browser();
+  frame.set_browser(browser);
+  ASSERT_TRUE(KillTheEngine());
+  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnRenderProcessTerminated") == 1; }, 15000));
+
+  // F5: the page loads again, in a new engine.
+  browser->Reload();
+  EXPECT_TRUE(PumpUntil([&] { return client->Count("OnLoadEnd") == 2; }, 40000))
+      << "loads ended: " << client->Count("OnLoadEnd") << ", requests: " << fetched();
+  EXPECT_EQ(2, fetched());
+  // A browser made now has its page in the new engine too.
+  HostFrame second_frame;
+  CefRefPtr<RecordingClient> second = new RecordingClient;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(second_frame.hwnd()), second.get(), server().Url("/page"),
+                                            CefBrowserSettings(), nullptr));
+  EXPECT_TRUE(PumpUntil([&] { return second->Count("OnLoadEnd") == 1; }, 20000));
+  second_frame.set_browser(second->browser());
+  EXPECT_EQ(1, client->Count("OnRenderProcessTerminated"));
+  EXPECT_EQ(0, second->Count("OnRenderProcessTerminated"));
+  // The dead engine's folder is gone; only the new one's is left.
+  EXPECT_TRUE(PumpUntil([] { return EngineFolders().size() == 1; }, 15000)) << EngineFolders().size();
+
+  browser = nullptr;
+  PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
+  PostMessageW(second_frame.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !frame.alive() && !second_frame.alive(); }));
 }
 
 }  // namespace
