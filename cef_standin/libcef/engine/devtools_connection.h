@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "libcef/engine/json.h"
+#include "libcef/engine/message_writer.h"
 #include "libcef/engine/web_socket.h"
 
 namespace cef_standin {
@@ -54,7 +55,11 @@ class DevToolsConnection {
   void FailPending();
   void FailPending(const std::string& session, const std::string& why);
 
+  // A reply the writer refused is failed at once (the engine has stopped reading).
+  void FailRefused(int id);
+
   WebSocket socket_;
+  MessageWriter writer_;  // sends; goes before the socket
   std::thread reader_;
   std::mutex mutex_;  // guards everything below
   int next_id_ = 1;
