@@ -9,6 +9,7 @@
 #define CEF_STANDIN_LIBCEF_BROWSER_BROWSER_HOST_IMPL_H_
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,6 +179,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnContextMenuRequested(POINT client_point) override;
   void OnMouseMessage(UINT message, WPARAM wparam, POINT point) override;
   void OnPageWindowResized(int width, int height) override;
+  void OnPageWindowSeen() override;
 
  private:
   enum class CloseState { kNone, kClientCloses, kWindowCloseSent, kClosed };
@@ -199,7 +201,16 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // The engine's browser context of the browser's cookie store (empty: the runtime's own).
   std::string EngineContextId();
   void CloseEnginePage();
+  // Engine events are handled in order; those behind a commit wait while its cookies are saved.
   void OnEngineEvent(const engine::PageEvent& event);
+  void HandleEngineEvent(const engine::PageEvent& event);
+  // A commit of an http(s) document whose cookies are not on disk yet.
+  bool SavesCookiesFirst(const engine::PageEvent& event);
+  // Saves the cookies without waiting; the held events go on once they are written.
+  void SaveCookiesThenGoOn();
+  void OnCookiesSaved(int save);
+  // The page's newest picture goes to the window.
+  void ShowNewestPicture();
   void ForwardKeyToPage(const MSG& message);
   // The page asked for its context menu (|event|: what is under the pointer, and in which frame).
   void OnPageContextMenu(const engine::PageEvent& event);
@@ -320,6 +331,13 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool terminated_ = false;
   CefRefPtr<FrameImpl> main_frame_;
   scoped_refptr<CookieStore> cookie_store_;  // the cookies (and engine context) of the pages
+  // What a response set is on disk before the page's commit is reported (also if the program is
+  // killed next); the UI thread never waits for it: the page's events wait meanwhile.
+  bool saving_cookies_ = false;
+  bool commit_saved_ = false;  // the next commit has its cookies written
+  bool replaying_ = false;     // held events are being handled: new ones queue behind them
+  int cookie_saves_ = 0;       // the save the held events wait for
+  std::deque<engine::PageEvent> held_events_;
   // The main frame's current load, as the page's events tell it.
   struct PageLoad {
     bool committed = false;

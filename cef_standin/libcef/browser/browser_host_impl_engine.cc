@@ -66,14 +66,13 @@ void BrowserHostImpl::CloseEnginePage() {
   page_.reset();
 }
 
-void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
+void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& event) {
   if (close_state_ == CloseState::kClosed)
     return;
   using Kind = engine::PageEvent::Kind;
   switch (event.kind) {
     case Kind::kFrame:
-      if (window_)
-        window_->SetFrame(event.frame);
+      ShowNewestPicture();
       break;
     case Kind::kTitle:
       OnPageTitle(event.text);
@@ -155,6 +154,22 @@ void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
 void BrowserHostImpl::CrashPage() {
   if (page_)
     page_->Crash();
+}
+
+void BrowserHostImpl::ShowNewestPicture() {
+  engine::PageRect changed;
+  std::shared_ptr<const engine::PageFrame> picture = page_ ? page_->TakePicture(&changed) : nullptr;
+  if (!picture || !window_)
+    return;
+  window_->SetFrame(std::move(picture), changed);
+  // No one sees a hidden or minimised window: the engine paints nothing for it until it shows.
+  if (!window_->CanBeSeen())
+    page_->PausePictures(true);
+}
+
+void BrowserHostImpl::OnPageWindowSeen() {
+  if (page_)
+    page_->PausePictures(false);
 }
 
 void BrowserHostImpl::OnPageWindowResized(int width, int height) {

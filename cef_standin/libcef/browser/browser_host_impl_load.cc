@@ -148,9 +148,7 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
   load_ = PageLoad();
   load_.committed = true;
   load_.status = event.status;
-  // What a response set is on disk before anyone sees the page (also if the program is killed next).
-  if (cookie_store_ && (event.url.compare(0, 7, "http://") == 0 || event.url.compare(0, 8, "https://") == 0))
-    cookie_store_->Save(true);
+  // What a response set is on disk by now: the commit waited for it (SavesCookiesFirst).
   if (CefRefPtr<CefLoadHandler> load = LoadHandler())
     load->OnLoadStart(this, main_frame_.get());
   if (display)

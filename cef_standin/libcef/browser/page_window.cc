@@ -62,10 +62,22 @@ bool PageWindow::Create(const cef_window_info_t& info, cef_color_t background) {
   return hwnd_ != nullptr;
 }
 
-void PageWindow::SetFrame(std::shared_ptr<const engine::PageFrame> frame) {
+void PageWindow::SetFrame(std::shared_ptr<const engine::PageFrame> frame, const engine::PageRect& changed) {
+  const bool same_size = frame_ && frame && frame_->width == frame->width && frame_->height == frame->height;
   frame_ = std::move(frame);
-  if (hwnd_)
+  if (!hwnd_)
+    return;
+  if (!same_size) {
     InvalidateRect(hwnd_, nullptr, FALSE);
+    return;
+  }
+  const RECT area = {changed.left, changed.top, changed.right, changed.bottom};
+  if (!changed.empty())
+    InvalidateRect(hwnd_, &area, FALSE);
+}
+
+bool PageWindow::CanBeSeen() const {
+  return hwnd_ && IsWindowVisible(hwnd_) && !IsIconic(GetAncestor(hwnd_, GA_ROOT));
 }
 
 LRESULT CALLBACK PageWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -86,6 +98,8 @@ bool PageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESU
   switch (message) {
     case WM_PAINT:
       Paint();
+      if (CanBeSeen())
+        delegate_->OnPageWindowSeen();
       return true;
     case WM_ERASEBKGND:
       *result = 1;  // Paint() fills the background itself
@@ -156,16 +170,23 @@ void PageWindow::Paint() {
   RECT client;
   GetClientRect(hwnd_, &client);
   int covered_width = 0, covered_height = 0;
-  if (frame_) {
+  RECT blit = {0, 0, 0, 0};
+  const RECT picture = {0, 0, frame_ ? frame_->width : 0, frame_ ? frame_->height : 0};
+  if (frame_ && IntersectRect(&blit, &paint.rcPaint, &picture)) {
+    // Only the rows asked for, as a top-down picture of its own: no copy, and no doubt about
+    // which way the source rows are counted.
     BITMAPINFO bitmap = {};
     bitmap.bmiHeader.biSize = sizeof(bitmap.bmiHeader);
     bitmap.bmiHeader.biWidth = frame_->width;
-    bitmap.bmiHeader.biHeight = -frame_->height;  // top-down rows
+    bitmap.bmiHeader.biHeight = -(blit.bottom - blit.top);
     bitmap.bmiHeader.biPlanes = 1;
     bitmap.bmiHeader.biBitCount = 32;
     bitmap.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, frame_->width, frame_->height, 0, 0, 0, frame_->height, frame_->bgra.data(), &bitmap,
-                      DIB_RGB_COLORS);
+    const unsigned char* rows = frame_->bgra.data() + static_cast<size_t>(blit.top) * frame_->width * 4;
+    SetDIBitsToDevice(dc, blit.left, blit.top, blit.right - blit.left, blit.bottom - blit.top, blit.left, 0, 0,
+                      blit.bottom - blit.top, rows, &bitmap, DIB_RGB_COLORS);
+  }
+  if (frame_) {
     covered_width = frame_->width;
     covered_height = frame_->height;
     ++frames_painted_;

@@ -32,8 +32,10 @@ class PageWindow {
   bool Create(const cef_window_info_t& info, cef_color_t background);
 
   HWND hwnd() const { return hwnd_; }
-  // Paints |frame| from now on.
-  void SetFrame(std::shared_ptr<const engine::PageFrame> frame);
+  // Paints |frame| from now on; only |changed| differs from the frame before (of the same size).
+  void SetFrame(std::shared_ptr<const engine::PageFrame> frame, const engine::PageRect& changed);
+  // Shown, and its top-level window not minimised.
+  bool CanBeSeen() const;
   int frames_painted() const { return frames_painted_; }
 
  private:

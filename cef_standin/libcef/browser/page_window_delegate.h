@@ -25,6 +25,8 @@ class PageWindowDelegate {
   // is (-1, -1) (the menu key). A right click goes to the page as a click,
   // and the page asks for its menu itself.
   virtual void OnContextMenuRequested(POINT client_point) = 0;
+  // The window painted where a person can see it (shown, not minimised).
+  virtual void OnPageWindowSeen() = 0;
 
  protected:
   virtual ~PageWindowDelegate() = default;

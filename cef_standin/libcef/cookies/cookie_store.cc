@@ -1,5 +1,6 @@
 #include "libcef/cookies/cookie_store.h"
 
+#include <atomic>
 #include <set>
 
 #include "include/base/cef_logging.h"
@@ -8,6 +9,7 @@
 #include "libcef/engine/engine_cookies.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/net/url.h"
+#include "libcef/threads/serial_jobs.h"
 
 namespace cef_standin {
 
@@ -34,11 +36,21 @@ Json Send(engine::EngineHost* host, const std::string& method, Json params) {
 
 }  // namespace
 
+// The cookie files are written on the pool, one after the other, so that no runtime thread
+// waits for the disk (the connection's thread least: replies would queue behind a write).
+static SerialJobs& FileJobs() {
+  static auto* jobs = new std::shared_ptr<SerialJobs>(std::make_shared<SerialJobs>());
+  return **jobs;
+}
+
 // One writer of a store's file at a time; remembers what the file holds, so
-// an unchanged list costs no disk flush.
+// an unchanged list costs no disk flush. Each save takes a ticket when it asks the engine, and
+// a list older than one already written is not written over it.
 class CookieStore::FileWriter {
  public:
-  void Write(const std::wstring& folder, bool keep_session, const Json& cookies) {
+  uint64_t Ticket() { return ++tickets_; }
+
+  void Write(uint64_t ticket, const std::wstring& folder, bool keep_session, const Json& cookies) {
     std::vector<net::Cookie> stored;
     for (const Json& cookie : cookies) {
       if (keep_session || !cookie.value("session", true))
@@ -46,8 +58,9 @@ class CookieStore::FileWriter {
     }
     const std::string text = net::CookieFile::Serialize(stored);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (folder == written_folder_ && text == written_)
+    if (ticket < written_ticket_ || (folder == written_folder_ && text == written_))
       return;
+    written_ticket_ = ticket;
     if (!net::CookieFile(folder).Save(stored)) {
       LOG(WARNING) << "The cookie file in " << ToUtf8(folder) << " could not be written";
       return;
@@ -57,7 +70,9 @@ class CookieStore::FileWriter {
   }
 
  private:
+  std::atomic<uint64_t> tickets_{0};
   std::mutex mutex_;
+  uint64_t written_ticket_ = 0;
   std::wstring written_folder_;
   std::string written_;  // what the file holds since this store last wrote it
 };
@@ -263,8 +278,25 @@ void CookieStore::Save(bool wait) {
     FinishSave(job, Send(job.host, "Storage.getCookies", params));
     return;
   }
-  job.host->connection().Send("Storage.getCookies", params, std::string(),
-                              [job](const Json& reply) { FinishSave(job, reply); });
+  SaveThen(nullptr);
+}
+
+void CookieStore::SaveThen(std::function<void()> saved) {
+  SaveJob job;
+  if (!PrepareSave(&job)) {
+    if (saved)
+      saved();
+    return;
+  }
+  // The reply comes on the connection's thread, which hands the writing on at once.
+  job.host->connection().Send("Storage.getCookies", Json{{"browserContextId", job.context}}, std::string(),
+                              [job, saved](const Json& reply) {
+                                FileJobs().Post([job, saved, reply] {
+                                  FinishSave(job, reply);
+                                  if (saved)
+                                    saved();
+                                });
+                              });
 }
 
 bool CookieStore::PrepareSave(SaveJob* job) const {
@@ -277,12 +309,14 @@ bool CookieStore::PrepareSave(SaveJob* job) const {
   job->folder = path_;
   job->keep_session = persist_session_cookies_;
   job->writer = writer_;
+  job->ticket = writer_->Ticket();
   return true;
 }
 
 void CookieStore::FinishSave(const SaveJob& job, const Json& reply) {
   if (engine::ReplyError(reply).empty())
-    job.writer->Write(job.folder, job.keep_session, reply.value("/result/cookies"_json_pointer, Json::array()));
+    job.writer->Write(job.ticket, job.folder, job.keep_session,
+                      reply.value("/result/cookies"_json_pointer, Json::array()));
 }
 
 void CookieStore::SaveAll() {

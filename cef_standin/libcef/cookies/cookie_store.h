@@ -11,6 +11,7 @@
 #define CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,9 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
 
   // Writes the folder's file from what the engine holds now; |wait|: before returning.
   void Save(bool wait);
+  // Writes it without waiting; |saved| (may be null) runs on a pool thread once it is written,
+  // or failed, or at once when there is nothing to write.
+  void SaveThen(std::function<void()> saved);
   // Every store with a folder writes its file (CefShutdown, before the engine goes).
   static void SaveAll();
 
@@ -74,6 +78,7 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
     std::wstring folder;
     bool keep_session = false;
     std::shared_ptr<FileWriter> writer;
+    uint64_t ticket = 0;  // a save asked later writes over this one, never the other way
   };
 
   ~CookieStore();

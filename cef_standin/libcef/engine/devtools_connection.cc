@@ -28,6 +28,7 @@ bool DevToolsConnection::Open(unsigned short port, const std::string& path, std:
     std::lock_guard<std::mutex> lock(mutex_);
     connected_ = true;
   }
+  writer_.Start([this](const std::string& text) { return socket_.SendText(text); });
   reader_ = std::thread([this] { ReadLoop(); });
   expirer_ = std::thread([this] { ExpireLoop(); });
   return true;
@@ -58,8 +59,23 @@ void DevToolsConnection::Send(const std::string& method, Json params, const std:
     return;
   }
   message["id"] = id;
-  // A failed send means a lost connection: the reading thread fails what is pending.
-  socket_.SendText(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+  // Written by the writer's thread: no sender waits for the engine. A failed write means a lost
+  // connection, and the reading thread fails what is pending.
+  if (!writer_.Post(message.dump(-1, ' ', false, Json::error_handler_t::replace)))
+    FailRefused(id);
+}
+
+void DevToolsConnection::FailRefused(int id) {
+  Reply reply;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = pending_.find(id);
+    if (found == pending_.end())
+      return;
+    reply = std::move(found->second.reply);
+    pending_.erase(found);
+  }
+  reply(ErrorReply("the engine is not reading"));
 }
 
 Json DevToolsConnection::SendAndWait(const std::string& method,
@@ -117,6 +133,7 @@ void DevToolsConnection::Close() {
     expiry_changed_.notify_all();
   }
   socket_.Shutdown();
+  writer_.Stop();
   for (std::thread* thread : {&reader_, &expirer_}) {
     if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
       thread->join();

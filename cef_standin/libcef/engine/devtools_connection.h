@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "libcef/engine/json.h"
+#include "libcef/engine/message_writer.h"
 #include "libcef/engine/web_socket.h"
 
 namespace cef_standin {
@@ -64,7 +65,11 @@ class DevToolsConnection {
   // Fails the replies whose deadline passed, until the connection ends.
   void ExpireLoop();
 
+  // A reply the writer refused is failed at once (the engine has stopped reading).
+  void FailRefused(int id);
+
   WebSocket socket_;
+  MessageWriter writer_;  // sends; goes before the socket
   std::thread reader_;
   std::thread expirer_;
   std::mutex mutex_;  // guards everything below

@@ -58,6 +58,9 @@ bool IsRequestId(const std::string& id) {
 
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
 constexpr int kMaxFrameSide = 8192;
+Json ScreencastParams() {
+  return Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}};
+}
 
 // What the page's text is read as when a load ends (bounded: a huge page is not copied whole).
 const char kVisibleText[] = "document.body ? document.body.innerText.slice(0, 65536) : ''";
@@ -103,6 +106,7 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
   if (!host)
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
+  page->StartPictures();
   page->Attach(browser_context.empty() ? host->browser_context() : browser_context, width, height, background);
   return page;
 }
@@ -121,6 +125,7 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(HeldPopup& popup,
   if (!host || !popup.Adopt(&session, &paused, &resumed))
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
+  page->StartPictures();
   page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
   page->resume_when_set_up_ = true;
@@ -137,6 +142,31 @@ EnginePage::EnginePage(DevToolsConnection* connection, DownloadPolicy is_downloa
 
 EnginePage::~EnginePage() {
   Close();
+}
+
+void EnginePage::StartPictures() {
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  pictures_ = std::make_shared<PictureStream>([weak] {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->Emit(PageEvent(PageEvent::Kind::kFrame));
+  });
+}
+
+std::shared_ptr<const PageFrame> EnginePage::TakePicture(PageRect* changed) {
+  return pictures_->Take(changed);
+}
+
+void EnginePage::PausePictures(bool paused) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (paused == pictures_paused_)
+      return;
+    pictures_paused_ = paused;
+  }
+  if (paused)
+    Command("Page.stopScreencast", Json::object());
+  else
+    Command("Page.startScreencast", ScreencastParams());
 }
 
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
@@ -205,8 +235,7 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
                                                              {"g", (background >> 8) & 0xFF},
                                                              {"b", background & 0xFF},
                                                              {"a", ((background >> 24) & 0xFF) / 255.0}}}}},
-      {"Page.startScreencast",
-       Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}}},
+      {"Page.startScreencast", ScreencastParams()},
   };
   setup_.insert(setup_.end(), settings.begin(), settings.end());
   Resize(width, height);
@@ -439,6 +468,8 @@ void EnginePage::Close() {
     held_scripts_.clear();
     target_waiters_.clear();
   }
+  if (pictures_)
+    pictures_->Stop();
   if (!session.empty())
     connection_->RemoveEventHandler(session);
   if (target.empty()) {
@@ -701,10 +732,12 @@ void EnginePage::OnDetached(const std::string& method) {
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
+  // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
+  // it is decoded off this thread, so replies never queue behind a picture.
   Command("Page.screencastFrameAck", Json{{"sessionId", Int(params, "sessionId")}});
-  std::shared_ptr<const PageFrame> frame = PageFrame::Decode(Text(params, "data"));
-  if (frame)
-    Emit(PageEvent(PageEvent::Kind::kFrame, frame, "", ""));
+  auto data = params.find("data");
+  if (data != params.end() && data->is_string())
+    pictures_->Offer(data->get<std::string>());
 }
 
 void EnginePage::IgnoreFailureLocked(const std::string& network_id) {

@@ -24,6 +24,7 @@
 #include "libcef/engine/held_popup.h"
 #include "libcef/engine/json.h"
 #include "libcef/engine/page_frame.h"
+#include "libcef/engine/picture_stream.h"
 
 namespace cef_standin {
 namespace engine {
@@ -34,7 +35,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string> >;
 
 struct PageEvent {
   enum class Kind {
-    kFrame,               // |frame| painted
+    kFrame,               // a newer picture waits: TakePicture()
     kTitle,               // the document's title became |text|
     kTerminated,          // the page (or the whole engine) is gone
     kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
@@ -135,6 +136,11 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Ends the page's renderer as a crash would.
   void Crash();
   void Resize(int width, int height);
+  // The newest picture not taken yet and the area changed since the one taken before; null
+  // when none waits.
+  std::shared_ptr<const PageFrame> TakePicture(PageRect* changed);
+  // While paused the engine sends no pictures (a window no one can see); resuming brings one.
+  void PausePictures(bool paused);
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
   // page reports kContextMenu unless it cancels the event.
@@ -172,6 +178,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
  private:
   EnginePage(DevToolsConnection* connection, DownloadPolicy is_download, Sink sink);
+  // The page's pictures reach its sink as kFrame notices from now on.
+  void StartPictures();
 
   void Attach(const std::string& browser_context, int width, int height, unsigned background);
   // What a page sends first, and its size; answered before anything else is asked of it.
@@ -213,6 +221,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
 
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
   const DownloadPolicy is_download_;
+  std::shared_ptr<PictureStream> pictures_;  // set before the page is attached
 
   std::mutex mutex_;  // guards everything below
   Sink sink_;         // null once closed
@@ -241,6 +250,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   int windows_pending_ = 0;
   std::vector<Json> held_scripts_;
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
+  bool pictures_paused_ = false;
   std::vector<std::function<void(const std::string&)> > target_waiters_;
   // What the engine says about the page's frames and script contexts: the address of each frame,
   // and the frame of each script context of the runtime's world (the only ones with bindings).

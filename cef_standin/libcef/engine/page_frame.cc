@@ -3,6 +3,9 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "libcef/common/base64.h"
 
 namespace cef_standin {
@@ -27,6 +30,40 @@ class ComPtr {
 };
 
 }  // namespace
+
+PageRect PageRect::Union(const PageRect& other) const {
+  if (empty())
+    return other;
+  if (other.empty())
+    return *this;
+  return PageRect{std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                  std::max(bottom, other.bottom)};
+}
+
+PageRect PageFrame::ChangedArea(const PageFrame& before, const PageFrame& after) {
+  if (before.width != after.width || before.height != after.height)
+    return after.Whole();
+  const size_t row_bytes = static_cast<size_t>(after.width) * 4;
+  auto row = [row_bytes](const PageFrame& frame, int y) { return frame.bgra.data() + row_bytes * y; };
+  PageRect changed{after.width, after.height, 0, 0};
+  for (int y = 0; y < after.height; ++y) {
+    const unsigned char* old_row = row(before, y);
+    const unsigned char* new_row = row(after, y);
+    if (std::memcmp(old_row, new_row, row_bytes) == 0)
+      continue;
+    int first = 0;
+    while (first < changed.left && std::memcmp(old_row + first * 4, new_row + first * 4, 4) == 0)
+      ++first;
+    int last = after.width - 1;
+    while (last >= changed.right && std::memcmp(old_row + last * 4, new_row + last * 4, 4) == 0)
+      --last;
+    changed.left = std::min(changed.left, first);
+    changed.right = std::max(changed.right, last + 1);
+    changed.top = std::min(changed.top, y);
+    changed.bottom = y + 1;
+  }
+  return changed.empty() ? PageRect() : changed;
+}
 
 std::shared_ptr<const PageFrame> PageFrame::Decode(const std::string& base64_image) {
   std::string image;

@@ -12,10 +12,25 @@
 namespace cef_standin {
 namespace engine {
 
+// A rectangle of a frame's pixels, right and bottom excluded.
+struct PageRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool empty() const { return right <= left || bottom <= top; }
+  PageRect Union(const PageRect& other) const;
+};
+
 struct PageFrame {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> bgra;  // width * height * 4 bytes
+
+  PageRect Whole() const { return PageRect{0, 0, width, height}; }
+  // The smallest rectangle holding every pixel that differs; all of |after| when the sizes differ.
+  static PageRect ChangedArea(const PageFrame& before, const PageFrame& after);
 
   // Null when |base64_image| is not a decodable image. The calling thread
   // must have COM initialised.

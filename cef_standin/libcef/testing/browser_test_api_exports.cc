@@ -11,6 +11,7 @@
 #include "libcef/common/live_objects.h"
 #include "libcef/common/utf_conversion.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/picture_stream.h"
 #include "libcef/testing/browser_info.h"
 #include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/page_commands.h"
@@ -103,6 +104,14 @@ void SetLifeSpanObserver(LifeSpanObserver observer) {
 bool CloseFromPage(int id) {
   return WithBrowser(
       id, [](CefRefPtr<BrowserHostImpl> browser) { browser->RequestClose(BrowserHostImpl::CloseSource::kPage); });
+}
+
+int PicturesWaiting() {
+  return engine::PictureStream::PicturesWaiting();
+}
+
+int PicturesReceived() {
+  return engine::PictureStream::PicturesReceived();
 }
 
 bool RunScript(int id, const std::string& script) {

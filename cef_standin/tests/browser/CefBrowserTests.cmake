@@ -20,10 +20,13 @@ function(cef_standin_add_browser_tests)
     ${root}/libcef/browser/downloads/download_file_name.cc
     ${root}/libcef/engine/json_read.cc
     ${root}/libcef/net/http_types.cc
-    ${root}/libcef/net/url.cc)
+    ${root}/libcef/net/url.cc
+    ${root}/libcef/engine/message_writer.cc
+    ${root}/libcef/engine/page_frame.cc)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
   target_include_directories(cef_standin_net_for_tests SYSTEM PUBLIC ${CEF_STANDIN_JSON_DIR})
+  target_link_libraries(cef_standin_net_for_tests PUBLIC ole32 windowscodecs)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
@@ -31,6 +34,8 @@ function(cef_standin_add_browser_tests)
       ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
       ${dir}/json_read_test.cc
+      ${dir}/message_writer_test.cc
+      ${dir}/page_frame_test.cc
       ${dir}/url_test.cc
     LIBS cef_standin_net_for_tests cef_standin_browser_test_support GTest::gtest_main)
 
@@ -52,6 +57,7 @@ function(cef_standin_add_browser_tests)
     ${dir}/browser_page_events_test.cc
     ${dir}/browser_page_popup_test.cc
     ${dir}/browser_parse_url_test.cc
+    ${dir}/browser_picture_test.cc
     ${dir}/browser_popup_test.cc
     ${dir}/browser_query_test.cc
     ${dir}/browser_sealed_test.cc

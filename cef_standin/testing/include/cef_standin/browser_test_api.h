@@ -148,6 +148,11 @@ inline bool SendPageCommand(HWND browser_window,
 // Live browsers, in creation order.
 CEF_STANDIN_BROWSER_TEST_API std::vector<BrowserInfo> Browsers();
 CEF_STANDIN_BROWSER_TEST_API bool FindBrowser(int id, BrowserInfo* info);
+// Pictures of every page on their way from the engine to the windows (as sent, or decoded and
+// not yet shown). Any thread.
+CEF_STANDIN_BROWSER_TEST_API int PicturesWaiting();
+// Pictures the engine sent to every page so far. Any thread.
+CEF_STANDIN_BROWSER_TEST_API int PicturesReceived();
 
 // Pumps this thread's messages (call on the UI thread) until the browser
 // has finished |loads| loads in all, or the deadline passes, or the

@@ -1,0 +1,82 @@
+// The page's events in order, with the cookies of each committed http(s)
+// document written to the store's file before the commit is reported: the
+// file is written off the UI thread, and the events behind the commit wait
+// meanwhile (the UI thread goes on with everything else).
+#include "libcef/browser/browser_host_impl.h"
+
+#include "libcef/browser/browser_registry.h"
+#include "libcef/threads/task_queue.h"
+#include "libcef/threads/thread_registry.h"
+
+namespace cef_standin {
+
+namespace {
+
+// A save the engine never answers lets the page's events go on after this long.
+constexpr int64 kCookieSaveLimitMs = 10000;
+
+bool IsHttp(const std::string& url) {
+  return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
+}
+
+}  // namespace
+
+void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
+  if (close_state_ == CloseState::kClosed)
+    return;
+  if (saving_cookies_ || replaying_) {
+    held_events_.push_back(event);
+    return;
+  }
+  if (SavesCookiesFirst(event)) {
+    held_events_.push_front(event);
+    SaveCookiesThenGoOn();
+    return;
+  }
+  HandleEngineEvent(event);
+}
+
+bool BrowserHostImpl::SavesCookiesFirst(const engine::PageEvent& event) {
+  if (event.kind != engine::PageEvent::Kind::kCommitted || event.flag || !cookie_store_ || !IsHttp(event.url))
+    return false;
+  if (commit_saved_) {
+    commit_saved_ = false;
+    return false;
+  }
+  return true;
+}
+
+void BrowserHostImpl::SaveCookiesThenGoOn() {
+  saving_cookies_ = true;
+  const int id = id_;
+  const int save = ++cookie_saves_;
+  auto go_on = [id, save] {
+    if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+      browser->OnCookiesSaved(save);
+  };
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask(go_on), kCookieSaveLimitMs);
+  cookie_store_->SaveThen([go_on] { ThreadRegistry::Get().Post(TID_UI, new FunctionTask(go_on), 0); });
+}
+
+void BrowserHostImpl::OnCookiesSaved(int save) {
+  if (!saving_cookies_ || save != cookie_saves_)
+    return;
+  saving_cookies_ = false;
+  commit_saved_ = true;
+  if (replaying_)
+    return;  // the replay under way goes on with them
+  replaying_ = true;
+  while (!held_events_.empty() && !saving_cookies_ && close_state_ != CloseState::kClosed) {
+    const engine::PageEvent event = held_events_.front();
+    held_events_.pop_front();
+    if (SavesCookiesFirst(event)) {
+      held_events_.push_front(event);
+      SaveCookiesThenGoOn();
+      break;
+    }
+    HandleEngineEvent(event);  // may run a modal loop, in which new events queue behind these
+  }
+  replaying_ = false;
+}
+
+}  // namespace cef_standin

@@ -1,0 +1,112 @@
+// The writer of the engine's messages: a sender never waits for the engine to
+// read, what waits is bounded, and a connection that failed takes nothing more.
+#include "libcef/engine/message_writer.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cef_standin::engine::MessageWriter;
+
+// A peer whose reading is held until released; records what it read.
+class HeldPeer {
+ public:
+  HeldPeer() : released_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~HeldPeer() { CloseHandle(released_); }
+
+  MessageWriter::Write write() {
+    return [this](const std::string& message) {
+      ++entered_;
+      WaitForSingleObject(released_, INFINITE);
+      std::lock_guard<std::mutex> lock(mutex_);
+      read_.push_back(message);
+      return accept_;
+    };
+  }
+  void Release() { SetEvent(released_); }
+  // Writes begun, including one still held.
+  int entered() const { return entered_.load(); }
+  void FailWrites() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    accept_ = false;
+  }
+  std::vector<std::string> read() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return read_;
+  }
+
+ private:
+  HANDLE released_;
+  std::atomic<int> entered_{0};
+  std::mutex mutex_;
+  std::vector<std::string> read_;
+  bool accept_ = true;
+};
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  while (!condition()) {
+    if (GetTickCount64() > deadline)
+      return false;
+    Sleep(1);
+  }
+  return true;
+}
+
+TEST(MessageWriterTest, APeerThatDoesNotReadNeverHoldsTheSenderAndWhatWaitsIsBounded) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  const std::string message(64 * 1024, 'm');
+  // Each post returns while the peer reads nothing; once the bound is reached, posts are refused.
+  size_t accepted = 0;
+  while (accepted < 1000 && writer.Post(message))
+    ++accepted;
+  EXPECT_LT(accepted, 1000u) << "a peer that never reads must make sends fail, not pile up";
+  EXPECT_GE((accepted + 1) * message.size(), MessageWriter::kMaxWaitingBytes);
+  EXPECT_LE((accepted - 1) * message.size(), MessageWriter::kMaxWaitingBytes);
+  // Once the peer reads, everything accepted arrives, in order, and new posts go again.
+  peer.Release();
+  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted; })) << peer.read().size() << " of " << accepted;
+  EXPECT_TRUE(writer.Post("after"));
+  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted + 1; }));
+  EXPECT_EQ("after", peer.read().back());
+  writer.Stop();
+}
+
+TEST(MessageWriterTest, AFailedWriteRefusesEveryLaterMessage) {
+  HeldPeer peer;
+  peer.FailWrites();
+  MessageWriter writer;
+  writer.Start(peer.write());
+  EXPECT_TRUE(writer.Post("first"));
+  peer.Release();
+  ASSERT_TRUE(WaitUntil([&] { return !writer.Post("probe"); })) << "the connection is gone";
+  EXPECT_FALSE(writer.Post("later"));
+  writer.Stop();
+}
+
+TEST(MessageWriterTest, StoppingDropsWhatWaitsAndRefusesMore) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  ASSERT_TRUE(writer.Post("in flight"));
+  ASSERT_TRUE(writer.Post("waiting"));
+  ASSERT_TRUE(WaitUntil([&] { return peer.entered() == 1; })) << "the first write is under way";
+  peer.Release();  // as the transport's shutdown returns a blocked write
+  writer.Stop();
+  EXPECT_FALSE(writer.Post("after the stop"));
+  const std::vector<std::string> read = peer.read();
+  ASSERT_FALSE(read.empty());
+  EXPECT_EQ("in flight", read.front());
+  EXPECT_LE(read.size(), 2u);
+}
+
+}  // namespace
