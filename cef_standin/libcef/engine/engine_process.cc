@@ -1,3 +1,4 @@
+#define _CRT_RAND_S  // rand_s: the system's random source
 #include "libcef/engine/engine_process.h"
 
 #include "libcef/process/runtime_observer.h"
@@ -5,6 +6,9 @@
 #include <ws2tcpip.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +24,9 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 
 // Run by bash as: launcher PROFILE WATCHDOG_PORT ENGINE SWITCHES... It
 // makes the profile folder, connects back to this process on the watchdog
-// port, runs the engine in the background and reads the connection; the
+// port and proves itself with the secret it was given in its environment
+// (not on its command line, which every local process can read), runs the
+// engine in the background and reads the connection; the
 // connection ends when this process ends in any way, and then the engine is
 // ended and its profile removed (again for a few seconds, while the
 // engine's helper processes, which outlive it briefly, may still write
@@ -32,6 +38,7 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 const char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
     "exec 3<>/dev/tcp/127.0.0.1/$w || { rm -rf \"$d\"; exit 1; }; "
+    "printf '%s\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; unset CEF_STANDIN_LAUNCHER_SECRET; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
     "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
     "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
@@ -74,6 +81,34 @@ std::wstring Quote(const std::string& argument) {
   }
   quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
+}
+
+// A secret of 32 hexadecimal digits from the system's random source.
+bool MakeSecret(std::string* secret) {
+  secret->clear();
+  for (int i = 0; i < 4; ++i) {
+    unsigned int value = 0;
+    if (rand_s(&value) != 0)
+      return false;
+    char part[9];
+    std::snprintf(part, sizeof(part), "%08x", value);
+    secret->append(part);
+  }
+  return true;
+}
+
+// This process's environment with the launcher's secret added, as CreateProcessW takes it.
+std::wstring LauncherEnvironment(const std::string& secret) {
+  std::wstring block;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+      block.append(entry).push_back(L'\0');
+    FreeEnvironmentStringsW(strings);
+  }
+  block += L"CEF_STANDIN_LAUNCHER_SECRET=" + ToUtf16(secret);
+  block.push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
 }
 
 std::string ReadFile(const std::wstring& path) {
@@ -120,6 +155,10 @@ bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
   if (!NameProfileFolder(&unix_profile, error))
     return false;
   executable_ = options.executable;
+  if (!MakeSecret(&secret_)) {
+    *error = "no random secret for the engine's launcher";
+    return false;
+  }
   if (!ListenForWatchdog(error))
     return false;
   std::wstring command = L"/bin/bash -c " + Quote(kLauncherScript) + L" launcher " + Quote(unix_profile) + L" " +
@@ -130,11 +169,12 @@ bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
     command += L" " + Quote(extra);
   command += L" about:blank";
 
+  std::wstring environment = LauncherEnvironment(secret_);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  const BOOL started =
-      CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                                      &environment[0], nullptr, &startup, &process);
   if (!started) {
     *error = "the engine's launcher /bin/bash could not be started (error " + std::to_string(GetLastError()) + ")";
     Release();
@@ -208,7 +248,7 @@ bool EngineProcess::ListenForWatchdog(std::string* error) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int size = sizeof(address);
   if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(listener_, 1) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     *error = "no loopback port for the engine's watchdog";
     return false;
   }
@@ -223,11 +263,41 @@ void EngineProcess::AcceptWatchdog() {
   timeval wait = {0, 10000};
   if (select(0, &readable, nullptr, nullptr, &wait) != 1)
     return;
-  watchdog_ = accept(listener_, nullptr, nullptr);
-  if (watchdog_ != INVALID_SOCKET) {
-    closesocket(listener_);  // one launcher, one connection
-    listener_ = INVALID_SOCKET;
+  SOCKET connection = accept(listener_, nullptr, nullptr);
+  if (connection == INVALID_SOCKET)
+    return;
+  if (!ProvesSecret(connection)) {
+    closesocket(connection);  // another local process: the launcher is still to come
+    return;
   }
+  watchdog_ = connection;
+  closesocket(listener_);  // one launcher, one connection
+  listener_ = INVALID_SOCKET;
+}
+
+bool EngineProcess::ProvesSecret(SOCKET connection) {
+  // The launcher writes the secret as soon as it connected: a line, at once.
+  constexpr int kProofWaitMs = 3000;
+  const ULONGLONG deadline = GetTickCount64() + kProofWaitMs;
+  std::string line;
+  while (line.size() <= secret_.size() && line.find('\n') == std::string::npos) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+      return false;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(connection, &readable);
+    const long left_ms = static_cast<long>(deadline - now);
+    timeval wait = {left_ms / 1000, (left_ms % 1000) * 1000};
+    char buffer[64];
+    if (select(0, &readable, nullptr, nullptr, &wait) != 1)
+      return false;
+    const int n = recv(connection, buffer, sizeof(buffer), 0);
+    if (n <= 0)
+      return false;
+    line.append(buffer, n);
+  }
+  return line == secret_ + "\n";
 }
 
 void EngineProcess::Release() {

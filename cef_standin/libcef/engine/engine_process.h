@@ -59,11 +59,14 @@ class EngineProcess {
   bool NameProfileFolder(std::string* unix_path, std::string* error);
   std::string ExitReport();
   bool ListenForWatchdog(std::string* error);
-  // Takes the launcher's connection if it is there (waits 10 ms at most).
+  // Takes the launcher's connection if it is there (waits 10 ms at most); a connection that
+  // does not prove the secret is closed.
   void AcceptWatchdog();
+  bool ProvesSecret(SOCKET connection);
 
   std::wstring profile_;  // Windows path
   std::string executable_;
+  std::string secret_;  // the launcher proves it on the watchdog connection
   bool winsock_started_ = false;
   SOCKET listener_ = INVALID_SOCKET;
   SOCKET watchdog_ = INVALID_SOCKET;  // the launcher's connection, kept to the end
