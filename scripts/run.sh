@@ -25,11 +25,11 @@ cd "$BUILD_DIR/run"
 set +e
 if [ -n "${XVFB_PID:-}" ]; then
   log "client.exe is running in a private Xvfb (sample service on 127.0.0.1:$SERVICE_PORT)"
-  "$WINELOADER" "$BUILD_DIR/win64/bin/client.exe" "$@" &
+  in_program_locale "$WINELOADER" "$BUILD_DIR/win64/bin/client.exe" "$@" &
   client=$!
   shot="$BUILD_DIR/screenshot.png"
   rm -f "$shot"
-  if "$WINELOADER" "$(build_tool screenshot)" "Z:${shot//\//\\}" --close; then
+  if in_program_locale "$WINELOADER" "$(build_tool screenshot)" "Z:${shot//\//\\}" --close; then
     log "screenshot of the start page: $shot"
     echo "$shot"
   fi
@@ -37,7 +37,7 @@ if [ -n "${XVFB_PID:-}" ]; then
   status=$?
 else
   log "client.exe is running on display $DISPLAY (sample service on 127.0.0.1:$SERVICE_PORT); close its window to end"
-  "$WINELOADER" "$BUILD_DIR/win64/bin/client.exe" "$@"
+  in_program_locale "$WINELOADER" "$BUILD_DIR/win64/bin/client.exe" "$@"
   status=$?
 fi
 set -e

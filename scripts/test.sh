@@ -15,10 +15,10 @@ start_service "$SERVICE_PORT"
 start_shared_engine
 phase_done "Wine prefix, Xvfb, service and engine"
 status=0
-# Two at a time: the tests with windows take turns on the one desktop (their resource lock), and
-# the build of the product against a simulated CEF distribution and the service's own tests run
-# beside them.
-ctest --preset win64 -j 2 "$@" || status=$?
+# One at a time: run beside the runtime's browser tests, the build of the product against a
+# simulated distribution made their popup and load-error cases miss under load. The tests with
+# windows hold the resource lock "desktop", so `scripts/test.sh -j 2` runs the others beside them.
+ctest --preset win64 "$@" || status=$?
 phase_done "tests"
 "$ROOT_DIR/scripts/check-format.sh" || status=1
 phase_done "format check"

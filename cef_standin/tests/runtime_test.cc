@@ -313,19 +313,19 @@ class SortedNames : public CefCookieVisitor {
 };
 
 TEST_F(RuntimeTest, CookiesMatchAUrlByHostPathAndFlags) {
+  enum CookieFlags { kPlain = 0, kSecure = 1, kHttpOnly = 2 };
   struct SetCase {
     const char* url;
     const char* name;
     const char* domain;
     const char* path;
-    bool secure;
-    bool httponly;
+    int flags;
   };
   const SetCase kCookies[] = {
-      {"http://shop.example.com/", "host_only", "", "/", false, false},
-      {"http://shop.example.com/", "domain", ".example.com", "/orders", false, false},
-      {"https://shop.example.com/", "secure", "", "/", true, false},
-      {"http://shop.example.com/", "http_only", "", "/", false, true},
+      {"http://shop.example.com/", "host_only", "", "/", kPlain},
+      {"http://shop.example.com/", "domain", ".example.com", "/orders", kPlain},
+      {"https://shop.example.com/", "secure", "", "/", kSecure},
+      {"http://shop.example.com/", "http_only", "", "/", kHttpOnly},
   };
   CefRefPtr<CefCookieManager> manager = CefCookieManager::CreateManager("", false, nullptr);
   for (const SetCase& c : kCookies) {
@@ -334,31 +334,32 @@ TEST_F(RuntimeTest, CookiesMatchAUrlByHostPathAndFlags) {
     CefString(&cookie.value) = "1";
     CefString(&cookie.domain) = c.domain;
     CefString(&cookie.path) = c.path;
-    cookie.secure = c.secure;
-    cookie.httponly = c.httponly;
+    cookie.secure = (c.flags & kSecure) != 0;
+    cookie.httponly = (c.flags & kHttpOnly) != 0;
     ASSERT_TRUE(manager->SetCookie(c.url, cookie, nullptr)) << c.name;
   }
 
+  enum HttpOnlyCookies { kWithoutHttpOnly, kWithHttpOnly };
   struct VisitCase {
     const char* url;
-    bool include_http_only;
+    HttpOnlyCookies http_only;
     std::vector<std::string> expected;
   };
   const VisitCase kVisits[] = {
-      {"http://shop.example.com/", true, {"host_only", "http_only"}},
-      {"http://SHOP.Example.com:80/orders/7?x#y", true, {"domain", "host_only", "http_only"}},
-      {"http://shop.example.com/a/../orders", true, {"domain", "host_only", "http_only"}},  // read as a browser does
-      {"http://shop.example.com/orders", false, {"domain", "host_only"}},
-      {"https://shop.example.com/", true, {"host_only", "http_only", "secure"}},
-      {"http://example.com/orders", true, {"domain"}},
-      {"http://other.example.com/ordersX", true, {}},
-      {"http://badexample.com/orders", true, {}},
-      {"http://shop.example.com.evil/orders", true, {}},
+      {"http://shop.example.com/", kWithHttpOnly, {"host_only", "http_only"}},
+      {"http://SHOP.Example.com:80/orders/7?x#y", kWithHttpOnly, {"domain", "host_only", "http_only"}},
+      {"http://shop.example.com/a/../orders", kWithHttpOnly, {"domain", "host_only", "http_only"}},  // as a browser
+      {"http://shop.example.com/orders", kWithoutHttpOnly, {"domain", "host_only"}},
+      {"https://shop.example.com/", kWithHttpOnly, {"host_only", "http_only", "secure"}},
+      {"http://example.com/orders", kWithHttpOnly, {"domain"}},
+      {"http://other.example.com/ordersX", kWithHttpOnly, {}},
+      {"http://badexample.com/orders", kWithHttpOnly, {}},
+      {"http://shop.example.com.evil/orders", kWithHttpOnly, {}},
   };
   std::vector<CefRefPtr<SortedNames> > seen;
   for (const VisitCase& c : kVisits) {
     seen.push_back(new SortedNames());
-    ASSERT_TRUE(manager->VisitUrlCookies(c.url, c.include_http_only, seen.back())) << c.url;
+    ASSERT_TRUE(manager->VisitUrlCookies(c.url, c.http_only == kWithHttpOnly, seen.back())) << c.url;
   }
   EXPECT_FALSE(manager->VisitUrlCookies("not a url", true, new SortedNames()));
   // Work on the IO thread runs in order, so a task posted after the visits sees them done.

@@ -25,7 +25,10 @@ REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posi
                    wine64 fonts-wine locales xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format ccache)
 # The program's users run Chinese Windows: its Wine runs in the Chinese system locale (code page 936,
 # language 0x804), so Wine's own dialogs, Save As and message boxes, speak Chinese as theirs do.
+# Only Wine programs get it (scripts/wine-exec, in_program_locale): Linux tools keep the person's
+# locale, whose output tests read (objdump speaks Chinese too), and the compiler cache keys on it.
 PROGRAM_LOCALE=zh_CN.UTF-8
+in_program_locale() { LC_ALL="$PROGRAM_LOCALE" "$@"; }
 # The browser engine behind the runtime (Debian's chromium, driven headless).
 ENGINE=/usr/bin/chromium
 
@@ -155,9 +158,6 @@ build_tool() {
 start_environment() {
   trap stop_environment EXIT
   trap 'exit 130' INT TERM
-  # From here on (after the builds: the compiler cache keys on the locale) every Wine program,
-  # and the engine they start, runs in the users' locale.
-  export LC_ALL="$PROGRAM_LOCALE"
   ensure_prefix
   start_xvfb
   start_keepalive
