@@ -41,7 +41,7 @@ class MessageWriter {
 
   Write write_;
   std::thread thread_;
-  HANDLE wake_;  // auto-reset; a Win32 event wakes a thread sooner than a condition variable under Wine
+  HANDLE wake_;       // auto-reset; a Win32 event wakes a thread sooner than a condition variable under Wine
   std::mutex mutex_;  // guards everything below
   std::deque<std::string> waiting_;
   size_t waiting_bytes_ = 0;

@@ -1,7 +1,7 @@
 #include "libcef/engine/picture_stream.h"
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <atomic>
 

@@ -52,7 +52,7 @@ class PictureStream : public std::enable_shared_from_this<PictureStream> {
   bool stopped_ = false;
   std::string encoded_;  // the newest picture as the engine sent it
   bool has_encoded_ = false;
-  bool decoding_ = false;  // a pool job runs for this stream
+  bool decoding_ = false;                      // a pool job runs for this stream
   std::shared_ptr<const PageFrame> decoded_;   // waiting for the UI thread
   std::shared_ptr<const PageFrame> previous_;  // the last one decoded, for what changed
   PageRect changed_;                           // since the picture taken last
