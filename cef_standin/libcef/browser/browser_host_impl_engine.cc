@@ -110,6 +110,10 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kMainFrameNavigated:
       ResetDialogs();
+      unload_handler_ = false;  // the new document says its own
+      break;
+    case Kind::kUnloadHandler:
+      unload_handler_ = true;
       break;
     case Kind::kRegions:
       OnPageRegions(event.text);
@@ -152,6 +156,11 @@ void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
 void BrowserHostImpl::CrashPage() {
   if (page_)
     page_->Crash();
+}
+
+void BrowserHostImpl::UpdateDevicePosition() {
+  if (page_)
+    page_->UpdateDevicePosition();
 }
 
 void BrowserHostImpl::OnPageWindowResized(int width, int height) {
@@ -211,6 +220,10 @@ void BrowserHostImpl::ReportTerminated() {
   if (IsLoading())
     EndLoad();
   ResetDialogs();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_gone_ = true;
+  }
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
   // A page that is gone cannot object; one the person chose to stay on closes only when asked again.

@@ -64,10 +64,25 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
     OpenExternally(canonical);
     return;
   }
-  if (!page_)
+  if (!page_ && !ReopenCrashedPage())
     return;
   next_load_kind_ = kind;
   page_->Navigate(ToUtf8(canonical));
+}
+
+bool BrowserHostImpl::ReopenCrashedPage() {
+  if (page_ || !terminated_ || close_state_ != CloseState::kNone || !window_)
+    return page_ != nullptr;
+  OnScriptContextReleased(-1);  // the dead page's queries end with it
+  load_ = PageLoad();
+  unload_handler_ = false;
+  OpenEnginePage(nullptr);
+  terminated_ = page_ == nullptr;  // no engine to make it (the engine itself is gone)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_gone_ = terminated_;
+  }
+  return page_ != nullptr;
 }
 
 void BrowserHostImpl::OpenExternally(const std::wstring& url) {
@@ -271,6 +286,15 @@ void BrowserHostImpl::ReloadIgnoreCache() {
 }
 
 void BrowserHostImpl::ReloadPage(LoadKind kind) {
+  if (!page_ && terminated_ && close_state_ == CloseState::kNone) {
+    std::wstring address;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      address = url_;
+    }
+    Navigate(address, kind);  // the crashed page's address, in a new renderer
+    return;
+  }
   if (!page_ || close_state_ != CloseState::kNone)
     return;
   if (load_.error_page) {  // the failed address is tried again, not the engine's error page

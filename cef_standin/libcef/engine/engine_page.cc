@@ -4,12 +4,15 @@
 #include <cstdlib>
 
 #include "libcef/engine/context_menu_target.h"
+#include "libcef/engine/device_position.h"
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/page_script.h"
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
+#include "libcef/engine/unload_watcher.h"
+#include "libcef/process/renderer_side_routers.h"
 
 namespace cef_standin {
 namespace engine {
@@ -32,9 +35,6 @@ const PageScript kTitleWatcher = {
     "})();"};
 
 // The position a page is given once its location request was allowed (Shanghai).
-constexpr double kLatitude = 31.2304;
-constexpr double kLongitude = 121.4737;
-constexpr double kAccuracy = 10;
 
 // An event of what the page does besides loading and painting.
 PageEvent PageAction(PageEvent::Kind kind,
@@ -181,13 +181,14 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Network.enable", Json::object()},  // the main document's status and failure
   };
   for (const PageScript* script : {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher,
-                                   &PageWatchers::kLocationGate, &QueryBridge::kRendererSide})
+                                   &PageWatchers::kLocationGate, &UnloadWatcher::kScript})
     script->AddSetUp(&setup_);
+  if (RendererSideRouters::Any())  // the application set up the renderer side of its router
+    QueryBridge::kRendererSide.AddSetUp(&setup_);
   const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
       {"Input.setInterceptDrags", Json{{"enabled", true}}},
-      {"Emulation.setGeolocationOverride",
-       Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
+      {"Emulation.setGeolocationOverride", DevicePosition::OverrideParams()},
       // Document requests wait for the runtime's decision, and their responses for a look (a
       // download is the runtime's); the favicon the engine asks for on its own is not wanted (the
       // page never asked for it, and the server would see a request the program never made).
@@ -840,11 +841,17 @@ void EnginePage::OnBindingCalled(const Json& params) {
                     request["url"].get<std::string>()));
   } else if (name == kContextMenuWatcher.binding) {
     Emit(PageAction(PageEvent::Kind::kContextMenu, payload));
+  } else if (name == UnloadWatcher::kScript.binding) {
+    Emit(PageAction(PageEvent::Kind::kUnloadHandler, ""));
   } else if (name == QueryBridge::kRendererSide.binding) {
     PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
     query.status = params.value("executionContextId", 0);
     Emit(query);
   }
+}
+
+void EnginePage::UpdateDevicePosition() {
+  Command("Emulation.setGeolocationOverride", DevicePosition::OverrideParams());
 }
 
 void EnginePage::EvaluateInContext(const std::string& script, int context_id) {

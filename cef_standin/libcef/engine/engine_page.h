@@ -63,6 +63,7 @@ struct PageEvent {
     kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
     kContextReleased,     // script context |status| is gone (-1: every context of the page)
     kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
+    kUnloadHandler,       // the main frame's document has a before-unload handler
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -134,6 +135,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Ends the page's renderer as a crash would.
   void Crash();
   void Resize(int width, int height);
+  // Tells the page the device's position again (DevicePosition).
+  void UpdateDevicePosition();
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
   // page reports kContextMenu unless it cancels the event.

@@ -260,15 +260,19 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
   const char kLocate[] =
       "navigator.geolocation.getCurrentPosition(p => document.title = 'at ' + p.coords.latitude.toFixed(2) + ','"
       " + p.coords.longitude.toFixed(2), e => document.title = 'error ' + e.code);";
+  enum class Device { kWithoutPosition, kAtAPosition };
   const struct {
     const char* name;
+    Device device;
     int answer;  // 1 allow, 0 refuse, -1 kept and released unanswered
     const char* title;
   } cases[] = {
-      {"allowed", 1, "at 31.23,121.47"},
-      {"refused", 0, "error 1"},
-      {"unanswered", -1, "error 1"},
-      {"allowed again", 1, "at 31.23,121.47"},
+      {"allowed, no position source", Device::kWithoutPosition, 1, "error 2"},  // position unavailable
+      {"allowed", Device::kAtAPosition, 1, "at 31.23,121.47"},
+      {"refused", Device::kAtAPosition, 0, "error 1"},
+      {"unanswered", Device::kAtAPosition, -1, "error 1"},
+      {"allowed again", Device::kAtAPosition, 1, "at 31.23,121.47"},
+      {"refused, no position source", Device::kWithoutPosition, 0, "error 1"},
   };
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
@@ -276,6 +280,10 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
   ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "ready"; }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.device == Device::kAtAPosition)
+      api::SetDevicePosition(31.2304, 121.4737, 10);
+    else
+      api::ClearDevicePosition();
     client->location_answer = c.answer;
     const int asked = client->Count("OnRequestGeolocationPermission");
     browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
@@ -287,6 +295,8 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
     browser->GetMainFrame()->ExecuteJavaScript("document.title = 'idle';", "", 0);
     ASSERT_TRUE(PumpUntil([&] { return Last(client, "OnTitleChange") == "idle"; }));
   }
+
+  api::ClearDevicePosition();
 
   // A request still open when the page goes is cancelled.
   client->location_answer = -1;

@@ -1,0 +1,27 @@
+#include "libcef/engine/unload_watcher.h"
+
+namespace cef_standin {
+namespace engine {
+
+// The window's own addEventListener and onbeforeunload shadow the shared
+// ones for the window alone; other targets are left as they are.
+const PageScript UnloadWatcher::kScript = {
+    "cefStandinUnload",
+    "(() => { const report = window.cefStandinUnload; if (typeof report !== 'function') return;"
+    " try { delete window.cefStandinUnload; } catch (e) {}"
+    " let told = false; const tell = () => { if (!told) { told = true; report(''); } };"
+    " const add = window.addEventListener;"
+    " Object.defineProperty(window, 'addEventListener', {configurable: true, writable: true,"
+    "   value: function addEventListener(type, ...rest) {"
+    "     if (type === 'beforeunload') tell(); return add.call(this, type, ...rest); }});"
+    " const property = Object.getOwnPropertyDescriptor(window, 'onbeforeunload') ||"
+    "   Object.getOwnPropertyDescriptor(Window.prototype, 'onbeforeunload');"
+    " if (property && property.set) Object.defineProperty(window, 'onbeforeunload', {configurable: true,"
+    "   enumerable: property.enumerable, get: property.get,"
+    "   set: function(handler) { if (handler) tell(); property.set.call(this, handler); }});"
+    " const look = () => { if (window.onbeforeunload) tell(); };"
+    " add.call(window, 'DOMContentLoaded', look); add.call(window, 'load', look);"
+    "})();"};
+
+}  // namespace engine
+}  // namespace cef_standin
