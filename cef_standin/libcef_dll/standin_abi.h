@@ -70,6 +70,8 @@ CEF_STANDIN_ABI CefBinaryValue* cef_standin_binary_value_create(const void* data
 CEF_STANDIN_ABI CefDictionaryValue* cef_standin_dictionary_value_create();
 CEF_STANDIN_ABI CefListValue* cef_standin_list_value_create();
 CEF_STANDIN_ABI CefProcessMessage* cef_standin_process_message_create(const cef_string_t* name);
+// The application made (|live| 1) or dropped (0) a renderer side of the message router.
+CEF_STANDIN_ABI void cef_standin_message_router_renderer_side(int live);
 
 // URLs.
 CEF_STANDIN_ABI int cef_standin_parse_url(const cef_string_t* url, cef_urlparts_t* parts);

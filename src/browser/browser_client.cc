@@ -8,8 +8,10 @@ BrowserClient::BrowserClient(BrowserClientOwner* owner, bool off_screen, const s
 
 BrowserClient::~BrowserClient() = default;  // Handlers leave the set only through the tear-down.
 
+// Without a loop (the program is ending) no report reaches the owner any more, from any thread.
 void BrowserClient::DetachOwner() {
-  if (!UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&BrowserClient::DetachOwner, this))
+  UiMessageLoop* loop = UiMessageLoop::Get();
+  if (loop && !loop->CurrentlyOnUiThreadOrPost(&BrowserClient::DetachOwner, this))
     return;
   owner_ = nullptr;
 }

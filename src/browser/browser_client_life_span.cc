@@ -1,6 +1,21 @@
 // Life span and popups: every popup opens in a frame window of its own.
+#include <windows.h>
+
+#include "include/base/cef_bind.h"
 #include "src/browser/browser_client.h"
+#include "src/browser/ui_message_loop.h"
 #include "src/browser/window_manager.h"
+
+namespace {
+
+// Closes a browser by destroying its own window: the runtime then reports OnBeforeClose. Unlike
+// CloseBrowser, this sends nothing to the window it sits in.
+void DestroyBrowserWindow(CefRefPtr<CefBrowser> browser) {
+  if (HWND hwnd = browser->GetHost()->GetWindowHandle())
+    DestroyWindow(hwnd);
+}
+
+}  // namespace
 
 bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> browser,
                                     bool is_devtools,
@@ -33,8 +48,9 @@ void BrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   SetUpMessageRouter();
   if (!owner_) {
     // The frame prepared for this browser gave up waiting before it came: nobody would show or
-    // close it.
-    browser->GetHost()->CloseBrowser(true);
+    // close it. Its window is still parked in the hidden window, which a CloseBrowser would ask to
+    // close; it goes with its own window instead, once the runtime has finished making it.
+    UiMessageLoop::Get()->PostCallback(base::Bind(&DestroyBrowserWindow, browser));
     return;
   }
   NotifyBrowserCreated(browser);

@@ -12,6 +12,9 @@ class RootWindowDelegate {
   virtual CefRefPtr<CefRequestContext> RequestContextFor(RootWindowWin* root_window) = 0;
   // Both the native window and the browser are gone; the manager may drop its reference here.
   virtual void RootWindowDestroyed(RootWindowWin* root_window) = 0;
+  // The person closed the frame before its browser came: it is out of sight, waiting only to
+  // close that browser, which may never come.
+  virtual void RootWindowHidden(RootWindowWin* root_window) = 0;
 
  protected:
   virtual ~RootWindowDelegate() = default;

@@ -1,6 +1,10 @@
 // The frame window: creation, layout, the closing sequence and its window procedure.
 #include "src/browser/root_window_win.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "include/base/cef_logging.h"
 #include "include/cef_app.h"
 #include "resource.h"
@@ -13,12 +17,36 @@ namespace {
 
 constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
+// Where a popup's side starts: as asked, but early enough that its asked length still fits the
+// int range (the frame is moved onto the screen later anyway).
+int SideStart(bool start_set, int start, int length) {
+  const int64_t latest = static_cast<int64_t>(INT_MAX) - std::max(length, 0);
+  return start_set ? static_cast<int>(std::min<int64_t>(start, latest)) : 0;
+}
+
 // Client rectangle of a popup from the features it asked for; what is not set stays 0.
 RECT PopupStartRect(const CefPopupFeatures& features) {
-  const int left = features.xSet ? features.x : 0;
-  const int top = features.ySet ? features.y : 0;
+  const int left = SideStart(features.xSet, features.x, features.widthSet ? features.width : 0);
+  const int top = SideStart(features.ySet, features.y, features.heightSet ? features.height : 0);
   const RECT extent = ClampedRect(left, top, features.width, features.height);
   return RECT{left, top, features.widthSet ? extent.right : 0, features.heightSet ? extent.bottom : 0};
+}
+
+// The frame's outer rectangle for the client rectangle a page asked for: its top-left corner where
+// the page asked, its size grown by the frame's borders, kept within the work area of the nearest
+// monitor, so that a person can reach it (a page may ask for any place and size).
+RECT PlaceOnScreen(const RECT& client, bool with_menu) {
+  RECT borders = {};
+  AdjustWindowRectEx(&borders, kFrameStyle, with_menu, 0);  // Around an empty client area.
+  const int64_t width = static_cast<int64_t>(client.right) - client.left + (borders.right - borders.left);
+  const int64_t height = static_cast<int64_t>(client.bottom) - client.top + (borders.bottom - borders.top);
+  const RECT asked = ClampedRect(client.left, client.top, static_cast<int>(std::min<int64_t>(width, INT_MAX)),
+                                 static_cast<int>(std::min<int64_t>(height, INT_MAX)));
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor))
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+  return PlaceWithinArea(client.left, client.top, width, height, monitor.rcWork);
 }
 
 COLORREF BrushColor(cef_color_t argb) {
@@ -51,21 +79,27 @@ RootWindowWin::RootWindowWin()
       start_rect_(),
       hwnd_(nullptr),
       draggable_region_(CreateRectRgn(0, 0, 0, 0)),
+      window_destroying_(false),
       window_destroyed_(false),
       browser_destroyed_(false),
       browser_requested_(false),
       close_when_created_(false),
+      closing_unseen_(false),
       in_menu_loop_(false) {}
 
 // A frame that goes while its window still exists (its last reference dropped early) takes the
 // window along, unhooked first, so the window never calls into a deleted object. The browser
 // window goes before it, detaching the client: a browser that outlives the frame reports to nobody.
+// Only the window's own thread may destroy it: a frame deleted elsewhere (its delete task refused
+// while the runtime shuts down) asks that thread to close the window.
 RootWindowWin::~RootWindowWin() {
   if (hwnd_)
     SetWindowUserData(hwnd_, nullptr);
   browser_window_.reset();
-  if (hwnd_)
+  if (hwnd_ && GetWindowThreadProcessId(hwnd_, nullptr) == GetCurrentThreadId())
     DestroyWindow(hwnd_);
+  else if (hwnd_)
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);  // DefWindowProcW destroys it there.
   DeleteObject(draggable_region_);
 }
 
@@ -149,12 +183,11 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
 
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
   if (!IsRectEmpty(&start_rect_)) {
-    RECT window_rect = start_rect_;
-    AdjustWindowRectEx(&window_rect, kFrameStyle, with_menu_, 0);
-    x = start_rect_.left;
-    y = start_rect_.top;
-    width = window_rect.right - window_rect.left;
-    height = window_rect.bottom - window_rect.top;
+    const RECT placed = PlaceOnScreen(start_rect_, with_menu_);
+    x = placed.left;
+    y = placed.top;
+    width = placed.right - placed.left;
+    height = placed.bottom - placed.top;
   }
   hwnd_ = CreateWindowExW(0, class_name.c_str(), title.c_str(), kFrameStyle, x, y, width, height, nullptr, nullptr,
                           instance, nullptr);
@@ -191,7 +224,7 @@ void RootWindowWin::Show(ShowMode mode) {
 }
 
 void RootWindowWin::Close() {
-  if (hwnd_)
+  if (hwnd_ && !window_destroying_)  // One already on its way out is not destroyed again.
     DestroyWindow(hwnd_);
 }
 
@@ -201,6 +234,26 @@ CefRefPtr<CefBrowser> RootWindowWin::GetBrowser() const {
 
 bool RootWindowWin::IsWaitingForBrowser() const {
   return is_popup_ && !hwnd_ && browser_window_ && !browser_window_->GetBrowser();
+}
+
+bool RootWindowWin::CanBeSeen() const {
+  if (!hwnd_ || window_destroying_ || !IsWindowVisible(hwnd_))
+    return false;
+  return IsIconic(hwnd_) || MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
+void RootWindowWin::CloseUnseen() {
+  if (!hwnd_ || window_destroying_)
+    return;
+  CefRefPtr<CefBrowser> browser = GetBrowser();
+  if (!browser) {
+    DestroyWindow(hwnd_);  // The runtime makes no browser for a parent that is gone.
+    return;
+  }
+  if (browser_window_->IsClosing() || closing_unseen_)
+    return;
+  closing_unseen_ = true;
+  browser->GetHost()->CloseBrowser(true);  // Nobody could answer the page's question.
 }
 
 void RootWindowWin::Layout(bool minimized) {
@@ -233,6 +286,7 @@ bool RootWindowWin::RequestClose() {
     // It is on its way: the frame disappears now and closes its browser once it arrives.
     close_when_created_ = true;
     ShowWindow(hwnd_, SW_HIDE);
+    delegate_->RootWindowHidden(this);  // May close this frame: nothing after this.
     return true;
   }
   browser->GetHost()->CloseBrowser(false);  // The page decides; the runtime sends WM_CLOSE again.
@@ -329,6 +383,9 @@ bool RootWindowWin::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LR
     case WM_NCHITTEST:
       result = OnNcHitTest(wparam, lparam);
       return true;
+    case WM_DESTROY:
+      window_destroying_ = true;
+      return false;
     case WM_NCDESTROY:
       OnNcDestroy();
       return true;

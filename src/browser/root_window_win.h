@@ -51,6 +51,11 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   int OpenerBrowserId() const { return opener_browser_id_; }
   // A popup frame whose browser the runtime has not made yet (it has no window until then).
   bool IsWaitingForBrowser() const;
+  // Its window is shown where a person can see it: on a screen, or minimised to the taskbar.
+  bool CanBeSeen() const;
+  // Nobody can see the frame any more, so nobody would close it: it closes itself (a frame still
+  // waiting for its browser without it, which may never come).
+  void CloseUnseen();
 
   // CefBase: the last release deletes the frame on the UI thread.
   void AddRef() const override;
@@ -101,10 +106,12 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   std::unique_ptr<BrowserWindow> browser_window_;
   HWND hwnd_;
   HRGN draggable_region_;
+  bool window_destroying_;  // WM_DESTROY came: the window is on its way out
   bool window_destroyed_;
   bool browser_destroyed_;
   bool browser_requested_;   // The runtime accepted the request for this frame's browser.
   bool close_when_created_;  // Closed by the person before the browser came.
+  bool closing_unseen_;      // Closed because nobody could see it.
   bool in_menu_loop_;
 
   RootWindowWin(const RootWindowWin&) = delete;

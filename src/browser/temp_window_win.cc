@@ -11,10 +11,19 @@ const wchar_t kWindowClassName[] = L"Client_TempWindow";
 // Read by the thread that prepares a popup while the UI thread may be destroying the window.
 std::atomic<HWND> g_temp_window_handle{nullptr};
 
+// The hidden window belongs to the window manager alone. A close request that reaches it (the
+// runtime asks the top-level window of a browser parked here to close) must not destroy it: every
+// later popup and developer-tools browser is made inside it.
+LRESULT CALLBACK TempWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE)
+    return 0;
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
 void RegisterTempWindowClass(HINSTANCE instance) {
   WNDCLASSEXW window_class = {};
   window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.lpfnWndProc = TempWindowProc;
   window_class.hInstance = instance;
   window_class.lpszClassName = kWindowClassName;
   RegisterClassExW(&window_class);  // Already registered by an earlier instance: fine.

@@ -13,6 +13,15 @@ LONG ClampedSum(int origin, int extent) {
   return static_cast<LONG>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
 }
 
+// One side of PlaceWithinArea: the start and length along [low, high).
+void PlaceWithin(int64_t start, int64_t length, int64_t low, int64_t high, LONG* placed_low, LONG* placed_high) {
+  const int64_t room = std::max<int64_t>(high - low, 0);
+  length = std::clamp<int64_t>(length, 0, room);
+  start = std::clamp<int64_t>(start, low, low + room - length);
+  *placed_low = static_cast<LONG>(start);
+  *placed_high = static_cast<LONG>(start + length);
+}
+
 }  // namespace
 
 std::wstring LoadResourceString(UINT id) {
@@ -31,4 +40,11 @@ void SetWindowUserData(HWND hwnd, void* user_data) {
 
 RECT ClampedRect(int x, int y, int width, int height) {
   return RECT{x, y, ClampedSum(x, width), ClampedSum(y, height)};
+}
+
+RECT PlaceWithinArea(int64_t x, int64_t y, int64_t width, int64_t height, const RECT& area) {
+  RECT placed = {};
+  PlaceWithin(x, width, area.left, area.right, &placed.left, &placed.right);
+  PlaceWithin(y, height, area.top, area.bottom, &placed.top, &placed.bottom);
+  return placed;
 }

@@ -80,6 +80,7 @@ void WindowManager::TrackPreparedRootWindow(CefRefPtr<RootWindowWin> root_window
     return;  // Shut down meanwhile: the frame goes with this task's reference.
   manager->TrackRootWindow(root_window);
   manager->ForgetFramesWithoutBrowserToCome();
+  manager->CloseFramesNobodyCanSee();
   manager->QuitIfLastFrameGone();
 }
 
@@ -112,26 +113,48 @@ CefRefPtr<CefRequestContext> WindowManager::RequestContextFor(RootWindowWin* /*r
 void WindowManager::RootWindowDestroyed(RootWindowWin* root_window) {
   root_windows_.erase(CefRefPtr<RootWindowWin>(root_window));
   ForgetFramesWithoutBrowserToCome();
+  CloseFramesNobodyCanSee();
   QuitIfLastFrameGone();
+}
+
+void WindowManager::RootWindowHidden(RootWindowWin* /*root_window*/) {
+  ForgetFramesWithoutBrowserToCome();
+  CloseFramesNobodyCanSee();
+}
+
+bool WindowManager::AnyFrameCanBeSeen() const {
+  for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
+    if (root_window->CanBeSeen())
+      return true;
+  }
+  return false;
 }
 
 void WindowManager::ForgetFramesWithoutBrowserToCome() {
   std::set<int> open_browsers;
-  bool any_frame_shown = false;
   for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
     if (CefRefPtr<CefBrowser> browser = root_window->GetBrowser())
       open_browsers.insert(browser->GetIdentifier());
-    any_frame_shown = any_frame_shown || root_window->GetWindowHandle() != nullptr;
   }
+  const bool any_frame_seen = AnyFrameCanBeSeen();
   std::vector<CefRefPtr<RootWindowWin>> forgotten;
   for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
     if (root_window->IsWaitingForBrowser() &&
-        (!any_frame_shown || open_browsers.count(root_window->OpenerBrowserId()) == 0))
+        (!any_frame_seen || open_browsers.count(root_window->OpenerBrowserId()) == 0))
       forgotten.push_back(root_window);
   }
   for (const CefRefPtr<RootWindowWin>& root_window : forgotten)
     root_windows_.erase(root_window);
   // The frames go with `forgotten`: they have no window, and their clients report to nobody.
+}
+
+void WindowManager::CloseFramesNobodyCanSee() {
+  if (AnyFrameCanBeSeen())
+    return;
+  // Each close may come back here through RootWindowDestroyed: work on a copy that holds them.
+  const std::vector<CefRefPtr<RootWindowWin>> unseen(root_windows_.begin(), root_windows_.end());
+  for (const CefRefPtr<RootWindowWin>& root_window : unseen)
+    root_window->CloseUnseen();
 }
 
 void WindowManager::QuitIfLastFrameGone() {
@@ -141,6 +164,8 @@ void WindowManager::QuitIfLastFrameGone() {
     std::lock_guard<std::mutex> lock(g_gate_lock);
     if (frames_on_their_way_ > 0)
       return;  // An allowed popup's frame is still to be tracked; its arrival decides.
+    if (!accepting_popups_)
+      return;  // Told already (the last frames went inside one another's report).
     accepting_popups_ = false;
   }
   UiMessageLoop::Get()->Quit();

@@ -48,15 +48,21 @@ class WindowManager : public RootWindowDelegate {
   // RootWindowDelegate
   CefRefPtr<CefRequestContext> RequestContextFor(RootWindowWin* root_window) override;
   void RootWindowDestroyed(RootWindowWin* root_window) override;
+  void RootWindowHidden(RootWindowWin* root_window) override;
 
  private:
   // Runs on the UI thread for a popup frame prepared elsewhere; the frame is dropped when the
   // manager went meanwhile.
   static void TrackPreparedRootWindow(CefRefPtr<RootWindowWin> root_window);
   // Drops frames prepared for a browser that will not come: the browser that asked for them has
-  // closed, so the runtime never makes it; and when no frame is shown any more, none waits.
+  // closed, so the runtime never makes it; and when no frame can be seen any more, none waits.
   void ForgetFramesWithoutBrowserToCome();
+  // Once a person can see no frame, the rest close: frames hidden while waiting for a browser
+  // that may never come, and frames off every screen. The program ends when the person has closed
+  // every frame they could see.
+  void CloseFramesNobodyCanSee();
   void QuitIfLastFrameGone();
+  bool AnyFrameCanBeSeen() const;
 
   const bool quit_on_last_window_;
   std::set<CefRefPtr<RootWindowWin>> root_windows_;

@@ -89,16 +89,22 @@ class HoldUiThreadAt {
 // and keeps the program alive; allowed once that window is gone, the runtime never makes it, and
 // its frame neither lingers nor delays the single quit.
 TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
+  using cef_standin::test::CloseOrder;
   const struct {
     const char* what;
     UINT allowed_at;  // The opener frame's message during which the client allows the popup.
+    CloseOrder order;
     bool opens;
   } cases[] = {
-      {"allowed as the person closes", WM_CLOSE, true},
-      {"allowed after the opener's window went", WM_NCDESTROY, false},
+      // The engine's answer to the close comes after the popup was made.
+      {"allowed as the person closes, every step deferred", WM_CLOSE, CloseOrder::kStepsDeferred, true},
+      // The runtime's WM_CLOSE, posted inside the close request, comes before the popup is made.
+      {"allowed as the person closes, as the real runtime", WM_CLOSE, CloseOrder::kAsTheRealRuntime, false},
+      {"allowed after the opener's window went", WM_NCDESTROY, CloseOrder::kAsTheRealRuntime, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    cef_standin::test::SetCloseOrder(c.order);
     const int quits_before = loop().quit_count();
     CefRefPtr<RootWindowWin> root = OpenLoaded();
     const HWND opener_frame = root->GetWindowHandle();
@@ -144,6 +150,45 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
     CloseHandle(io_may_go);
     CloseHandle(client_answered);
   }
+  cef_standin::test::SetCloseOrder(CloseOrder::kAsTheRealRuntime);
+}
+
+// The person closes a frame before its browser came, beside another; the runtime had queued that
+// browser but fails to make it and reports nothing. Once the person closes the frame they can
+// see, the program ends and the hidden frame goes with it.
+TEST_F(CloseFaultsTest, AFrameWhoseBrowserNeverComesGoesWhenNothingIsLeftInSight) {
+  CefRefPtr<RootWindowWin> seen = OpenLoaded();
+  page::FailNextBrowserCreation();
+  CefRefPtr<RootWindowWin> waiting = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  const HWND hidden_frame = waiting->GetWindowHandle();
+  waiting = nullptr;
+  SendMessageW(hidden_frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(hidden_frame));
+  EXPECT_FALSE(IsWindowVisible(hidden_frame));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_EQ(page::Browsers().size(), 1u);  // It never came.
+
+  PostMessageW(seen->GetWindowHandle(), WM_CLOSE, 0, 0);
+  seen = nullptr;
+  ExpectAllGoneAndOneQuit();
+  EXPECT_FALSE(IsWindow(hidden_frame));
+  EXPECT_EQ(manager().RootWindowCount(), 0u);
+}
+
+// A frame off every screen (the screen it was on went, or it was moved off) cannot be seen, so
+// nobody would close it: once the person closed the frames they could see, it closes too.
+TEST_F(CloseFaultsTest, AFrameOffEveryScreenDoesNotKeepTheProgramAlive) {
+  CefRefPtr<RootWindowWin> root = OpenLoaded();
+  ASSERT_TRUE(page::RunScript(BrowserIdOf(root),
+                              "window.open('" + ServiceUrl() + "/page?title=Away', '', 'width=300,height=200')"));
+  HWND away = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (away = test_support::OtherVisibleFrame(root->GetWindowHandle())) != nullptr; }));
+  SetWindowPos(away, nullptr, -30000, -30000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_FALSE(MonitorFromWindow(away, MONITOR_DEFAULTTONULL));
+  PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
+  root = nullptr;
+  ExpectAllGoneAndOneQuit();
+  EXPECT_FALSE(IsWindow(away));
 }
 
 TEST_F(CloseFaultsTest, APageThatClosesItselfWhileLoading) {

@@ -113,11 +113,45 @@ TEST_F(DraggableRegionTest, WindowsMadeLaterAreFilteredAtTheNextUpdate) {
   DestroyWindow(late);
 }
 
+// A popup frame still waiting for its browser has no window: an update only changes its region.
+// Once the browser came, the frame answers from that region, and its windows are filtered at the
+// next update.
 TEST_F(DraggableRegionTest, AnUpdateBeforeTheFrameExistsOnlyChangesTheRegion) {
-  CefRefPtr<RootWindowWin> unborn(new RootWindowWin());
-  unborn->SetDraggableRegions({Region(0, 0, 100, 100, true)});  // No window: nothing to filter.
-  EXPECT_FALSE(BrowserIsFiltered());
+  CefPopupFeatures features;
+  features.x = features.y = 100;
+  features.xSet = features.ySet = true;
+  features.width = 400;
+  features.height = 300;
+  features.widthSet = features.heightSet = true;
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client;
+  CefBrowserSettings settings;
+  CefRefPtr<RootWindowWin> waiting = WindowManager::OpenPopupRootWindow(
+      true, false, root_->GetBrowser()->GetIdentifier(), features, window_info, client, settings);
+  ASSERT_TRUE(waiting);
+  waiting->SetDraggableRegions({Region(0, 0, 100, 100, true)});
+  EXPECT_FALSE(waiting->GetWindowHandle());
+  EXPECT_FALSE(BrowserIsFiltered()) << "another frame's browser was filtered";
   EXPECT_EQ(HitTest(frame_, 5, 5), HTCLIENT);
+
+  // The runtime makes the popup's browser in the window info the frame prepared.
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(window_info, client, ServiceUrl() + "/page?title=Late", settings, nullptr));
+  client = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return waiting->GetBrowser() && IsWindowVisible(waiting->GetWindowHandle()); }));
+  const HWND frame = waiting->GetWindowHandle();
+  const HWND browser = waiting->GetBrowser()->GetHost()->GetWindowHandle();
+  auto hit_test = [frame](HWND window, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(frame, &point);
+    return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+  };
+  EXPECT_EQ(hit_test(frame, 5, 5), HTCAPTION);
+  EXPECT_EQ(hit_test(frame, 150, 150), HTCLIENT);
+  EXPECT_FALSE(GetPropW(browser, test_support::kParentWndProcProperty));
+  waiting->SetDraggableRegions({Region(0, 0, 100, 100, true)});
+  EXPECT_TRUE(GetPropW(browser, test_support::kParentWndProcProperty));
+  EXPECT_EQ(hit_test(browser, 5, 5), HTTRANSPARENT);
+  waiting = nullptr;
 }
 
 TEST_F(DraggableRegionTest, ExtremeAndHugeListsGiveSaneRegions) {

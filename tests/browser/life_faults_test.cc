@@ -11,7 +11,9 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "cef_standin/test_api.h"
+#include "src/browser/app_context_impl.h"
 #include "src/browser/browser_window.h"
+#include "src/browser/ui_message_loop.h"
 #include "src/browser/window_manager.h"
 #include "src/browser/windowed_browser_client.h"
 #include "tests/support/runtime_fixture.h"
@@ -33,11 +35,71 @@ class RecordingFrame : public BrowserWindowDelegate, public RootWindowDelegate {
   void SetDraggableRegions(const std::vector<CefDraggableRegion>&) override { events.push_back("regions"); }
   CefRefPtr<CefRequestContext> RequestContextFor(RootWindowWin*) override { return nullptr; }
   void RootWindowDestroyed(RootWindowWin*) override { events.push_back("frame reported gone"); }
+  void RootWindowHidden(RootWindowWin*) override { events.push_back("frame hidden"); }
 
   std::vector<std::string> events;
 };
 
 using LifeFaultsRuntimeTest = RuntimeFixture;
+
+// While the program ends the main loop may already be gone: a browser window host and its client
+// still go quietly, on the UI thread or on another.
+TEST(LifeFaultsWithoutLoopTest, ABrowserWindowHostGoesWithoutALoop) {
+  ASSERT_EQ(UiMessageLoop::Get(), nullptr);
+  RecordingFrame frame;
+  CefRefPtr<BrowserClient> client;
+  {
+    BrowserWindow browser_window(&frame, std::string());
+    CefWindowInfo window_info;
+    CefRefPtr<CefClient> given;
+    CefBrowserSettings settings;
+    browser_window.PreparePopup(nullptr, window_info, given, settings);
+    client = static_cast<BrowserClient*>(given.get());
+  }  // Detaches its client.
+  std::thread([&] { client->DetachOwner(); }).join();
+  EXPECT_TRUE(frame.events.empty());
+}
+
+// Drops every task at once, on the posting thread, as the runtime does once it is shutting down.
+class RefusingUiMessageLoop : public UiMessageLoop {
+ public:
+  int Run() override { return 0; }
+  void Quit() override {}
+  void PostTask(CefRefPtr<CefTask> task) override { task = nullptr; }
+  bool IsUiThread() override { return GetCurrentThreadId() == ui_thread_; }
+
+ private:
+  const DWORD ui_thread_ = GetCurrentThreadId();
+};
+
+// A frame whose last reference goes on another thread while the runtime refuses the delete task:
+// its window is not destroyed from that thread (which cannot), but closed on its own.
+TEST(LifeFaultsWithoutLoopTest, AFrameDeletedOnAnotherThreadClosesItsWindowOnItsOwn) {
+  AppContextImpl context(nullptr, /*quit_on_last_window=*/false);  // The frame's class colour.
+  RefusingUiMessageLoop loop;
+  CefRefPtr<RootWindowWin> root = new RootWindowWin();
+  RecordingFrame delegate;
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client;
+  CefBrowserSettings settings;
+  root->InitForPopup(&delegate, true, false, 0, CefPopupFeatures(), window_info, client, settings);
+  root->BrowserCreated(nullptr);  // A popup frame makes its window as its browser arrives.
+  const HWND frame = root->GetWindowHandle();
+  ASSERT_TRUE(IsWindow(frame));
+  client = nullptr;
+  std::atomic<bool> released{false};
+  std::thread other([&] {
+    root = nullptr;
+    released = true;
+  });
+  // The UI thread does not pump meanwhile, as when it waits for the runtime's threads to end.
+  EXPECT_TRUE(test_support::WaitFor([&] { return released.load(); }, 5000))
+      << "the release on another thread waited for the UI thread to destroy the window";
+  EXPECT_TRUE(test_support::PumpUntil([&] { return released && !IsWindow(frame); }))
+      << "the frame's window outlived it";
+  other.join();
+  EXPECT_TRUE(delegate.events.empty());
+}
 
 TEST_F(LifeFaultsRuntimeTest, AClientOutlivingItsBrowserWindowReportsToNobody) {
   RecordingFrame frame;
@@ -117,6 +179,43 @@ TEST_F(LifeFaultsTest, AFrameObjectDroppedBeforeItsWindowTakesTheWindowAlong) {
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_TRUE(delegate.events.empty());  // Nothing reached the deleted frame or its delegate.
   EXPECT_EQ(page::LiveCount("held_client"), 0);
+}
+
+// The runtime makes a browser whose prepared frame already gave up waiting for it (its client
+// reports to nobody). The browser closes without taking along the hidden window it sits in:
+// later popups and developer tools still open there.
+TEST_F(LifeFaultsTest, ABrowserWhoseFrameGaveUpClosesAndLeavesTheHiddenWindowToLaterPopups) {
+  static std::atomic<int> closed{0};
+  page::SetLifeSpanObserver(+[](const char* callback, int) {
+    if (std::string(callback) == "OnBeforeClose")
+      ++closed;
+  });
+  CefRefPtr<RootWindowWin> root = OpenWithBrowser();
+  const HWND hidden = TempWindowWin::GetWindowHandle();
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client;
+  CefBrowserSettings settings;
+  // Prepared for a browser that has closed: the manager drops the frame as it tracks it.
+  constexpr int kClosedOpener = 99999;
+  ASSERT_TRUE(WindowManager::OpenPopupRootWindow(true, false, kClosedOpener, CefPopupFeatures(), window_info, client,
+                                                 settings));
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  ASSERT_EQ(manager().RootWindowCount(), 1u);
+  // The runtime makes the browser all the same, inside the hidden window.
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(window_info, client, ServiceUrl() + "/page?title=Late", settings, nullptr));
+  client = nullptr;
+  EXPECT_TRUE(PumpUntil([&] { return closed == 1 && page::Browsers().size() == 1; }))
+      << "the late browser did not close; browsers: " << page::Browsers().size();
+  page::SetLifeSpanObserver(nullptr);
+  ASSERT_TRUE(test_support::FlushUiTasks());
+  EXPECT_TRUE(IsWindow(hidden)) << "closing the late browser destroyed the hidden window";
+
+  ASSERT_TRUE(page::RunScript(root->GetBrowser()->GetIdentifier(),
+                              "window.open('" + ServiceUrl() + "/page?title=Popup', '', 'width=300,height=200')"));
+  EXPECT_TRUE(PumpUntil([] { return test_support::VisibleFrames().size() == 2; })) << "the popup never opened";
+  SendMessageW(root->GetBrowser()->GetHost()->GetWindowHandle(), WM_KEYDOWN, VK_F11, 1);
+  EXPECT_TRUE(PumpUntil([] { return test_support::VisibleFrames().size() == 3; })) << "F11 opened no tools";
+  CloseEveryFrame();
 }
 
 TEST_F(LifeFaultsTest, AFrameDestroyedInsideItsMenuLoopEndsTheModalLoop) {

@@ -78,6 +78,28 @@ TEST_F(PageBehaviourTest, F5ReloadsBypassingTheCacheAndOtherKeyEventsPassThrough
   EXPECT_EQ(received[0].Header("pragma"), "no-cache");
 }
 
+// A page whose renderer crashed comes back when the person presses F5, in the same frame and
+// browser window; the frame still closes as usual afterwards.
+TEST_F(PageBehaviourTest, ACrashedPageComesBackWithF5InTheSameFrame) {
+  ASSERT_TRUE(page::CrashPage(id_));
+  ASSERT_TRUE(PumpUntil([&] {
+    page::BrowserInfo info;
+    return page::FindBrowser(id_, &info) && info.page_gone;
+  })) << "the crash was never reported";
+  const int seq = test_support::LastServiceSeq();
+  SendMessageW(browser_, WM_KEYDOWN, VK_F5, 1);
+  EXPECT_TRUE(PumpUntil([&] { return !PageRequestsAfter(seq).empty(); }))
+      << "the service never saw the crashed page asked for again";
+  EXPECT_TRUE(PumpUntil([&] {
+    page::BrowserInfo info;
+    return page::FindBrowser(id_, &info) && !info.is_loading && info.title == "Page";
+  })) << "the page did not load again";
+  EXPECT_EQ(root_->GetBrowser()->GetHost()->GetWindowHandle(), browser_);
+  // The page runs again: its title follows a script.
+  ASSERT_TRUE(page::RunScript(id_, "document.title = 'again ' + (6 * 7)"));
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"again 42"; }));
+}
+
 TEST_F(PageBehaviourTest, F5AndF11ActTheSameWithCtrlOrShiftHeld) {
   const struct {
     const char* held;
@@ -162,6 +184,16 @@ TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
   EXPECT_EQ(info.url, ServiceUrl() + "/workbench");  // the page stays
 }
 
+// The page's own script sets its title: the caption follows, also to empty.
+TEST_F(PageBehaviourTest, TheCaptionFollowsTitlesThePageSets) {
+  for (const auto& [script, caption] :
+       {std::pair<const char*, const wchar_t*>{"'订单 MX-' + (1000 + 2)", L"订单 MX-1002"}, {"''", L""}}) {
+    ASSERT_TRUE(page::RunScript(id_, std::string("document.title = ") + script));
+    EXPECT_TRUE(PumpUntil([&, caption = caption] { return test_support::WindowText(frame_) == caption; })) << script;
+  }
+}
+
+// Titles the page's events could carry, acted out: empty, huge, cut inside a surrogate pair.
 TEST_F(PageBehaviourTest, TheCaptionFollowsTheTitleWhateverItHolds) {
   ASSERT_TRUE(page::SetPageTitle(id_, ""));
   EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_).empty(); }));
@@ -193,15 +225,22 @@ TEST_F(PageBehaviourTest, FullscreenRequestsLeaveTheFrameAlone) {
 TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPages) {
   std::string other_origin = ServiceUrl();  // The same service under another host name.
   other_origin.replace(other_origin.find("127.0.0.1"), 9, "localhost");
+  enum class Device { kWithoutPosition, kAtAPosition };
   const struct {
     std::string url;
+    Device device;
     const wchar_t* title;
   } cases[] = {
-      {ServiceUrl() + "/workbench", L"位置 31.23,121.47"},
-      {other_origin + "/workbench", L"位置错误 1"},
+      {ServiceUrl() + "/workbench", Device::kAtAPosition, L"位置 31.23,121.47"},
+      {other_origin + "/workbench", Device::kAtAPosition, L"位置错误 1"},      // refused
+      {ServiceUrl() + "/workbench", Device::kWithoutPosition, L"位置错误 2"},  // allowed, but unavailable
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
+    if (c.device == Device::kAtAPosition)
+      page::SetDevicePosition(31.2304, 121.4737, 10);  // As a device gives it.
+    else
+      page::ClearDevicePosition();
     const int loads = Loads();
     ASSERT_TRUE(page::Navigate(id_, c.url));
     ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
@@ -213,12 +252,13 @@ TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPag
     }
     EXPECT_EQ(test_support::WindowText(frame_), c.title);
   }
+  page::ClearDevicePosition();
 }
 
-// The shell's router has no handler of its own, so the workbench's query comes back "not
-// handled"; and the shell refuses drags that offer a link, so a link dragged onto the tray never
-// drops there.
-TEST_F(PageBehaviourTest, TheWorkbenchQueryFailsUnhandledAndALinkDragIsRefused) {
+// The application sets up no renderer side of the message router, so the workbench's pages have
+// no query function and say queries are unavailable; and the shell refuses drags that offer a
+// link, so a link dragged onto the tray never drops there.
+TEST_F(PageBehaviourTest, TheWorkbenchShowsQueriesUnavailableAndALinkDragIsRefused) {
   const int loads = Loads();
   ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/workbench"));
   ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
@@ -232,8 +272,8 @@ TEST_F(PageBehaviourTest, TheWorkbenchQueryFailsUnhandledAndALinkDragIsRefused) 
 
   PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(260, 118));
   PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(260, 118));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"查询失败 -1"; }));
-  EXPECT_EQ(test_support::WindowText(frame_), L"查询失败 -1");
+  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"查询不可用"; }));
+  EXPECT_EQ(test_support::WindowText(frame_), L"查询不可用");
 
   const POINT link = {60, 172};
   const POINT tray = {520, 220};

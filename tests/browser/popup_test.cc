@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cef_standin/browser_test_api.h"
+#include "src/browser/util_win.h"
 #include "tests/support/service_log.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/window_lookup.h"
@@ -98,22 +101,41 @@ class PopupTest : public ShellFixture {
   }
 };
 
+// The work area of the screen (the one of this display).
+RECT WorkArea() {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
+// Where a popup frame goes: its size and place as the page asked, kept within the screen's work
+// area (size capped, then moved in), so that a person can always reach it.
+enum class Placement {
+  kSystemDefault,    // no size asked: the system's default place and size
+  kAsAsked,          // outer top-left where asked, client area of the asked size
+  kAtTopLeftCorner,  // the asked client size, moved in to the work area's top-left corner
+  kAtBottomRight,    // the asked client size, moved in to the work area's bottom-right corner
+  kFillingWorkArea,  // too large: as large as the work area
+};
+
 TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
   const SIZE default_size = test_support::SystemDefaultWindowSize();
+  const RECT work = WorkArea();
 
   const struct {
     const char* features;  // as the page writes them for window.open
-    bool default_size;
-    POINT origin;  // Outer top-left, when not the default.
-    SIZE client;   // Client area under the menu bar, when not the default.
+    Placement placement;
   } cases[] = {
-      {"left=100,top=50,width=400,height=300", false, {100, 50}, {400, 300}},
-      {"left=100,top=50", true, {}, {}},
-      {"width=400,height=300", false, {0, 0}, {400, 300}},
-      {"", true, {}, {}},
-      {"left=100,top=50,width=99999999,height=99999999", false, {100, 50}, {}},  // Beyond any screen.
-      {"left=100,top=50,width=-400,height=-300", true, {}, {}},                  // No size at all.
-      {"left=-99999999,top=-99999999,width=400,height=300", false, {-16384, -16384}, {400, 300}},
+      {"left=100,top=50,width=400,height=300", Placement::kAsAsked},
+      {"left=100,top=50", Placement::kSystemDefault},
+      {"width=400,height=300", Placement::kAtTopLeftCorner},
+      {"", Placement::kSystemDefault},
+      {"left=100,top=50,width=99999999,height=99999999", Placement::kFillingWorkArea},
+      {"left=100,top=50,width=-400,height=-300", Placement::kSystemDefault},
+      {"left=-30000,top=-30000,width=400,height=300", Placement::kAtTopLeftCorner},
+      {"left=-99999999,top=-99999999,width=400,height=300", Placement::kAtTopLeftCorner},
+      {"left=100000,top=100000,width=400,height=300", Placement::kAtBottomRight},
   };
   CefRefPtr<RootWindowWin> main = OpenMain();
   HiddenWindowWatch hidden_window;
@@ -127,19 +149,33 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
     RECT window = {}, client = {};
     GetWindowRect(frame, &window);
     GetClientRect(frame, &client);
-    if (c.default_size) {
-      EXPECT_EQ(window.right - window.left, default_size.cx);
-      EXPECT_EQ(window.bottom - window.top, default_size.cy);
-    } else {
-      EXPECT_EQ(window.left, c.origin.x);
-      EXPECT_EQ(window.top, c.origin.y);
-      if (c.client.cx) {
-        EXPECT_EQ(client.right, c.client.cx);
-        EXPECT_EQ(client.bottom, c.client.cy);
-      } else {
-        EXPECT_GT(window.right, window.left);  // Clamped, never wrapped or inverted.
-        EXPECT_GT(window.bottom, window.top);
-      }
+    switch (c.placement) {
+      case Placement::kSystemDefault:
+        EXPECT_EQ(window.right - window.left, default_size.cx);
+        EXPECT_EQ(window.bottom - window.top, default_size.cy);
+        break;
+      case Placement::kAsAsked:
+        EXPECT_EQ(window.left, 100);
+        EXPECT_EQ(window.top, 50);
+        EXPECT_EQ(client.right, 400);
+        EXPECT_EQ(client.bottom, 300);
+        break;
+      case Placement::kAtTopLeftCorner:
+        EXPECT_EQ(window.left, work.left);
+        EXPECT_EQ(window.top, work.top);
+        EXPECT_EQ(client.right, 400);
+        EXPECT_EQ(client.bottom, 300);
+        break;
+      case Placement::kAtBottomRight:
+        EXPECT_EQ(window.right, work.right);
+        EXPECT_EQ(window.bottom, work.bottom);
+        EXPECT_EQ(client.right, 400);
+        EXPECT_EQ(client.bottom, 300);
+        break;
+      case Placement::kFillingWorkArea:
+        EXPECT_TRUE(EqualRect(&window, &work))
+            << "frame (" << window.left << ", " << window.top << ")-(" << window.right << ", " << window.bottom << ")";
+        break;
     }
     // The popup's browser moved out of the hidden window and covers the frame's client area.
     RECT browser = {};
@@ -153,6 +189,76 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
   EXPECT_EQ(loop().quit_count(), 0);  // The start frame is still open.
   CloseFrame(main->GetWindowHandle());
   EXPECT_TRUE(WaitUntilQuit());
+}
+
+// Features at the ends of the int range, as a runtime may pass them on: the frame still lies
+// within the work area, never wrapped or inverted.
+TEST_F(PopupTest, FeaturesAtTheEndsOfTheIntRangeGiveAFrameWithinTheWorkArea) {
+  const RECT work = WorkArea();
+  const struct {
+    int x, y, width, height;
+  } cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX - 10, INT_MIN + 10, 100, 100},
+      {0, 0, INT_MAX, 1},
+  };
+  CefRefPtr<RootWindowWin> main = OpenMain();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << " x " << c.height);
+    page::PopupRequest request;
+    request.url = "about:blank";
+    request.features.x = c.x;
+    request.features.xSet = true;
+    request.features.y = c.y;
+    request.features.ySet = true;
+    request.features.width = c.width;
+    request.features.widthSet = true;
+    request.features.height = c.height;
+    request.features.heightSet = true;
+    const int newest = NewestBrowserId();
+    ASSERT_TRUE(page::OpenPopup(BrowserIdOf(main), request));
+    const page::BrowserInfo popup = WaitForPopupAfter(newest);
+    const HWND frame = FrameOf(popup);
+    ASSERT_TRUE(frame);
+    RECT window = {}, inside = {};
+    GetWindowRect(frame, &window);
+    EXPECT_GT(window.right, window.left);
+    EXPECT_GT(window.bottom, window.top);
+    EXPECT_TRUE(IntersectRect(&inside, &window, &work) && EqualRect(&inside, &window))
+        << "frame (" << window.left << ", " << window.top << ")-(" << window.right << ", " << window.bottom << ")";
+    CloseFrame(frame);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+  }
+  CloseFrame(main->GetWindowHandle());
+  EXPECT_TRUE(WaitUntilQuit());
+}
+
+TEST(PlaceWithinAreaTest, CapsTheSizeThenMovesTheWindowIn) {
+  const RECT area = {0, 0, 1280, 800};
+  const struct {
+    const char* what;
+    int64_t x, y, width, height;
+    RECT placed;
+  } cases[] = {
+      {"inside stays", 100, 50, 400, 300, {100, 50, 500, 350}},
+      {"past the left and top", -30000, -30000, 400, 300, {0, 0, 400, 300}},
+      {"past the right and bottom", 1200, 700, 400, 300, {880, 500, 1280, 800}},
+      {"larger than the area", 100, 50, 5000, 5000, {0, 0, 1280, 800}},
+      {"at the ends of int", INT_MAX, INT_MIN, INT_MAX, INT_MAX, {0, 0, 1280, 800}},
+      {"beyond int", int64_t{INT_MAX} * 4, int64_t{INT_MIN} * 4, 10, 10, {1270, 0, 1280, 10}},
+      {"no size", 10, 10, 0, -5, {10, 10, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RECT placed = PlaceWithinArea(c.x, c.y, c.width, c.height, area);
+    EXPECT_TRUE(EqualRect(&placed, &c.placed))
+        << "(" << placed.left << ", " << placed.top << ")-(" << placed.right << ", " << placed.bottom << ")";
+  }
+  const RECT shifted = {-1280, 100, 0, 900};  // A screen left of the first.
+  const RECT placed = PlaceWithinArea(-30000, 0, 400, 300, shifted);
+  const RECT expected = {-1280, 100, -880, 400};
+  EXPECT_TRUE(EqualRect(&placed, &expected));
 }
 
 TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {

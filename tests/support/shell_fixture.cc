@@ -31,6 +31,7 @@ void ShellFixture::SetUp() {
   loop_ = std::make_unique<RecordingUiMessageLoop>();
   initialized_ = context_->Initialize(args, settings, app_.get(), nullptr);
   ASSERT_TRUE(initialized_);
+  hidden_window_ = TempWindowWin::GetWindowHandle();
 }
 
 namespace {
@@ -57,6 +58,9 @@ void ShellFixture::CloseEveryFrame() {
 void ShellFixture::TearDown() {
   if (initialized_) {
     ASSERT_TRUE(test_support::FlushUiTasks());
+    // Every later popup and developer-tools frame is made inside it: without it they never open.
+    EXPECT_TRUE(IsWindow(hidden_window_) && TempWindowWin::GetWindowHandle() == hidden_window_)
+        << "the hidden window that parents popups is gone";
     const std::vector<HWND> leftovers = LeftoverWindows();
     EXPECT_TRUE(leftovers.empty()) << leftovers.size() << " frame or dialog window(s) left behind";
     // Destroy them, so the runtime sees every browser gone before it shuts down.

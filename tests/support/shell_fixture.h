@@ -83,6 +83,7 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<AppContextImpl> context_;
   std::unique_ptr<RecordingUiMessageLoop> loop_;
   bool initialized_ = false;
+  HWND hidden_window_ = nullptr;  // the window manager's, as the test began
   // Each test runs in a fresh working folder: the cookie store lives under it.
   std::wstring previous_folder_;
   std::wstring working_folder_;

@@ -1,6 +1,7 @@
-// Browser side of the query router: pages call window.cefQuery() and the
-// browser process answers through handlers. The router lives in the wrapper
-// library, as in CEF.
+// The query router: pages call window.cefQuery() and the browser process
+// answers through handlers. Both sides live in the wrapper library, as in CEF;
+// a page has the query function only where the application made the
+// renderer side.
 #ifndef CEF_INCLUDE_WRAPPER_CEF_MESSAGE_ROUTER_H_
 #define CEF_INCLUDE_WRAPPER_CEF_MESSAGE_ROUTER_H_
 #pragma once
@@ -76,6 +77,27 @@ class CefMessageRouterBrowserSide
   friend class base::RefCountedThreadSafe<CefMessageRouterBrowserSide, CefDeleteOnUIThread>;
 
   virtual ~CefMessageRouterBrowserSide() {}
+};
+
+// Renderer side. An application whose pages may query makes one in its
+// render-process handler; pages get the config's two functions only while one
+// exists. This runtime's pages have no renderer process of the application's
+// own: one made in the browser process counts for every page set up while it
+// lives, and the runtime itself carries each answer to the page's callbacks.
+class CefMessageRouterRendererSide : public base::RefCountedThreadSafe<CefMessageRouterRendererSide> {
+ public:
+  static CefRefPtr<CefMessageRouterRendererSide> Create(const CefMessageRouterConfig& config);
+
+  // Call from the render-process handler's method of the same name: true for
+  // the router's own answers.
+  virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
+                                        CefProcessId source_process,
+                                        CefRefPtr<CefProcessMessage> message) = 0;
+
+ protected:
+  friend class base::RefCountedThreadSafe<CefMessageRouterRendererSide>;
+
+  virtual ~CefMessageRouterRendererSide() {}
 };
 
 #endif  // CEF_INCLUDE_WRAPPER_CEF_MESSAGE_ROUTER_H_

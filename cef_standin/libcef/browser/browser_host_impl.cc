@@ -77,7 +77,10 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
   RuntimeObserver* observer = RuntimeObserver::Get();
   const int delay_ms = observer ? observer->BrowserCreationDelayMs() : 0;
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params] { Create(params); }), delay_ms);
+  BrowserCreateParams queued = params;
+  if (observer && observer->TakeBrowserCreationFailure())
+    queued.fail_after_allowed = true;
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([queued] { Create(queued); }), delay_ms);
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -149,6 +152,7 @@ BrowserHostImpl::State BrowserHostImpl::CurrentState() {
   info.is_loading = is_loading_;
   info.loads_finished = loads_finished_;
   info.closing = close_state_ != CloseState::kNone;
+  info.page_gone = page_gone_;
   return info;
 }
 

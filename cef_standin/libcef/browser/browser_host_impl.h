@@ -65,6 +65,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
     bool is_loading = false;
     int loads_finished = 0;
     bool closing = false;
+    bool page_gone = false;
   };
   State CurrentState();
   // Runs |task| on the UI thread: now when on it, else posted (holding the
@@ -101,6 +102,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ReportTerminated();
   // Ends the page's renderer as a crash would (UI thread).
   void CrashPage();
+  // The device's position changed (engine::DevicePosition): the page is told (UI thread).
+  void UpdateDevicePosition();
   CefRefPtr<FrameImpl> main_frame();
 
   // CefBrowser.
@@ -214,8 +217,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ForwardKeyToPage(const MSG& message);
   // The page asked for its context menu (|event|: what is under the pointer, and in which frame).
   void OnPageContextMenu(const engine::PageEvent& event);
-  // After the page's end: a new page for the next load; false when none could be made.
-  bool ReopenEnginePage();
 
  public:
   // Editing in the page (browser_host_impl_edit.cc), for the frame's and the
@@ -245,6 +246,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnDownloadResponse(const engine::PageEvent& event);
   void GoToHistoryOffset(int offset);
   void ReloadPage(LoadKind kind);
+  // A page whose renderer died gets a new one when it is loaded again, as in the real runtime;
+  // false when none could be made.
+  bool ReopenCrashedPage();
   // The page's dialogs, draggable regions and location requests
   // (browser_host_impl_dialogs.cc).
   void OnPageDialog(const engine::PageEvent& event);
@@ -319,6 +323,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   int loads_finished_ = 0;
   CloseState close_state_ = CloseState::kNone;
   bool mouse_cursor_change_disabled_ = false;
+  bool page_gone_ = false;  // the renderer died; the page comes back when loaded again
   double zoom_level_ = 0;
   int move_notifications_ = 0;
   bool devtools_requested_ = false;
@@ -355,6 +360,8 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
+  // The document has a before-unload handler (the page's unload watcher said so): a close asks it.
+  bool unload_handler_ = false;
   bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
   // The person stayed; the engine ends that close before a new one may ask
   // (one asked meanwhile is merged into the refused one and would vanish).

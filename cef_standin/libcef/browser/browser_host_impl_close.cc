@@ -1,6 +1,8 @@
-// The closing sequence: the page's before-unload say (the engine runs it,
-// and its dialog may ask the person), DoClose, WM_CLOSE to the top-level
-// window, and OnBeforeClose once the window is gone.
+// The closing sequence, as the real runtime: the page's before-unload say
+// when it has a handler (the engine runs it, and its dialog may ask the
+// person), else DoClose at once inside CloseBrowser; then WM_CLOSE to the
+// top-level window, and OnBeforeClose inside the browser window's
+// WM_DESTROY. Tests may choose an order with every step deferred.
 #include "libcef/browser/browser_host_impl.h"
 
 #include "libcef/browser/browser_registry.h"
@@ -11,11 +13,22 @@
 
 namespace cef_standin {
 
+namespace {
+
+bool CloseStepsDeferred() {
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  return observer && observer->CloseStepsDeferred();
+}
+
+}  // namespace
+
 void BrowserHostImpl::CloseBrowser(bool force_close) {
-  CefRefPtr<BrowserHostImpl> self = this;
   const CloseSource source = force_close ? CloseSource::kForce : CloseSource::kHost;
-  // Always as a task, so a close from inside any callback finds the
-  // runtime between steps, as CEF's does.
+  if (ThreadRegistry::Get().CurrentlyOn(TID_UI) && !CloseStepsDeferred()) {
+    RequestClose(source);  // As the real runtime: inside the call.
+    return;
+  }
+  CefRefPtr<BrowserHostImpl> self = this;
   ThreadRegistry::Get().Post(TID_UI, new FunctionTask([self, source] { self->RequestClose(source); }), 0);
 }
 
@@ -28,7 +41,7 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
       DestroyWindowNow();
     return;
   }
-  if (source == CloseSource::kHost && page_ && !terminated_) {
+  if (source == CloseSource::kHost && page_ && !terminated_ && (unload_handler_ || CloseStepsDeferred())) {
     // The page has its say first; OnUnloadAgreed goes on when it went.
     if (unload_settling_) {
       close_after_settling_ = true;
@@ -38,7 +51,7 @@ void BrowserHostImpl::RequestClose(CloseSource source) {
     }
     return;
   }
-  ContinueClose();
+  ContinueClose();  // the engine's page goes with the window
 }
 
 void BrowserHostImpl::OnUnloadAgreed() {
@@ -105,6 +118,10 @@ void BrowserHostImpl::OnPageWindowDestroyed() {
     hwnd_ = nullptr;
     if (close_state_ == CloseState::kNone)
       close_state_ = CloseState::kWindowCloseSent;  // destroyed without a close request
+  }
+  if (!CloseStepsDeferred()) {
+    FinishClose();  // As the real runtime: inside the window's WM_DESTROY.
+    return;
   }
   // Posted, so OnBeforeClose comes after the destroy sequence has unwound.
   CefRefPtr<BrowserHostImpl> self = this;

@@ -112,6 +112,10 @@ void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kMainFrameNavigated:
       ResetDialogs();
+      unload_handler_ = false;  // the new document says its own
+      break;
+    case Kind::kUnloadHandler:
+      unload_handler_ = true;
       break;
     case Kind::kRegions:
       OnPageRegions(event.text);
@@ -170,6 +174,11 @@ void BrowserHostImpl::ShowNewestPicture() {
 void BrowserHostImpl::OnPageWindowSeen() {
   if (page_)
     page_->PausePictures(false);
+}
+
+void BrowserHostImpl::UpdateDevicePosition() {
+  if (page_)
+    page_->UpdateDevicePosition();
 }
 
 void BrowserHostImpl::OnPageWindowResized(int width, int height) {
@@ -232,6 +241,10 @@ void BrowserHostImpl::ReportTerminated() {
   if (IsLoading())
     EndLoad();
   ResetDialogs();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_gone_ = true;
+  }
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
   // A page that is gone cannot object; one the person chose to stay on closes only when asked again.

@@ -64,19 +64,26 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
     OpenExternally(canonical);
     return;
   }
-  if (!page_ && !ReopenEnginePage())
+  if (!page_ && !ReopenCrashedPage())
     return;
   next_load_kind_ = kind;
   page_->Navigate(ToUtf8(canonical));
 }
 
-bool BrowserHostImpl::ReopenEnginePage() {
-  // A page whose engine died is loaded again in a new page (of a new engine when it was the
-  // whole engine), as the real runtime does with a new renderer.
-  if (!terminated_ || close_state_ != CloseState::kNone || !window_)
-    return false;
-  terminated_ = false;
+bool BrowserHostImpl::ReopenCrashedPage() {
+  // A page whose renderer died is loaded again in a new page (of a new engine when the whole
+  // engine died), as the real runtime does with a new renderer.
+  if (page_ || !terminated_ || close_state_ != CloseState::kNone || !window_)
+    return page_ != nullptr;
+  OnScriptContextReleased(-1);  // the dead page's queries end with it
+  load_ = PageLoad();
+  unload_handler_ = false;
   OpenEnginePage(nullptr);
+  terminated_ = page_ == nullptr;  // no engine to make it (the engine itself is gone)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_gone_ = terminated_;
+  }
   return page_ != nullptr;
 }
 
@@ -279,8 +286,13 @@ void BrowserHostImpl::ReloadIgnoreCache() {
 }
 
 void BrowserHostImpl::ReloadPage(LoadKind kind) {
-  if (!page_ && terminated_) {
-    Navigate(CurrentState().url, kind);  // in a new page: it has nothing to reload
+  if (!page_ && terminated_ && close_state_ == CloseState::kNone) {
+    std::wstring address;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      address = url_;
+    }
+    Navigate(address, kind);  // the crashed page's address, in a new renderer
     return;
   }
   if (!page_ || close_state_ != CloseState::kNone)

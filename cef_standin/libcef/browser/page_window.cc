@@ -136,8 +136,8 @@ bool PageWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESU
       delegate_->OnContextMenuRequested(point);
       return true;
     }
-    case WM_NCDESTROY:
-      OnNcDestroy();
+    case WM_DESTROY:
+      OnDestroy();  // may delete this object: nothing of it after
       return false;
     default:
       return false;
@@ -201,7 +201,7 @@ void PageWindow::Paint() {
   EndPaint(hwnd_, &paint);
 }
 
-void PageWindow::OnNcDestroy() {
+void PageWindow::OnDestroy() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   hwnd_ = nullptr;
   delegate_->OnPageWindowDestroyed();

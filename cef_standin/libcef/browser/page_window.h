@@ -45,7 +45,9 @@ class PageWindow {
   void Paint();
   LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT* data);
   bool OnMouse(UINT message, WPARAM wparam, LPARAM lparam);
-  void OnNcDestroy();
+  // Unhooks the window and tells the delegate; the rest of its destruction
+  // goes to DefWindowProcW.
+  void OnDestroy();
 
   PageWindowDelegate* delegate_;
   HWND hwnd_ = nullptr;

@@ -9,7 +9,8 @@ namespace cef_standin {
 
 class PageWindowDelegate {
  public:
-  // The window is gone (WM_NCDESTROY), whoever destroyed it.
+  // The window is being destroyed (WM_DESTROY), whoever destroyed it; it no
+  // longer calls its delegate, which may delete the PageWindow here.
   virtual void OnPageWindowDestroyed() = 0;
   // A WM_COPYDATA from |sender|: the message's result.
   virtual LRESULT OnCopyData(HWND sender, const COPYDATASTRUCT& data) = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "libcef/engine/context_menu_target.h"
+#include "libcef/engine/device_position.h"
 #include "libcef/engine/devtools_connection.h"
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/engine_host.h"
@@ -12,6 +13,8 @@
 #include "libcef/engine/page_script.h"
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
+#include "libcef/engine/unload_watcher.h"
+#include "libcef/process/renderer_side_routers.h"
 
 namespace cef_standin {
 namespace engine {
@@ -34,9 +37,6 @@ const PageScript kTitleWatcher = {
     "})();"};
 
 // The position a page is given once its location request was allowed (Shanghai).
-constexpr double kLatitude = 31.2304;
-constexpr double kLongitude = 121.4737;
-constexpr double kAccuracy = 10;
 
 // An event of what the page does besides loading and painting.
 PageEvent PageAction(PageEvent::Kind kind,
@@ -213,13 +213,16 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   };
   for (const PageScript* script :
        {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher, &PageWatchers::kLocationRelay,
-        &PageWatchers::kLocationGate, &QueryBridge::kRelay, &QueryBridge::kRendererSide})
+        &PageWatchers::kLocationGate, &UnloadWatcher::kPageSide, &UnloadWatcher::kRelay})
     script->AddSetUp(&setup_);
+  if (RendererSideRouters::Any()) {  // the application set up the renderer side of its router
+    QueryBridge::kRendererSide.AddSetUp(&setup_);
+    QueryBridge::kRelay.AddSetUp(&setup_);
+  }
   const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
       {"Input.setInterceptDrags", Json{{"enabled", true}}},
-      {"Emulation.setGeolocationOverride",
-       Json{{"latitude", kLatitude}, {"longitude", kLongitude}, {"accuracy", kAccuracy}}},
+      {"Emulation.setGeolocationOverride", DevicePosition::OverrideParams()},
       // Document requests wait for the runtime's decision, and their responses for a look (a
       // download is the runtime's); the favicon the engine asks for on its own is not wanted (the
       // page never asked for it, and the server would see a request the program never made).
@@ -959,11 +962,17 @@ void EnginePage::OnBindingCalled(const Json& params) {
     PageEvent menu = PageAction(PageEvent::Kind::kContextMenu, payload, frame_url);
     menu.flag = !main_frame;
     Emit(menu);
+  } else if (name == UnloadWatcher::kRelay.binding) {
+    Emit(PageAction(PageEvent::Kind::kUnloadHandler, ""));
   } else if (name == QueryBridge::kRelay.binding) {
     PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
     query.status = context;
     Emit(query);
   }
+}
+
+void EnginePage::UpdateDevicePosition() {
+  Command("Emulation.setGeolocationOverride", DevicePosition::OverrideParams());
 }
 
 void EnginePage::EvaluateInContext(const std::string& script, int context_id) {

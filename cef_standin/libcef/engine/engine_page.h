@@ -65,6 +65,7 @@ struct PageEvent {
     kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
     kContextReleased,     // script context |status| is gone (-1: every context of the page)
     kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
+    kUnloadHandler,       // the main frame's document has a before-unload handler
   };
   explicit PageEvent(Kind event_kind,
                      std::shared_ptr<const PageFrame> painted = nullptr,
@@ -141,6 +142,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::shared_ptr<const PageFrame> TakePicture(PageRect* changed);
   // While paused the engine sends no pictures (a window no one can see); resuming brings one.
   void PausePictures(bool paused);
+  // Tells the page the device's position again (DevicePosition).
+  void UpdateDevicePosition();
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
   // page reports kContextMenu unless it cancels the event.

@@ -9,6 +9,7 @@
 #include "libcef/cookies/cookie_manager_impl.h"
 #include "libcef/cookies/request_context_impl.h"
 #include "libcef/net/url_parts.h"
+#include "libcef/process/renderer_side_routers.h"
 #include "libcef/process/runtime_context.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/threads/task_runner_impl.h"
@@ -188,6 +189,13 @@ CEF_STANDIN_ABI CefProcessMessage* cef_standin_process_message_create(const cef_
   if (text.empty())
     return nullptr;
   return PassRef<CefProcessMessage>(new cef_standin::ProcessMessageImpl(text));
+}
+
+CEF_STANDIN_ABI void cef_standin_message_router_renderer_side(int live) {
+  if (live)
+    cef_standin::RendererSideRouters::Made();
+  else
+    cef_standin::RendererSideRouters::Gone();
 }
 
 CEF_STANDIN_ABI int cef_standin_parse_url(const cef_string_t* url, cef_urlparts_t* parts) {

@@ -76,6 +76,11 @@ class RuntimeObserver {
   virtual bool ShouldFailInitialize() { return false; }
   // Milliseconds between a request to create a browser and its creation.
   virtual int BrowserCreationDelayMs() { return 0; }
+  // True: the steps of a browser's close wait (DoClose after the engine's answer, OnBeforeClose
+  // posted after the window is gone), an order tests may choose; false: as the real runtime.
+  virtual bool CloseStepsDeferred() { return false; }
+  // True: the browser creation just requested fails after it was accepted.
+  virtual bool TakeBrowserCreationFailure() { return false; }
   // A WM_COPYDATA sent to |browser|'s window |hwnd| by |sender|: the message's result.
   virtual LRESULT OnCopyData(BrowserHostImpl* browser, HWND hwnd, HWND sender, const COPYDATASTRUCT& data) { return 0; }
 

@@ -17,6 +17,7 @@ browser_test::BrowserInfo BrowserInfoOf(CefRefPtr<BrowserHostImpl> browser) {
   info.is_loading = state.is_loading;
   info.loads_finished = state.loads_finished;
   info.closing = state.closing;
+  info.page_gone = state.page_gone;
   return info;
 }
 

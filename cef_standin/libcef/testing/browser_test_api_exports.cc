@@ -10,6 +10,7 @@
 #include "libcef/browser/popup_opener.h"
 #include "libcef/common/live_objects.h"
 #include "libcef/common/utf_conversion.h"
+#include "libcef/engine/device_position.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/picture_stream.h"
 #include "libcef/testing/browser_info.h"
@@ -99,6 +100,30 @@ bool OpenPopup(int opener_id, const PopupRequest& request) {
 
 void SetLifeSpanObserver(LifeSpanObserver observer) {
   cef_standin::SetLifeSpanObserver(observer);
+}
+
+namespace {
+
+// Every live page hears of the device's position again.
+void UpdateDevicePositionOfLivePages() {
+  for (CefRefPtr<BrowserHostImpl> browser : BrowserRegistry::Get().All())
+    browser->RunOnUi([browser] { browser->UpdateDevicePosition(); });
+}
+
+}  // namespace
+
+void SetDevicePosition(double latitude, double longitude, double accuracy) {
+  engine::DevicePosition::Set(latitude, longitude, accuracy);
+  UpdateDevicePositionOfLivePages();
+}
+
+void ClearDevicePosition() {
+  engine::DevicePosition::Clear();
+  UpdateDevicePositionOfLivePages();
+}
+
+void FailNextBrowserCreation() {
+  cef_standin::FailNextBrowserCreation();
 }
 
 bool CloseFromPage(int id) {

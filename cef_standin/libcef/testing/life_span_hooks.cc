@@ -10,6 +10,8 @@ namespace cef_standin {
 namespace {
 
 std::atomic<browser_test::LifeSpanObserver> g_observer{nullptr};
+std::atomic<bool> g_fail_next_creation{false};
+std::atomic<bool> g_close_steps_deferred{false};
 
 int ReadCreationDelay() {
   wchar_t value[16] = {};
@@ -33,6 +35,22 @@ void NotifyLifeSpanObserver(const char* callback, int browser_id) {
 int BrowserCreationDelayMs() {
   static const int delay = ReadCreationDelay();
   return delay;
+}
+
+void SetCloseStepsDeferred(bool deferred) {
+  g_close_steps_deferred = deferred;
+}
+
+bool CloseStepsDeferred() {
+  return g_close_steps_deferred;
+}
+
+void FailNextBrowserCreation() {
+  g_fail_next_creation = true;
+}
+
+bool TakeBrowserCreationFailure() {
+  return g_fail_next_creation.exchange(false);
 }
 
 }  // namespace cef_standin

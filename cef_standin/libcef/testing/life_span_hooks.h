@@ -14,6 +14,12 @@ void SetLifeSpanObserver(browser_test::LifeSpanObserver observer);
 void NotifyLifeSpanObserver(const char* callback, int browser_id);
 // Milliseconds between a creation request and the browser's creation; 0 unless a test asked.
 int BrowserCreationDelayMs();
+// The close order tests chose: true for every step deferred, false as the real runtime.
+void SetCloseStepsDeferred(bool deferred);
+bool CloseStepsDeferred();
+// The next creation request fails after it was accepted (once).
+void FailNextBrowserCreation();
+bool TakeBrowserCreationFailure();
 
 }  // namespace cef_standin
 

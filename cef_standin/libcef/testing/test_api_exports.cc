@@ -3,6 +3,7 @@
 
 #include "libcef/common/live_objects.h"
 #include "libcef/process/runtime_context.h"
+#include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/records.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -67,6 +68,10 @@ bool WindowsAtShutdown(std::vector<std::string>* class_names) {
 
 void FailNextInitialize() {
   Records::Get().RequestInitializeFailure();
+}
+
+void SetCloseOrder(CloseOrder order) {
+  SetCloseStepsDeferred(order == CloseOrder::kStepsDeferred);
 }
 
 void ClearRecords() {

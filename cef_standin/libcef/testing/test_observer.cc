@@ -83,6 +83,8 @@ class TestObserver : public RuntimeObserver {
   std::wstring SharedEngineEndpointFile() override { return Variable(L"CEF_STANDIN_SHARED_ENGINE"); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }
+  bool TakeBrowserCreationFailure() override { return cef_standin::TakeBrowserCreationFailure(); }
+  bool CloseStepsDeferred() override { return cef_standin::CloseStepsDeferred(); }
   LRESULT OnCopyData(BrowserHostImpl* browser, HWND hwnd, HWND sender, const COPYDATASTRUCT& data) override;
 };
 

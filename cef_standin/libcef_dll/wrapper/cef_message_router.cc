@@ -16,6 +16,7 @@
 
 #include "include/cef_task.h"
 #include "include/wrapper/cef_closure_task.h"
+#include "libcef_dll/standin_abi.h"
 
 namespace {
 
@@ -285,4 +286,36 @@ CefRefPtr<CefMessageRouterBrowserSide> CefMessageRouterBrowserSide::Create(const
       config.js_query_function == config.js_cancel_function)
     return nullptr;
   return new RouterImpl(config);
+}
+
+namespace {
+
+// Tells the runtime while it lives, so that pages set up meanwhile get the query functions.
+class RendererSideImpl : public CefMessageRouterRendererSide {
+ public:
+  explicit RendererSideImpl(const CefMessageRouterConfig& config)
+      : answer_name_(config.js_query_function.ToString() + "Msg") {
+    cef_standin_message_router_renderer_side(1);
+  }
+  ~RendererSideImpl() override { cef_standin_message_router_renderer_side(0); }
+
+  bool OnProcessMessageReceived(CefRefPtr<CefBrowser> /*browser*/,
+                                CefProcessId source_process,
+                                CefRefPtr<CefProcessMessage> message) override {
+    return source_process == PID_BROWSER && message && message->GetName().ToString() == answer_name_;
+  }
+
+ private:
+  const std::string answer_name_;
+};
+
+}  // namespace
+
+// The page's functions keep their default names in this runtime: another configuration is refused.
+CefRefPtr<CefMessageRouterRendererSide> CefMessageRouterRendererSide::Create(const CefMessageRouterConfig& config) {
+  const CefMessageRouterConfig defaults;
+  if (config.js_query_function != defaults.js_query_function ||
+      config.js_cancel_function != defaults.js_cancel_function)
+    return nullptr;
+  return new RendererSideImpl(config);
 }

@@ -3,7 +3,9 @@
 // scripts run in it, and a page whose renderer crashes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_browser.h"
@@ -155,6 +157,44 @@ TEST_F(BrowserNavigationTest, ACrashedPageReportsTerminationAndItsFrameStillClos
       "the browser to close", [&] { return client_->closed(); }, 15000));
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_EQ(1, client_->Count("OnRenderProcessTerminated"));
+}
+
+// As the real runtime: a reload or a new address gives a crashed page a new renderer, and the
+// browser and its window stay.
+TEST_F(BrowserNavigationTest, ACrashedPageLoadsAgainByReloadOrANewAddress) {
+  server().Route("/page", Reply::Html("<title>page</title>"));
+  server().Route("/other", Reply::Html("<title>other</title>"));
+  CefRefPtr<CefBrowser> browser = Open("/page");
+  ASSERT_TRUE(browser);
+  const int id = browser->GetIdentifier();
+  const HWND window = browser->GetHost()->GetWindowHandle();
+  const struct {
+    const char* what;
+    std::function<void()> load;
+    const char* title;
+    std::string path;
+  } cases[] = {
+      {"reloaded", [&] { browser->Reload(); }, "page", "/page"},
+      {"a new address", [&] { browser->GetMainFrame()->LoadURL(server().Url("/other")); }, "other", "/other"},
+  };
+  int crashes = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(api::CrashPage(id));
+    ++crashes;
+    ASSERT_TRUE(PumpUntil([&] { return client_->Count("OnRenderProcessTerminated") == crashes; }, 15000));
+    api::BrowserInfo info;
+    ASSERT_TRUE(api::FindBrowser(id, &info));
+    const int served = ServedCount(c.path);
+    c.load();
+    EXPECT_TRUE(api::WaitForLoads(id, info.loads_finished + 1, 15000));
+    EXPECT_TRUE(WaitForTitle(c.title));
+    EXPECT_EQ(served + 1, ServedCount(c.path));
+    EXPECT_EQ(window, browser->GetHost()->GetWindowHandle());
+  }
+  // The page runs scripts again.
+  browser->GetMainFrame()->ExecuteJavaScript("document.title = 'alive ' + (6 * 7)", "", 0);
+  EXPECT_TRUE(WaitForTitle("alive 42"));
 }
 
 }  // namespace

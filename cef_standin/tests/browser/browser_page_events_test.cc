@@ -266,15 +266,19 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
   const char kLocate[] =
       "navigator.geolocation.getCurrentPosition(p => document.title = 'at ' + p.coords.latitude.toFixed(2) + ','"
       " + p.coords.longitude.toFixed(2), e => document.title = 'error ' + e.code);";
+  enum class Device { kWithoutPosition, kAtAPosition };
   const struct {
     const char* name;
+    Device device;
     int answer;  // 1 allow, 0 refuse, -1 kept and released unanswered
     const char* title;
   } cases[] = {
-      {"allowed", 1, "at 31.23,121.47"},
-      {"refused", 0, "error 1"},
-      {"unanswered", -1, "error 1"},
-      {"allowed again", 1, "at 31.23,121.47"},
+      {"allowed, no position source", Device::kWithoutPosition, 1, "error 2"},  // position unavailable
+      {"allowed", Device::kAtAPosition, 1, "at 31.23,121.47"},
+      {"refused", Device::kAtAPosition, 0, "error 1"},
+      {"unanswered", Device::kAtAPosition, -1, "error 1"},
+      {"allowed again", Device::kAtAPosition, 1, "at 31.23,121.47"},
+      {"refused, no position source", Device::kWithoutPosition, 0, "error 1"},
   };
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
@@ -283,6 +287,10 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
                         [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "ready"; }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.device == Device::kAtAPosition)
+      api::SetDevicePosition(31.2304, 121.4737, 10);
+    else
+      api::ClearDevicePosition();
     client->location_answer = c.answer;
     const int asked = client->Count("OnRequestGeolocationPermission");
     browser->GetMainFrame()->ExecuteJavaScript(kLocate, "", 0);
@@ -298,6 +306,8 @@ TEST_F(BrowserPageEventsTest, LocationRequestsGetTheClientsAnswer) {
     ASSERT_TRUE(PumpUntil("the last OnTitleChange == 'idle'",
                           [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "idle"; }));
   }
+
+  api::ClearDevicePosition();
 
   // A request still open when the page goes is cancelled.
   client->location_answer = -1;

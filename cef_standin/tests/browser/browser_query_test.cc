@@ -76,6 +76,9 @@ class BrowserQueryTest : public BrowserTestFixture {
     BrowserTestFixture::SetUp();
     server().Route("/query", Reply::Html(kQueryPage));
     server().Route("/other", Reply::Html("<title>other</title>"));
+    // As a test application's render-process handler does: its pages get the query functions.
+    renderer_side_ = CefMessageRouterRendererSide::Create(CefMessageRouterConfig());
+    ASSERT_TRUE(renderer_side_);
     client_ = new RecordingClient;
     client_->router = CefMessageRouterBrowserSide::Create(CefMessageRouterConfig());
     client_->router->AddHandler(&handler_, false);
@@ -91,6 +94,7 @@ class BrowserQueryTest : public BrowserTestFixture {
     client_->router->RemoveHandler(&handler_);
     client_->router = nullptr;
     client_ = nullptr;
+    renderer_side_ = nullptr;
     BrowserTestFixture::TearDown();
   }
 
@@ -110,11 +114,41 @@ class BrowserQueryTest : public BrowserTestFixture {
   }
   void Run(const std::string& script) { browser_->GetMainFrame()->ExecuteJavaScript(script, "", 0); }
 
+  CefRefPtr<CefMessageRouterRendererSide> renderer_side_;
   HostFrame frame_;
   TestHandler handler_;
   CefRefPtr<RecordingClient> client_;
   CefRefPtr<CefBrowser> browser_;
 };
+
+// Without a renderer side of the router, a page has no query functions; pages set up while one
+// exists have them. Only the default names are offered here.
+TEST_F(BrowserQueryTest, APageHasTheQueryFunctionsOnlyWhereTheApplicationSetThemUp) {
+  Run("document.title = typeof cefQuery + ' ' + typeof cefQueryCancel");
+  ASSERT_TRUE(WaitForTitle("function function"));
+  renderer_side_ = nullptr;
+  browser_->GetMainFrame()->LoadURL(server().Url("/other"));
+  ASSERT_TRUE(api::WaitForLoads(browser_->GetIdentifier(), 2, 10000));
+  Run("document.title = typeof cefQuery + ' ' + typeof cefQueryCancel");
+  EXPECT_TRUE(WaitForTitle("function function"));  // The page was set up with the router.
+  HostFrame plain_frame;
+  CefRefPtr<RecordingClient> plain = new RecordingClient;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(plain_frame.hwnd()), plain.get(), server().Url("/other"),
+                                            CefBrowserSettings(), nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return plain->browser() != nullptr; }));
+  ASSERT_TRUE(api::WaitForLoads(plain->browser()->GetIdentifier(), 1, 10000));
+  plain->browser()->GetMainFrame()->ExecuteJavaScript("document.title = typeof cefQuery", "", 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    api::BrowserInfo info;
+    return api::FindBrowser(plain->browser()->GetIdentifier(), &info) && info.title == "undefined";
+  }));
+  plain->browser()->GetHost()->CloseBrowser(true);
+  EXPECT_TRUE(PumpUntil([&] { return plain->closed(); }));
+
+  CefMessageRouterConfig renamed;
+  renamed.js_query_function = "ask";
+  EXPECT_FALSE(CefMessageRouterRendererSide::Create(renamed));
+}
 
 TEST_F(BrowserQueryTest, AClickedQueryIsAnsweredInThePage) {
   HWND window = browser_->GetHost()->GetWindowHandle();

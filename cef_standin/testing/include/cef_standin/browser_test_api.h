@@ -46,6 +46,7 @@ struct BrowserInfo {
   bool is_loading = false;
   int loads_finished = 0;  // loads that ended (OnLoadEnd or OnLoadError)
   bool closing = false;    // a close was accepted and is under way
+  bool page_gone = false;  // the page's renderer died (OnRenderProcessTerminated) and no new one was made yet
 };
 
 struct PopupRequest {
@@ -221,6 +222,12 @@ CEF_STANDIN_BROWSER_TEST_API bool CrashPage(int id);
 // Scripts given to ExecuteJavaScript of the main frame, in order.
 CEF_STANDIN_BROWSER_TEST_API std::vector<std::string> ExecutedScripts(int id);
 
+// The device's position, which live pages and pages set up later find once a location request
+// is permitted. Without one (the default, as the real runtime without a position source) a
+// permitted request ends with "position unavailable".
+CEF_STANDIN_BROWSER_TEST_API void SetDevicePosition(double latitude, double longitude, double accuracy);
+CEF_STANDIN_BROWSER_TEST_API void ClearDevicePosition();
+
 // URLs handed to the system after OnProtocolExecution allowed them.
 CEF_STANDIN_BROWSER_TEST_API std::vector<ExternalLaunch> ExternalLaunches();
 CEF_STANDIN_BROWSER_TEST_API void ClearExternalLaunches();
@@ -238,6 +245,10 @@ CEF_STANDIN_BROWSER_TEST_API int LivePopupTargets();
 // of a client, with that name and the browser's id; null stops it.
 typedef void (*LifeSpanObserver)(const char* callback, int browser_id);
 CEF_STANDIN_BROWSER_TEST_API void SetLifeSpanObserver(LifeSpanObserver observer);
+
+// The next browser the runtime is asked to create is accepted (CreateBrowser answers true) but
+// never made, and nothing is reported: as when the runtime queued the creation and failed it later.
+CEF_STANDIN_BROWSER_TEST_API void FailNextBrowserCreation();
 
 // How often NotifyMoveOrResizeStarted was called for the browser.
 CEF_STANDIN_BROWSER_TEST_API int MoveOrResizeNotifications(int id);

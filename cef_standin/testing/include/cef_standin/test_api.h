@@ -98,6 +98,20 @@ CEF_STANDIN_TEST_API bool WindowsAtShutdown(std::vector<std::string>* class_name
 // Makes the next CefInitialize fail (once).
 CEF_STANDIN_TEST_API void FailNextInitialize();
 
+// The order of the steps that close a windowed browser.
+enum class CloseOrder {
+  // As the real runtime (the default): CloseBrowser(false) on the UI thread, for a page with no
+  // before-unload handler, calls DoClose inside the call and then posts WM_CLOSE to the
+  // top-level window; OnBeforeClose comes inside the browser window's WM_DESTROY (so after the
+  // frame's WM_DESTROY and before its WM_NCDESTROY when the frame is destroyed with it).
+  kAsTheRealRuntime,
+  // Every step waits: DoClose after a round trip to the engine, OnBeforeClose posted once the
+  // browser window is gone.
+  kStepsDeferred,
+};
+// From now on, for every browser (kept until changed; ClearRecords does not reset it).
+CEF_STANDIN_TEST_API void SetCloseOrder(CloseOrder order);
+
 // Forgets the records above (not the live counts or the modal-loop flag).
 CEF_STANDIN_TEST_API void ClearRecords();
 
