@@ -38,8 +38,13 @@ RECT PopupStartRect(const CefPopupFeatures& features) {
 RECT PlaceOnScreen(const RECT& client, bool with_menu) {
   RECT borders = {};
   AdjustWindowRectEx(&borders, kFrameStyle, with_menu, 0);  // Around an empty client area.
-  const int64_t width = static_cast<int64_t>(client.right) - client.left + (borders.right - borders.left);
-  const int64_t height = static_cast<int64_t>(client.bottom) - client.top + (borders.bottom - borders.top);
+  // The system makes no frame smaller than its minimum tracking size.
+  const int64_t width =
+      std::max<int64_t>(static_cast<int64_t>(client.right) - client.left + (borders.right - borders.left),
+                        GetSystemMetrics(SM_CXMINTRACK));
+  const int64_t height =
+      std::max<int64_t>(static_cast<int64_t>(client.bottom) - client.top + (borders.bottom - borders.top),
+                        GetSystemMetrics(SM_CYMINTRACK));
   const RECT asked = ClampedRect(client.left, client.top, static_cast<int>(std::min<int64_t>(width, INT_MAX)),
                                  static_cast<int>(std::min<int64_t>(height, INT_MAX)));
   MONITORINFO monitor = {};
