@@ -2,11 +2,14 @@
 // under the same Wine. The floors: a bare program on this runtime (one frame, one browser, no
 // shell logic) for first paint and idleness; for popups, the runtime's own popup window for a
 // bare browser's page in the same process; a raw PostMessage round trip for the UI-thread hop;
-// and the program's own memory after its first loads for the memory after many.
+// and the program's own memory after its first loads for the memory after many. What a person
+// sees (start, popups, pictures a second, key to screen) is also printed beside the engine
+// alone (engine_alone.exe): the engine driven straight over its protocol, no runtime between.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +40,107 @@ const DWORD kIdleMs = 10000;
 
 const std::string kStartUrl = std::string("http://") + SERVICE_HOST + "/account/Login";
 
+const int kKeyRuns = 15;
+const double kPictureSeconds = 5;
+const wchar_t kEngineAloneFrame[] = L"EngineAloneFrame";
+const wchar_t kEngineAlonePage[] = L"EngineAlonePage";
+
+// A square near the top of the page (where no text is) that the scripts below paint; the bench
+// reads it from the screen, as a person sees it.
+const POINT kSquare = {700, 30};
+const POINT kKeySquare = {780, 30};
+const char kSquareScript[] =
+    "(() => { const square = (x) => { const d = document.createElement('div');"
+    " d.style.cssText = 'position:fixed;top:10px;width:40px;height:40px;z-index:2147483647;left:' + x + 'px';"
+    " document.documentElement.appendChild(d); return d; };"
+    " const frames = square(680), keys = square(760); let n = 0, k = false;"
+    " keys.style.background = '#0000ff';"
+    " addEventListener('keydown', () => { k = !k; keys.style.background = k ? '#ff0000' : '#0000ff'; }, true);"
+    " window.cefBenchAnimate = () => { const step = () => { n = (n + 1) % 4096;"
+    "   frames.style.background = 'rgb(' + (n & 255) + ',' + ((n >> 4) & 240) + ',128)';"
+    "   requestAnimationFrame(step); }; step(); };"
+    "})();";
+const char kAnimate[] = "window.cefBenchAnimate()";
+
+// The colour the screen shows at |point| of |window|'s client area.
+COLORREF ScreenColour(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+// Handles this thread's messages and looks at |condition| every millisecond until it holds.
+bool PumpAndLook(const std::function<bool()>& condition, double timeout_ms) {
+  const double start = bench::NowMs();
+  while (bench::NowMs() - start < timeout_ms) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (condition())
+      return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  return false;
+}
+
+// What the figures a person sees need of a program: its page window, a way to run a script in
+// its page as a person's gesture, and its newest popup's page window.
+struct Subject {
+  std::function<HWND()> page_window;
+  std::function<void(const std::string& script)> run_script;
+};
+
+// Puts the frame of |window| above every other, so the screen shows its page.
+void Raise(HWND window) {
+  SetWindowPos(GetAncestor(window, GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpAndLook([] { return false; }, 300);
+}
+
+// Different pictures a second that reach the screen for a page that changes every frame.
+double PicturesASecond(const Subject& subject) {
+  HWND window = subject.page_window();
+  Raise(window);
+  subject.run_script(kAnimate);
+  PumpAndLook([] { return false; }, 1000);  // the animation runs
+  std::atomic<bool> done{false};
+  int changes = 0;
+  std::thread sampler([&] {
+    COLORREF last = ScreenColour(window, kSquare);
+    const double start = bench::NowMs();
+    while (bench::NowMs() - start < kPictureSeconds * 1000) {
+      const COLORREF now = ScreenColour(window, kSquare);
+      if (now != last)
+        ++changes;
+      last = now;
+    }
+    done = true;
+  });
+  PumpAndLook([&] { return done.load(); }, kPictureSeconds * 1000 + 5000);
+  sampler.join();
+  return changes / kPictureSeconds;
+}
+
+// Milliseconds from a key press posted to the page window to the page's answer on the screen.
+double KeyToScreen(const Subject& subject) {
+  HWND window = subject.page_window();
+  Raise(window);
+  std::vector<double> samples;
+  for (int i = 0; i < kKeyRuns; ++i) {
+    const COLORREF before = ScreenColour(window, kKeySquare);
+    const double start = bench::NowMs();
+    PostMessageW(window, WM_KEYDOWN, 'A', 1);
+    PostMessageW(window, WM_KEYUP, 'A', 0xC0000001);
+    if (PumpAndLook([&] { return ScreenColour(window, kKeySquare) != before; }, 5000))
+      samples.push_back(bench::NowMs() - start);
+    PumpAndLook([] { return false; }, 50);  // the key's up and the page settle
+  }
+  return bench::Median(samples);
+}
+
 std::wstring Folder() {
   return test_support::ExecutableFolder();
 }
@@ -62,6 +166,20 @@ void CloseAndWait(test_support::ChildProcess* child) {
   child->WaitForExit(20000, &exit_code);
 }
 
+// The page window of a shown engine-alone frame of |process_id| that is not |except|, once painted.
+HWND PaintedEngineAlonePage(DWORD process_id, HWND except = nullptr) {
+  for (HWND top : test_support::TopLevelWindowsOf(process_id)) {
+    HWND child = FindWindowExW(top, nullptr, kEngineAlonePage, nullptr);
+    if (top != except && IsWindowVisible(top) && child && test_support::PagePainted(child))
+      return child;
+  }
+  return nullptr;
+}
+
+std::wstring EngineAloneCommand() {
+  return Folder() + L"engine_alone.exe";
+}
+
 // Milliseconds from process start to its start page painted in its browser window.
 double TimeToFirstPaint(const std::wstring& program, const std::wstring& arguments) {
   test_support::ChildProcess child;
@@ -70,7 +188,7 @@ double TimeToFirstPaint(const std::wstring& program, const std::wstring& argumen
     return -1;
   double elapsed = -1;
   while (bench::NowMs() - start < 60000) {
-    if (PaintedBrowserOf(child.id())) {
+    if (PaintedBrowserOf(child.id()) || PaintedEngineAlonePage(child.id())) {
       elapsed = bench::NowMs() - start;
       break;
     }
@@ -81,13 +199,15 @@ double TimeToFirstPaint(const std::wstring& program, const std::wstring& argumen
 }
 
 void MeasureFirstPaint() {
-  std::vector<double> client, bare;
+  std::vector<double> client, bare, alone;
   const std::wstring url(kStartUrl.begin(), kStartUrl.end());
   for (int i = 0; i < kStartRuns; ++i) {
+    alone.push_back(TimeToFirstPaint(EngineAloneCommand(), L"\"" + url + L"\""));
     bare.push_back(TimeToFirstPaint(BareBrowserCommand(), L"\"" + url + L"\""));
     client.push_back(TimeToFirstPaint(Folder() + L"client.exe", L""));
   }
   bench::PrintRow("start-up: process start to first page painted", bench::Median(client), bench::Median(bare), "ms");
+  bench::PrintRow("start-up: ... beside the engine alone", bench::Median(client), bench::Median(alone), "ms");
 }
 
 struct IdleFigures {
@@ -168,6 +288,10 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 // A popup the page of browser |opener| opens (window.open), from the request to its page painted
 // in its window; then the popup is closed.
 double PopupToPaint(int opener) {
+  for (const page::BrowserInfo& info : page::Browsers()) {
+    if (info.id == opener)
+      Raise(info.window);  // its popup opens above it, where nothing else covers it
+  }
   const int newest = page::Browsers().empty() ? 0 : page::Browsers().back().id;
   const double start = bench::NowMs();
   page::RunScript(opener, "window.open('" + std::string(kStartUrl) + "')");
@@ -217,6 +341,7 @@ class BareOpener {
       DestroyWindow(frame_);
   }
   int id() const { return client_->browser() ? client_->browser()->GetIdentifier() : 0; }
+  CefRefPtr<CefBrowser> browser() const { return client_->browser(); }
 
  private:
   CefRefPtr<BareClient> client_;
@@ -248,6 +373,172 @@ void MeasureMemoryOverLoads(CefRefPtr<CefBrowser> browser) {
   bench::PrintRow("memory: program + engine after 200 loads", bench::Median(last), bench::Median(warm), "MB");
 }
 
+// engine_alone.exe at the login page, driven from here as the other programs are.
+class EngineAloneRun {
+ public:
+  // |jpeg_quality| > 0: pictures as JPEG of that quality instead of PNG.
+  explicit EngineAloneRun(int jpeg_quality = 0) {
+    const std::wstring url(kStartUrl.begin(), kStartUrl.end());
+    std::vector<std::pair<std::wstring, std::wstring> > environment;
+    if (jpeg_quality > 0)
+      environment.emplace_back(L"ENGINE_ALONE_JPEG", std::to_wstring(jpeg_quality));
+    if (!child_.Start(EngineAloneCommand(), L"\"" + url + L"\"", environment))
+      return;
+    PumpAndLook([&] { return (page_ = PaintedEngineAlonePage(child_.id())) != nullptr; }, 60000);
+    frame_ = page_ ? GetParent(page_) : nullptr;
+  }
+  ~EngineAloneRun() { CloseAndWait(&child_); }
+  bool ok() const { return page_ != nullptr; }
+
+  void RunScript(const std::string& script) const {
+    COPYDATASTRUCT data = {0, static_cast<DWORD>(script.size()), const_cast<char*>(script.data())};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(frame_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &result);
+  }
+  Subject subject() const {
+    return Subject{[this] { return page_; }, [this](const std::string& script) { RunScript(script); }};
+  }
+  // From the page's window.open to the popup's page painted in a frame of its own; then closed.
+  double PopupToPaint() {
+    const double start = bench::NowMs();
+    RunScript("window.open('" + kStartUrl + "')");
+    HWND popup = nullptr;
+    PumpAndLook([&] { return (popup = PaintedEngineAlonePage(child_.id(), frame_)) != nullptr; }, 20000);
+    const double elapsed = bench::NowMs() - start;
+    if (popup) {
+      HWND popup_frame = GetParent(popup);
+      PostMessageW(popup_frame, WM_CLOSE, 0, 0);
+      PumpAndLook([&] { return !IsWindow(popup_frame); }, 10000);
+    }
+    return popup ? elapsed : -1;
+  }
+
+ private:
+  test_support::ChildProcess child_;
+  HWND page_ = nullptr;
+  HWND frame_ = nullptr;
+};
+
+// A browser of this process as a subject of the figures a person sees.
+Subject InProcessSubject(int id) {
+  return Subject{[id] {
+                   for (const page::BrowserInfo& info : page::Browsers())
+                     if (info.id == id)
+                       return info.window;
+                   return static_cast<HWND>(nullptr);
+                 },
+                 [id](const std::string& script) { page::RunScript(id, script); }};
+}
+
+void MeasureWhatAPersonSees(const Subject& client, const Subject& bare, const Subject& alone) {
+  for (const Subject* subject : {&client, &bare, &alone})
+    subject->run_script(kSquareScript);
+  PumpAndLook([] { return false; }, 500);
+  const double client_keys = KeyToScreen(client), bare_keys = KeyToScreen(bare), alone_keys = KeyToScreen(alone);
+  bench::PrintRow("key press to the page's answer on the screen", client_keys, bare_keys, "ms");
+  bench::PrintRow("key press: ... beside the engine alone", client_keys, alone_keys, "ms");
+  const double client_pictures = PicturesASecond(client);
+  const double bare_pictures = PicturesASecond(bare);
+  const double alone_pictures = PicturesASecond(alone);
+  bench::PrintRow("pictures a second of a page changing each frame", client_pictures, bare_pictures, "/s");
+  bench::PrintRow("pictures a second: ... beside the engine alone", client_pictures, alone_pictures, "/s");
+}
+
+// The picture format weighed on the engine alone: JPEG at a quality that keeps text sharp beside PNG.
+void MeasurePictureFormats() {
+  EngineAloneRun png_run, jpeg_run(90);
+  const Subject png = png_run.subject(), jpeg = jpeg_run.subject();
+  png.run_script(kSquareScript);
+  jpeg.run_script(kSquareScript);
+  PumpAndLook([] { return false; }, 500);
+  const double jpeg_keys = KeyToScreen(jpeg);
+  const double png_keys = KeyToScreen(png);
+  const double jpeg_pictures = PicturesASecond(jpeg);
+  const double png_pictures = PicturesASecond(png);
+  bench::PrintRow("engine alone, JPEG 90 vs PNG: key to screen", jpeg_keys, png_keys, "ms");
+  bench::PrintRow("engine alone, JPEG 90 vs PNG: pictures a second", jpeg_pictures, png_pictures, "/s");
+}
+
+const UINT kPing = WM_APP + 7;
+double g_ping_start = 0;
+double g_longest_ping = 0;
+
+LRESULT CALLBACK PingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kPing) {
+    const double waited = bench::NowMs() - g_ping_start - static_cast<double>(lparam) / 10.0;
+    g_longest_ping = waited > g_longest_ping ? waited : g_longest_ping;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// The longest this thread, the UI thread, left a ping unhandled while |work| ran: another
+// thread posts one every 5 ms, stamped with the time it was posted.
+double LongestUnavailable(const std::function<void()>& work) {
+  WNDCLASSW ping_class = {};
+  ping_class.lpfnWndProc = PingProc;
+  ping_class.lpszClassName = L"BenchPing";
+  RegisterClassW(&ping_class);
+  HWND receiver = CreateWindowW(L"BenchPing", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  g_ping_start = bench::NowMs();
+  g_longest_ping = 0;
+  std::atomic<bool> stop{false};
+  std::thread pinger([&] {
+    while (!stop) {
+      PostMessageW(receiver, kPing, 0, static_cast<LPARAM>((bench::NowMs() - g_ping_start) * 10.0));
+      Sleep(5);
+    }
+  });
+  work();
+  stop = true;
+  pinger.join();
+  PumpAndLook([] { return false; }, 20);
+  DestroyWindow(receiver);
+  return g_longest_ping;
+}
+
+// 20 loads, then 10 s of a page changing every frame.
+void LoadsThenAnimation(CefRefPtr<CefBrowser> browser) {
+  const std::vector<std::string> urls = {kStartUrl, std::string("http://") + SERVICE_HOST + "/page?title=B"};
+  const int id = browser->GetIdentifier();
+  for (int i = 1; i <= 20; ++i) {
+    int finished = 0;
+    for (const page::BrowserInfo& info : page::Browsers())
+      finished = info.id == id ? info.loads_finished : finished;
+    browser->GetMainFrame()->LoadURL(urls[i % 2]);
+    page::WaitForLoads(id, finished + 1, 15000);
+  }
+  page::RunScript(id, kSquareScript);
+  page::RunScript(id, kAnimate);
+  PumpAndLook([] { return false; }, 10000);
+}
+
+void MeasureUiAvailability(CefRefPtr<CefBrowser> client, CefRefPtr<CefBrowser> bare) {
+  const double client_ms = LongestUnavailable([&] { LoadsThenAnimation(client); });
+  const double bare_ms = LongestUnavailable([&] { LoadsThenAnimation(bare); });
+  bench::PrintRow("UI thread unavailable at most (20 loads, 10 s)", client_ms, bare_ms, "ms");
+}
+
+// 10 s of pictures while the UI thread is held for 2 s: the pictures left waiting for it when it
+// comes back, and this process's memory after the flood beside before it.
+void MeasureFlood(CefRefPtr<CefBrowser> browser) {
+  const int id = browser->GetIdentifier();
+  page::RunScript(id, kSquareScript);
+  page::RunScript(id, kAnimate);
+  PumpAndLook([] { return false; }, 2000);
+  const double before = test_support::OwnResidentMemoryMb();
+  const double start = bench::NowMs();
+  int most_waiting = 0;
+  PumpAndLook([] { return false; }, 2000);
+  Sleep(2000);  // the UI thread is held
+  most_waiting = page::PicturesWaiting();
+  PumpAndLook([] { return false; }, 10000 - (bench::NowMs() - start));
+  PumpAndLook([] { return false; }, 1000);
+  const double after = test_support::OwnResidentMemoryMb();
+  bench::PrintRow("flood: pictures waiting after the UI thread held 2 s", most_waiting, 1, "");
+  bench::PrintRow("flood: memory after 10 s of pictures (vs before)", after, before, "MB");
+}
+
 void MeasurePopupsAndHops() {
   BrowserProcess process;
   if (!process.ok()) {
@@ -259,15 +550,24 @@ void MeasurePopupsAndHops() {
   const int opener = main->GetBrowser()->GetIdentifier();
   page::WaitForLoads(opener, 1, 15000);
 
-  std::vector<double> popup, bare;
+  std::vector<double> popup, bare, alone;
   {
     BareOpener bare_opener;
-    for (int i = 0; i < kPopupRuns; ++i) {
-      popup.push_back(PopupToPaint(opener));
-      bare.push_back(PopupToPaint(bare_opener.id()));
+    {
+      EngineAloneRun engine_alone;
+      for (int i = 0; i < kPopupRuns; ++i) {
+        popup.push_back(PopupToPaint(opener));
+        bare.push_back(PopupToPaint(bare_opener.id()));
+        alone.push_back(engine_alone.PopupToPaint());
+      }
+      bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
+      bench::PrintRow("popup: ... beside the engine alone", bench::Median(popup), bench::Median(alone), "ms");
+      MeasureWhatAPersonSees(InProcessSubject(opener), InProcessSubject(bare_opener.id()), engine_alone.subject());
     }
+    MeasurePictureFormats();
+    MeasureUiAvailability(main->GetBrowser(), bare_opener.browser());
   }
-  bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
+  MeasureFlood(main->GetBrowser());
   MeasureMemoryOverLoads(main->GetBrowser());
 
   // A UI-thread hop from the IO thread, against a raw PostMessage round trip from a thread.
