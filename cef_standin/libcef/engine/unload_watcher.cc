@@ -23,11 +23,10 @@ const PageScript UnloadWatcher::kPageSide = {
     " add.call(window, 'DOMContentLoaded', look); add.call(window, 'load', look);"
     "})();"};
 
-const PageScript UnloadWatcher::kRelay = {
-    "cefStandinUnload",
-    "(() => { const report = window.cefStandinUnload;"
-    " addEventListener('cefstandinunload', () => report(''), {once: true});"
-    "})();"};
+const PageScript UnloadWatcher::kRelay = {"cefStandinUnload",
+                                          "(() => { const report = window.cefStandinUnload;"
+                                          " addEventListener('cefstandinunload', () => report(''), {once: true});"
+                                          "})();"};
 
 }  // namespace engine
 }  // namespace cef_standin

@@ -127,10 +127,9 @@ TEST_F(BrowserPictureTest, AWindowNoOneSeesGetsNoPicturesAndShowsThePageAgainWhe
     SCOPED_TRACE(test.what);
     ASSERT_TRUE(PicturesFlow()) << "seen, the changing page sends pictures";
     ShowWindow(frame_->hwnd(), test.hide);
-    // The first picture after that tells the runtime; the engine is told to stop before the
-    // page's next script runs, and what it sent before may still arrive meanwhile.
-    const int received = page::PicturesReceived();
-    ASSERT_TRUE(PumpUntil([&] { return page::PicturesReceived() > received; }));
+    // The first picture shown after that tells the runtime (one still waiting may do it before
+    // any new one comes); the engine is told to stop, and what it sent before may still arrive
+    // while the page's clock runs these first 50 ms.
     PicturesDuring(50);
     EXPECT_LE(PicturesDuring(500), 1) << "nobody sees the window, while the page changes all the time";
     ShowWindow(frame_->hwnd(), test.show);

@@ -53,6 +53,9 @@ class BrowserSealedTest : public BrowserTestFixture {
     BrowserTestFixture::SetUp();
     server().Route("/sealed", Reply::Html(kSealedPage));
     server().Route("/frame", Reply::Html(kFramePage));
+    // As a test application's render-process handler does: its pages get the query functions.
+    renderer_side_ = CefMessageRouterRendererSide::Create(CefMessageRouterConfig());
+    ASSERT_TRUE(renderer_side_);
     client_ = new RecordingClient;
     client_->handle_dialogs = true;
     client_->location_answer = 0;
@@ -66,6 +69,7 @@ class BrowserSealedTest : public BrowserTestFixture {
     client_->router->RemoveHandler(&handler_);
     client_->router = nullptr;
     client_ = nullptr;
+    renderer_side_ = nullptr;
     BrowserTestFixture::TearDown();
   }
 
@@ -91,6 +95,7 @@ class BrowserSealedTest : public BrowserTestFixture {
     return title.size() > 80 ? title.substr(0, 80) + "... (" + std::to_string(title.size()) + " bytes)" : title;
   }
 
+  CefRefPtr<CefMessageRouterRendererSide> renderer_side_;
   HostFrame frame_;
   CefRefPtr<RecordingClient> client_;
   RecordingHandler handler_;
