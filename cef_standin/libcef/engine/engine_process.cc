@@ -34,14 +34,15 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 // folder, so a process killed before the launcher ran leaves none, and one
 // killed before the launcher connected makes the connection fail, which
 // removes it too. The engine's exit status goes to PROFILE/exited, so a
-// start that failed is seen at once.
+// start that failed is seen at once; it is written aside and moved in, so the
+// file never shows before the status is in it.
 const char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
     "exec 3<>/dev/tcp/127.0.0.1/$w || { rm -rf \"$d\"; exit 1; }; "
     "printf '%s\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; unset CEF_STANDIN_LAUNCHER_SECRET; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
     "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
-    "wait $e; echo $? >\"$d/exited\" ) 3>&- & "
+    "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
     "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; sleep 1; [ -e \"$d\" ] || break; done";
 
