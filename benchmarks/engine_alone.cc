@@ -24,6 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cef_standin/libcef/engine/engine_switches.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -32,24 +34,6 @@ const wchar_t kFrameClass[] = L"EngineAloneFrame";
 const wchar_t kPageClass[] = L"EngineAlonePage";
 const UINT kPictureMessage = WM_APP + 1;  // a page window has a newer picture
 const UINT kNewViewMessage = WM_APP + 2;  // lparam: the session (std::string*) of a window the page opened
-
-// The runtime's switches (the engine's own traffic off, no popup blocker, no back-forward cache).
-const char* const kSwitches[] = {"--headless=new",
-                                 "--remote-debugging-port=0",
-                                 "--no-first-run",
-                                 "--no-default-browser-check",
-                                 "--disable-background-networking",
-                                 "--disable-component-update",
-                                 "--disable-sync",
-                                 "--disable-quic",
-                                 "--disable-features=BackForwardCache",
-                                 "--disable-breakpad",
-                                 "--disable-popup-blocking",
-                                 "--metrics-recording-only",
-                                 "--mute-audio",
-                                 "--password-store=basic",
-                                 "--use-mock-keychain",
-                                 "--no-proxy-server"};
 
 // Makes the profile folder, runs the engine in it and ends it once standard input closes (this
 // program ended in any way).
@@ -332,8 +316,10 @@ bool EngineAlone::Launch() {
   profile_ = std::wstring(temp) + L"engine_alone_" + std::to_wstring(GetCurrentProcessId());
   std::wstring command =
       L"/bin/bash -c " + Quote(kLauncher) + L" launcher " + Quote(UnixPath(profile_)) + L" /usr/bin/chromium";
-  for (const char* engine_switch : kSwitches)
+  // The runtime's switches, and no proxy, as the runtime's settings give.
+  for (const char* engine_switch : cef_standin::engine::kEngineSwitches)
     command += L" " + Quote(engine_switch);
+  command += L" --no-proxy-server";
   command += L" about:blank";
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
   HANDLE read_end = nullptr;

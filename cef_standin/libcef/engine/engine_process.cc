@@ -1,6 +1,8 @@
 #define _CRT_RAND_S  // rand_s: the system's random source
 #include "libcef/engine/engine_process.h"
 
+#include "libcef/engine/engine_switches.h"
+
 #include "libcef/process/runtime_observer.h"
 
 #include <ws2tcpip.h>
@@ -45,26 +47,6 @@ const char kLauncherScript[] =
     "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
     "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; sleep 1; [ -e \"$d\" ] || break; done";
-
-// Switches of every start: headless, a port of the engine's choosing, no
-// traffic of its own (updates, sync, metrics, first-run pages), and history
-// moves that load their pages again, as CEF's do (no back-forward cache), and
-// no popup blocker of the engine's: OnBeforePopup decides about every window.
-const char* const kBaseSwitches[] = {"--headless=new",
-                                     "--remote-debugging-port=0",
-                                     "--no-first-run",
-                                     "--no-default-browser-check",
-                                     "--disable-background-networking",
-                                     "--disable-component-update",
-                                     "--disable-sync",
-                                     "--disable-quic",
-                                     "--disable-features=BackForwardCache",
-                                     "--disable-breakpad",
-                                     "--disable-popup-blocking",
-                                     "--metrics-recording-only",
-                                     "--mute-audio",
-                                     "--password-store=basic",
-                                     "--use-mock-keychain"};
 
 // Quotes one argument by the rules Wine uses to split a command line.
 std::wstring Quote(const std::string& argument) {
@@ -164,7 +146,7 @@ bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
     return false;
   std::wstring command = L"/bin/bash -c " + Quote(kLauncherScript) + L" launcher " + Quote(unix_profile) + L" " +
                          std::to_wstring(watchdog_port_) + L" " + Quote(options.executable);
-  for (const char* base : kBaseSwitches)
+  for (const char* base : kEngineSwitches)
     command += L" " + Quote(base);
   for (const std::string& extra : options.switches)
     command += L" " + Quote(extra);
