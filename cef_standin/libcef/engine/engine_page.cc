@@ -13,6 +13,7 @@
 #include "libcef/engine/page_script.h"
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
+#include "libcef/engine/unheard_close.h"
 #include "libcef/engine/unload_watcher.h"
 #include "libcef/process/renderer_side_routers.h"
 
@@ -454,6 +455,7 @@ void EnginePage::DispatchKey(const Json& event) {
 
 void EnginePage::Close() {
   std::string target, session;
+  std::vector<Json> held_requests;
   bool held = false;
   std::function<void()> resumed;
   {
@@ -466,6 +468,7 @@ void EnginePage::Close() {
     session = attached_session_;
     held = resume_when_set_up_;
     resume_when_set_up_ = false;
+    held_requests.swap(held_requests_);
     resumed.swap(on_resumed_);
     waiting_.clear();
     held_scripts_.clear();
@@ -483,7 +486,8 @@ void EnginePage::Close() {
   if (EngineHost* host = EngineHost::Current())
     host->popups().RemovePage(target);
   if (held)
-    HeldPopup::CloseUnheard(*connection_, target, session, std::move(resumed));  // adopted, closed before it ran
+    UnheardClose::Start(*connection_, target, session, std::move(held_requests), true,
+                        std::move(resumed));  // adopted, closed before it ran
   else
     connection_->Send("Target.closeTarget", Json{{"targetId", target}});
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/unheard_close.h"
 
 namespace cef_standin {
 namespace engine {
@@ -45,12 +46,14 @@ bool HeldPopup::Adopt(std::string* session, std::vector<Json>* paused, std::func
 
 void HeldPopup::Cancel() {
   std::function<void()> resumed;
+  std::vector<Json> paused;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (decided_)
       return;
     decided_ = true;
     resumed.swap(on_resumed_);
+    paused.swap(paused_);
   }
   EngineHost* host = EngineHost::Current();
   if (!host) {
@@ -58,29 +61,8 @@ void HeldPopup::Cancel() {
       resumed();  // no engine, nothing waits
     return;
   }
-  host->connection().RemoveEventHandler(session_);
-  CloseUnheard(host->connection(), target_id_, session_, std::move(resumed));
-}
-
-void HeldPopup::CloseUnheard(DevToolsConnection& connection,
-                             const std::string& target_id,
-                             const std::string& session,
-                             std::function<void()> resumed) {
-  // A target closed while it waits for its debugger leaves its opener waiting for ever, so it is
-  // resumed first; its own navigation, held until then, is replaced by a blank page, so that no
-  // request of it leaves the engine (a request held by Fetch would go on as the target closes).
-  DevToolsConnection* engine = &connection;  // outlives every reply: they fail before it goes
-  connection.Send("Page.navigate", Json{{"url", "about:blank"}}, session,
-                  [engine, target_id, session, resumed](const Json&) {
-                    // Closed only once running: a target closed first never answers, and its
-                    // opener would not hear that it went on.
-                    engine->Send("Runtime.runIfWaitingForDebugger", Json::object(), session,
-                                 [engine, target_id, resumed](const Json&) {
-                                   if (resumed)
-                                     resumed();
-                                   engine->Send("Target.closeTarget", Json{{"targetId", target_id}});
-                                 });
-                  });
+  UnheardClose::Start(host->connection(), target_id_, session_, std::move(paused),
+                      UnheardClose::MayRequest(request_.url), std::move(resumed));
 }
 
 }  // namespace engine

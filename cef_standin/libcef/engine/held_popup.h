@@ -57,15 +57,8 @@ class HeldPopup {
   // session the target waits on, |paused| the Fetch.requestPaused reports of requests held so far,
   // |resumed| what to call once the new owner lets the target run.
   bool Adopt(std::string* session, std::vector<Json>* paused, std::function<void()>* resumed);
-  // Closes the held target unheard (nothing to do once the engine is gone): its navigation is
-  // replaced by a blank page, the target resumed (its opener waits until then) and closed.
+  // Closes the held target unheard (UnheardClose; nothing to do once the engine is gone).
   void Cancel();
-  // Closes |target_id|, waiting for its debugger on |session|, that way; |resumed| is called once
-  // it ran again.
-  static void CloseUnheard(DevToolsConnection& connection,
-                           const std::string& target_id,
-                           const std::string& session,
-                           std::function<void()> resumed);
 
  private:
   const std::string target_id_;
