@@ -198,6 +198,30 @@ TEST_F(CloseFaultsTest, APageThatClosesItselfWhileLoading) {
   ExpectAllGoneAndOneQuit();
 }
 
+// A main page that opened with the frame may close itself, as a window a script opened may: a
+// person clicks the page's close button, the frame closes as it would for the caption's, and the
+// program ends with it.
+TEST_F(CloseFaultsTest, AMainPageThatCallsWindowCloseEndsItsFrameAndTheProgram) {
+  CefRefPtr<RootWindowWin> root = OpenLoaded();
+  const HWND frame = root->GetWindowHandle();
+  const HWND browser = root->GetBrowser()->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(page::RunScript(BrowserIdOf(root),
+                              "document.body.insertAdjacentHTML('beforeend', '<button onclick=\"window.close()\" "
+                              "style=\"position:fixed;left:0;top:0;width:200px;height:100px;border:0;"
+                              "background:rgb(0,128,0)\">close</button>')"));
+  ASSERT_TRUE(PumpUntil("the close button painted", [&](test_support::Seen& seen) {
+    HDC dc = GetDC(browser);
+    const COLORREF pixel = GetPixel(dc, 100, 90);
+    ReleaseDC(browser, dc);
+    return seen(static_cast<unsigned long>(pixel)) == RGB(0, 128, 0);
+  }));
+  PostMessageW(browser, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 90));
+  PostMessageW(browser, WM_LBUTTONUP, 0, MAKELPARAM(100, 90));
+  root = nullptr;
+  ExpectAllGoneAndOneQuit();
+  EXPECT_FALSE(IsWindow(frame));
+}
+
 TEST_F(CloseFaultsTest, FiveHundredPopupsLeaveNothingBehind) {
   CefRefPtr<RootWindowWin> root = OpenLoaded();
   const int opener = BrowserIdOf(root);

@@ -287,6 +287,76 @@ TEST_F(PageBehaviourTest, TheWorkbenchShowsQueriesUnavailableAndALinkDragIsRefus
   EXPECT_EQ(test_support::WindowText(frame_), L"拖放取消");
 }
 
+enum class Select { kRightClickOnly, kDoubleClickFirst };
+
+// What a person gets by right-clicking the workbench's link, a word they selected and its
+// search field: each menu the page's own, without print or source and ending with refresh.
+TEST_F(PageBehaviourTest, RightClickingALinkASelectionAndAFieldShowsEachTrimmedMenu) {
+  const int loads = Loads();
+  ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/workbench"));
+  ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
+  ASSERT_TRUE(PumpUntil("the workbench's header painted", [&](test_support::Seen& seen) {
+    HDC dc = GetDC(browser_);
+    const COLORREF pixel = GetPixel(dc, 200, 5);
+    ReleaseDC(browser_, dc);
+    return seen(static_cast<unsigned long>(pixel)) == RGB(0x1d, 0x5f, 0xa8);
+  }));
+  const std::vector<UINT> edit_menu = {MENU_ID_UNDO,  MENU_ID_REDO,   MENU_ID_CUT,        MENU_ID_COPY,
+                                       MENU_ID_PASTE, MENU_ID_DELETE, MENU_ID_SELECT_ALL, MENU_ID_RELOAD_NOCACHE};
+  const struct {
+    const char* what;
+    POINT point;
+    Select select;
+    std::vector<UINT> expected;  // separators left out
+  } cases[] = {
+      {"the order list's link",
+       {100, 172},
+       Select::kRightClickOnly,
+       {MENU_ID_BACK, MENU_ID_FORWARD, MENU_ID_RELOAD_NOCACHE}},
+      {"a word selected in the tray", {430, 174}, Select::kDoubleClickFirst, {MENU_ID_COPY, MENU_ID_RELOAD_NOCACHE}},
+      {"the search field", {520, 30}, Select::kRightClickOnly, edit_menu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LPARAM at = MAKELPARAM(c.point.x, c.point.y);
+    if (c.select == Select::kDoubleClickFirst) {
+      ASSERT_TRUE(page::RunScript(
+          id_, "document.onselectionchange = () => document.title = 'selected ' + getSelection().toString().length"));
+      for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(browser_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+      ASSERT_TRUE(PumpUntil("a word selected", [&](test_support::Seen& seen) {
+        const std::wstring title = seen(test_support::WindowText(frame_));
+        return title.rfind(L"selected ", 0) == 0 && title != L"selected 0";
+      }));
+    }
+    // The menu runs its own loop on this thread; a person's hand reads it and closes it unused.
+    std::vector<UINT> ids;
+    std::atomic<bool> read{false};
+    std::thread hand([&] {
+      HWND menu_window = nullptr;
+      if (!test_support::WaitFor("a context menu on the screen", [&](test_support::Seen& seen) {
+            return seen(menu_window = test_support::VisibleWindowOfClass(test_support::kMenuClass)) != nullptr;
+          }))
+        return;
+      HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if ((GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) == 0)
+          ids.push_back(GetMenuItemID(menu, i));
+      }
+      PostMessageW(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
+      read = true;
+    });
+    PostMessageW(browser_, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(browser_, WM_RBUTTONUP, 0, at);
+    EXPECT_TRUE(PumpUntil("the menu read", [&](test_support::Seen& seen) { return seen(read.load()); }));
+    hand.join();
+    ASSERT_TRUE(PumpUntil("the menu gone", [&](test_support::Seen& seen) {
+      return seen(test_support::VisibleWindowOfClass(test_support::kMenuClass)) == nullptr;
+    }));
+    EXPECT_EQ(ids, c.expected);
+  }
+}
+
 TEST_F(PageBehaviourTest, DragAndPluginDecisions) {
   for (const auto& [mask, cancelled] :
        {std::pair<unsigned, bool>{DRAG_OPERATION_COPY, false}, {DRAG_OPERATION_COPY | DRAG_OPERATION_LINK, true}}) {

@@ -173,6 +173,7 @@ void EnginePage::PausePictures(bool paused) {
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
   size_ = {width, height};
   browser_context_ = browser_context;
+  blank_entry_first_ = true;
   // The engine saves downloads itself, as they arrive, into the runtime's folder under their guid;
   // the page's session reports them (Page.downloadWillBegin / downloadProgress).
   const std::string downloads = DownloadFolder::EnginePath();
@@ -871,10 +872,18 @@ void EnginePage::OnFrameNavigated(const Json& params) {
     return;  // the engine's error page: the failure was reported as such
   PageEvent event(PageEvent::Kind::kCommitted);
   event.url = Text(frame, "url");
+  bool forget_blank_entry = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     event.status = document_status_;
+    forget_blank_entry = blank_entry_first_ && event.url != "about:blank";
+    if (forget_blank_entry)
+      blank_entry_first_ = false;
   }
+  // A browser opens on its address, so its first page is the only entry of its history, and
+  // the engine lets only such a page (or one a script opened) close itself with window.close().
+  if (forget_blank_entry)
+    Command("Page.resetNavigationHistory", Json::object());
   Emit(event);
 }
 

@@ -246,6 +246,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool closed_ = false;
   bool resume_when_set_up_ = false;   // an adopted window waits for its debugger until then
   bool set_up_at_once_ = false;       // ... and gets its renderer only once it runs
+  bool blank_entry_first_ = false;    // made on about:blank: forgotten once its first page commits
   std::function<void()> on_resumed_;  // its opener's, called once it runs
   std::vector<Json> held_requests_;   // requests of an adopted window, handled once set up
   // While the page waits inside window.open, a script sent to it would run nested in that call
