@@ -250,8 +250,8 @@ TEST_F(CloseFaultsTest, FiveHundredPopupsLeaveNothingBehind) {
   };
 
   open_and_close_popups(50);  // Warm up caches and pools before measuring.
-  // Tasks still waiting from the opener's load (its cookie save's deadline runs up to 10 s) are
-  // not kept by the popups: the count is taken once they have run.
+  // Tasks still waiting from the opener's load are not kept by the popups: the count is taken
+  // once they have run.
   ASSERT_TRUE(PumpUntil(
       "the opener's waiting tasks to run",
       [](test_support::Seen& seen) { return seen(cef_standin::test::LiveObjectCounts()["queued_task"]) == 0; }, 20000));

@@ -12,9 +12,6 @@ namespace cef_standin {
 
 namespace {
 
-// A save the engine never answers lets the page's events go on after this long.
-constexpr int64 kCookieSaveLimitMs = 10000;
-
 bool IsHttp(const std::string& url) {
   return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
 }
@@ -54,7 +51,8 @@ void BrowserHostImpl::SaveCookiesThenGoOn() {
     if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
       browser->OnCookiesSaved(save);
   };
-  ThreadRegistry::Get().Post(TID_UI, new FunctionTask(go_on), kCookieSaveLimitMs);
+  // Always answered: the engine's reply comes, fails with the connection, or fails at the
+  // connection's reply deadline, so no timer of its own lingers after the save.
   cookie_store_->SaveThen([go_on] { ThreadRegistry::Get().Post(TID_UI, new FunctionTask(go_on), 0); });
 }
 
