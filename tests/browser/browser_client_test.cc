@@ -240,3 +240,14 @@ TEST_F(BrowserClientTest, DoCloseReportsClosingAndLetsTheRuntimeGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test build keeps the runtime's thread checks: a life-span call that does not come on the UI
+// thread (here no UI thread runs at all) ends the program and says which check failed, where.
+TEST(BrowserClientThreadRuleTest, ALifeSpanCallOffTheUiThreadEndsTheProgramWithTheCheckItFailed) {
+  CefRefPtr<WindowedBrowserClient> client = new WindowedBrowserClient(nullptr, std::string());
+  EXPECT_DEATH(client->DoClose(nullptr), "browser_client_life_span\\.cc.*Check failed: CefCurrentlyOn\\(TID_UI\\)");
+}
+
+}  // namespace

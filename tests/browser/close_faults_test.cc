@@ -26,7 +26,7 @@ namespace page = cef_standin::browser_test;
 class CloseFaultsTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenLoaded() {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Main");
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Main");
     EXPECT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
     EXPECT_TRUE(page::WaitForLoads(BrowserIdOf(root), 1, 15000));
     return root;
@@ -159,7 +159,7 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
 TEST_F(CloseFaultsTest, AFrameWhoseBrowserNeverComesGoesWhenNothingIsLeftInSight) {
   CefRefPtr<RootWindowWin> seen = OpenLoaded();
   page::FailNextBrowserCreation();
-  CefRefPtr<RootWindowWin> waiting = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  CefRefPtr<RootWindowWin> waiting = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page");
   const HWND hidden_frame = waiting->GetWindowHandle();
   waiting = nullptr;
   SendMessageW(hidden_frame, WM_CLOSE, 0, 0);
@@ -192,7 +192,7 @@ TEST_F(CloseFaultsTest, AFrameOffEveryScreenDoesNotKeepTheProgramAlive) {
 }
 
 TEST_F(CloseFaultsTest, APageThatClosesItselfWhileLoading) {
-  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page");
   ASSERT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
   ASSERT_TRUE(page::CloseFromPage(BrowserIdOf(root)));  // Before its first load has ended.
   ExpectAllGoneAndOneQuit();

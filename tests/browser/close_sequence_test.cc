@@ -130,7 +130,7 @@ class CloseSequenceTest : public ShellFixture, public ::testing::WithParamInterf
   // browser is on its way when this returns.
   HWND OpenFrame() {
     frame_ = new RootWindowWin();
-    frame_->InitForUrl(delegate_.get(), true, false, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
+    frame_->InitForUrl(delegate_.get(), CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
     manager().TrackRootWindow(frame_);
     sequence_->Watch(frame_->GetWindowHandle(), "frame");
     return frame_->GetWindowHandle();
@@ -180,7 +180,7 @@ TEST_P(CloseSequenceTest, TheLastFrameClosedBeforeItsBrowserCameGoesAtOnce) {
 }
 
 TEST_P(CloseSequenceTest, AFrameClosedBeforeItsBrowserCameBesideAnotherHidesAndClosesItOnArrival) {
-  CefRefPtr<RootWindowWin> other = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=O");
+  CefRefPtr<RootWindowWin> other = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=O");
   ASSERT_TRUE(PumpUntil([&] { return other->GetBrowser() != nullptr; }));
   const HWND frame = OpenFrame();
   ASSERT_FALSE(frame_->GetBrowser());

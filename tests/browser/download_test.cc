@@ -76,7 +76,7 @@ class DownloadTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/account/Login?auto=1");
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/account/Login?auto=1");
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     id_ = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));

@@ -22,7 +22,7 @@ class DraggableRegionTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Drag");
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Drag");
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     frame_ = root_->GetWindowHandle();
     browser_ = root_->GetBrowser()->GetHost()->GetWindowHandle();
@@ -127,7 +127,7 @@ TEST_F(DraggableRegionTest, AnUpdateBeforeTheFrameExistsOnlyChangesTheRegion) {
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
   CefRefPtr<RootWindowWin> waiting = WindowManager::OpenPopupRootWindow(
-      true, false, root_->GetBrowser()->GetIdentifier(), features, window_info, client, settings);
+      FrameKind::kPopup, root_->GetBrowser()->GetIdentifier(), features, window_info, client, settings);
   ASSERT_TRUE(waiting);
   waiting->SetDraggableRegions({Region(0, 0, 100, 100, true)});
   EXPECT_FALSE(waiting->GetWindowHandle());

@@ -82,7 +82,7 @@ TEST(LifeFaultsWithoutLoopTest, AFrameDeletedOnAnotherThreadClosesItsWindowOnIts
   CefWindowInfo window_info;
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
-  root->InitForPopup(&delegate, true, false, 0, CefPopupFeatures(), window_info, client, settings);
+  root->InitForPopup(&delegate, FrameKind::kPopup, 0, CefPopupFeatures(), window_info, client, settings);
   root->BrowserCreated(nullptr);  // A popup frame makes its window as its browser arrives.
   const HWND frame = root->GetWindowHandle();
   ASSERT_TRUE(IsWindow(frame));
@@ -139,7 +139,7 @@ TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly
       CefRefPtr<CefClient> client;
       CefBrowserSettings settings;
       CefRefPtr<RootWindowWin> frame =
-          WindowManager::OpenPopupRootWindow(true, false, 0, CefPopupFeatures(), window_info, client, settings);
+          WindowManager::OpenPopupRootWindow(FrameKind::kPopup, 0, CefPopupFeatures(), window_info, client, settings);
       (frame ? made : refused)++;
       if (frame && (!client || !window_info.parent_window))
         ADD_FAILURE() << "a frame without client or hidden parent";
@@ -161,7 +161,7 @@ TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly
 class LifeFaultsTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenWithBrowser() {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=T");
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=T");
     EXPECT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
     return root;
   }
@@ -170,7 +170,7 @@ class LifeFaultsTest : public ShellFixture {
 TEST_F(LifeFaultsTest, AFrameObjectDroppedBeforeItsWindowTakesTheWindowAlong) {
   RecordingFrame delegate;
   CefRefPtr<RootWindowWin> root = new RootWindowWin();
-  root->InitForUrl(&delegate, true, false, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
+  root->InitForUrl(&delegate, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
   ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
   const HWND frame = root->GetWindowHandle();
   root = nullptr;  // The last reference: nobody tracks this frame.
@@ -197,8 +197,8 @@ TEST_F(LifeFaultsTest, ABrowserWhoseFrameGaveUpClosesAndLeavesTheHiddenWindowToL
   CefBrowserSettings settings;
   // Prepared for a browser that has closed: the manager drops the frame as it tracks it.
   constexpr int kClosedOpener = 99999;
-  ASSERT_TRUE(WindowManager::OpenPopupRootWindow(true, false, kClosedOpener, CefPopupFeatures(), window_info, client,
-                                                 settings));
+  ASSERT_TRUE(WindowManager::OpenPopupRootWindow(FrameKind::kPopup, kClosedOpener, CefPopupFeatures(), window_info,
+                                                 client, settings));
   ASSERT_TRUE(test_support::FlushUiTasks());
   ASSERT_EQ(manager().RootWindowCount(), 1u);
   // The runtime makes the browser all the same, inside the hidden window.

@@ -20,7 +20,7 @@ class MenuCommandsTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + kPage);
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     ASSERT_TRUE(page::WaitForLoads(root_->GetBrowser()->GetIdentifier(), 1, 15000));
     frame_ = root_->GetWindowHandle();
@@ -61,7 +61,7 @@ TEST_F(MenuCommandsTest, RefreshReloadsBypassingTheCache) {
 TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   const std::string bare_page = "/page?title=Bare";
   const int seq = test_support::LastServiceSeq();
-  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + bare_page);
+  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(CefRect(), ServiceUrl() + bare_page);
   ASSERT_FALSE(bare->GetBrowser());                                                 // Requested, not yet made.
   EXPECT_EQ(SendMessageW(bare->GetWindowHandle(), WM_COMMAND, IDM_REFRESH, 0), 0);  // Handled all the same.
   EXPECT_TRUE(IsWindow(bare->GetWindowHandle()));

@@ -23,7 +23,7 @@ class PageBehaviourTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + kPage);
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     id_ = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));

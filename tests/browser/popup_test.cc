@@ -55,7 +55,7 @@ class PopupTest : public ShellFixture {
  protected:
   // The start frame at a sample-service page, loaded.
   CefRefPtr<RootWindowWin> OpenMain(const std::string& path = "/page?title=Main") {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + path);
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + path);
     EXPECT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
     EXPECT_TRUE(page::WaitForLoads(BrowserIdOf(root), 1, 15000));
     return root;

@@ -254,7 +254,7 @@ class RootWindowProcTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Rows");
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Rows");
     ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
     scene_.id = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(scene_.id, 1, 15000));
@@ -296,7 +296,7 @@ class RootWindowProcTest : public ShellFixture {
   // row has run, so it cannot arrive in between.
   HWND FrameWithoutBrowser() {
     if (bare_.empty() || bare_.back()->GetBrowser())
-      bare_.push_back(manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Bare"));
+      bare_.push_back(manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Bare"));
     return bare_.back()->GetWindowHandle();
   }
 

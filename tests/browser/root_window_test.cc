@@ -25,7 +25,7 @@ HWND BrowserWindowOf(const CefRefPtr<RootWindowWin>& root) {
 class RootWindowTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenAndWaitForBrowser(const std::string& url) {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), url);
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), url);
     EXPECT_TRUE(PumpUntil([&] { return BrowserWindowOf(root) != nullptr; }));
     return root;
   }

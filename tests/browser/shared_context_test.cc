@@ -18,7 +18,7 @@ class SharedContextTest : public ShellFixture {
  protected:
   // A root window at `path` of the service, once its browser has loaded it.
   CefRefPtr<RootWindowWin> OpenLoaded(const std::string& path) {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + path);
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + path);
     EXPECT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
     EXPECT_TRUE(root->GetBrowser() && page::WaitForLoads(root->GetBrowser()->GetIdentifier(), 1, 15000));
     return root;
