@@ -21,7 +21,7 @@ class MenuCommandsTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + kPage);
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     ASSERT_TRUE(page::WaitForLoads(root_->GetBrowser()->GetIdentifier(), 1, 15000));
     frame_ = root_->GetWindowHandle();
   }
@@ -66,7 +66,7 @@ TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   EXPECT_EQ(SendMessageW(bare->GetWindowHandle(), WM_COMMAND, IDM_REFRESH, 0), 0);  // Handled all the same.
   EXPECT_TRUE(IsWindow(bare->GetWindowHandle()));
   // The browser that comes later loads its page once, as asked, and the refresh is not kept for it.
-  ASSERT_TRUE(PumpUntil([&] { return bare->GetBrowser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the bare frame's browser", [&] { return bare->GetBrowser() != nullptr; }));
   const int id = bare->GetBrowser()->GetIdentifier();
   ASSERT_TRUE(page::WaitForLoads(id, 1, 15000));
   ASSERT_TRUE(test_support::FlushUiTasks());
@@ -80,7 +80,7 @@ TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   EXPECT_TRUE(test_support::ServiceRequestsAfter(seq, kPage).empty()) << "nor does it reach another frame";
   const HWND bare_frame = bare->GetWindowHandle();
   PostMessageW(bare_frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bare_frame); }));
+  EXPECT_TRUE(PumpUntil("the bare frame to close", [&] { return !IsWindow(bare_frame); }));
 }
 
 TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {
