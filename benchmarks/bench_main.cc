@@ -545,7 +545,7 @@ void MeasurePopupsAndHops() {
     std::printf("the runtime did not initialise\n");
     return;
   }
-  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(true, false, CefRect(), kStartUrl);
+  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(CefRect(), kStartUrl);
   test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
   const int opener = main->GetBrowser()->GetIdentifier();
   page::WaitForLoads(opener, 1, 15000);

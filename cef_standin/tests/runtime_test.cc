@@ -74,7 +74,8 @@ TEST_F(RuntimeTest, ContextInitializedRunsOnceFromTheLoopOnTheUiThread) {
   ASSERT_TRUE(PumpUntil("app_->context_initialized.load() > 0",
                         [this](Seen& seen) { return seen(app_->context_initialized.load()) > 0; }));
   EXPECT_TRUE(app_->context_initialized_on_ui);
-  PumpUntil([] { return false; }, 50);
+  PumpUntil(
+      "nothing (messages pumped for 50 ms)", [] { return false; }, 50);
   EXPECT_EQ(1, app_->context_initialized.load());
 }
 
@@ -202,7 +203,7 @@ TEST_F(RuntimeTest, TaskRunnersPostToTheirThread) {
   std::atomic<bool> ran_on_io{false};
   ASSERT_TRUE(io->PostTask(CefCreateClosureTask(base::Bind(
       +[](std::atomic<bool>* ran) { *ran = CefCurrentlyOn(TID_IO); }, &ran_on_io))));
-  EXPECT_TRUE(PumpUntil([&] { return ran_on_io.load(); }));
+  EXPECT_TRUE(PumpUntil("the task on the IO thread", [&] { return ran_on_io.load(); }));
 }
 
 TEST_F(RuntimeTest, OsModalLoopFlagIsRecorded) {
@@ -293,7 +294,7 @@ TEST_F(RuntimeTest, CookiesSetVisitAndDelete) {
   manager->VisitUrlCookies("http://example.com/", true, other_host);
   CefPostTask(TID_IO, base::Bind(
                           +[](std::atomic<bool>* flag) { *flag = true; }, &visited));
-  ASSERT_TRUE(PumpUntil([&] { return visited.load(); }));
+  ASSERT_TRUE(PumpUntil("the cookie visit", [&] { return visited.load(); }));
   EXPECT_EQ("session;", matching->names);
   EXPECT_EQ("", other_host->names);
 }
@@ -366,7 +367,7 @@ TEST_F(RuntimeTest, CookiesMatchAUrlByHostPathAndFlags) {
   std::atomic<bool> visited{false};
   CefPostTask(TID_IO, base::Bind(
                           +[](std::atomic<bool>* flag) { *flag = true; }, &visited));
-  ASSERT_TRUE(PumpUntil([&] { return visited.load(); }));
+  ASSERT_TRUE(PumpUntil("the cookie visit", [&] { return visited.load(); }));
   for (size_t i = 0; i < seen.size(); ++i)
     EXPECT_EQ(kVisits[i].expected, seen[i]->names) << kVisits[i].url;
 }

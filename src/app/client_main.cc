@@ -43,8 +43,7 @@ int RunBrowserProcess(const CefMainArgs& main_args,
   }
 
   // An empty rectangle and URL: the default frame, maximised, at the start page.
-  context->GetWindowManager()->OpenRootWindow(/*with_menu=*/true, settings.windowless_rendering_enabled != 0, CefRect(),
-                                              std::string());
+  context->GetWindowManager()->OpenRootWindow(CefRect(), std::string());
   const int exit_code = message_loop->Run();
 
   context->Shutdown();

@@ -1,10 +1,11 @@
 // Client core: construction, owner reports and the message router.
 #include "src/browser/browser_client.h"
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser/ui_message_loop.h"
 
-BrowserClient::BrowserClient(BrowserClientOwner* owner, bool off_screen, const std::string& start_url)
-    : off_screen_(off_screen), start_url_(start_url), owner_(owner), browser_count_(0) {}
+BrowserClient::BrowserClient(BrowserClientOwner* owner, const std::string& start_url)
+    : start_url_(start_url), owner_(owner), browser_count_(0) {}
 
 BrowserClient::~BrowserClient() = default;  // Handlers leave the set only through the tear-down.
 
@@ -19,6 +20,7 @@ void BrowserClient::DetachOwner() {
 bool BrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
                                              CefProcessId source_process,
                                              CefRefPtr<CefProcessMessage> message) {
+  CEF_REQUIRE_UI_THREAD();  // The router lives and goes on this thread only.
   if (!message_router_)
     return false;
   return message_router_->OnProcessMessageReceived(browser, source_process, message);

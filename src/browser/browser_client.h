@@ -8,6 +8,7 @@
 #include "include/cef_client.h"
 #include "include/wrapper/cef_message_router.h"
 #include "src/browser/browser_client_owner.h"
+#include "src/browser/frame_kind.h"
 
 // The per-browser callback object given to the runtime. One object serves as the client and as
 // its handlers; it reports to its owner (the BrowserWindow hosting the browser) on the UI thread
@@ -23,17 +24,17 @@ class BrowserClient : public CefClient,
                       public CefLoadHandler,
                       public CefRequestHandler {
  public:
-  BrowserClient(BrowserClientOwner* owner, bool off_screen, const std::string& start_url);
+  BrowserClient(BrowserClientOwner* owner, const std::string& start_url);
   ~BrowserClient() override;
 
   const std::string& StartUrl() const { return start_url_; }
   // Stops every report to the owner, also those already posted. Any thread.
   void DetachOwner();
-  // Has the window manager open a frame window for a popup or developer-tools browser and
+  // Has the window manager open a frame window for a popup or developer-tools browser (`kind`) and
   // fill in its window info and client. Any thread; false when there is no frame for it (the
   // program is ending): the popup is to be cancelled.
   bool OpenPopupWindow(CefRefPtr<CefBrowser> browser,
-                       bool is_devtools,
+                       FrameKind kind,
                        const CefPopupFeatures& features,
                        CefWindowInfo& window_info,
                        CefRefPtr<CefClient>& client,
@@ -125,7 +126,6 @@ class BrowserClient : public CefClient,
   void TearDownMessageRouter();
   void ShowDevTools(CefRefPtr<CefBrowser> browser);
 
-  const bool off_screen_;
   const std::string start_url_;
   BrowserClientOwner* owner_;
   int browser_count_;

@@ -1,6 +1,7 @@
 // Context menu and keys: a trimmed page menu with a refresh entry, F5 and F11.
 #include <windows.h>
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser/app_context.h"
 #include "src/browser/browser_client.h"
 #include "src/browser/window_manager.h"
@@ -26,6 +27,7 @@ bool BrowserClient::OnPreKeyEvent(CefRefPtr<CefBrowser> browser,
                                   const CefKeyEvent& event,
                                   CefEventHandle /*os_event*/,
                                   bool* /*is_keyboard_shortcut*/) {
+  CEF_REQUIRE_UI_THREAD();  // F11 reads the manager's frames and opens one at once.
   if (event.type != KEYEVENT_RAWKEYDOWN)
     return false;
   switch (event.windows_key_code) {  // Modifiers are not looked at.
@@ -52,6 +54,6 @@ void BrowserClient::ShowDevTools(CefRefPtr<CefBrowser> browser) {
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
   // Turns the window info into a child of the hidden window and names the new frame's client.
-  if (OpenPopupWindow(browser, true, CefPopupFeatures(), window_info, client, settings))
+  if (OpenPopupWindow(browser, FrameKind::kDevTools, CefPopupFeatures(), window_info, client, settings))
     browser->GetHost()->ShowDevTools(window_info, client, settings, CefPoint(0, 0));
 }

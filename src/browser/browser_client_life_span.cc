@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "include/base/cef_bind.h"
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser/browser_client.h"
 #include "src/browser/ui_message_loop.h"
 #include "src/browser/window_manager.h"
@@ -18,15 +19,15 @@ void DestroyBrowserWindow(CefRefPtr<CefBrowser> browser) {
 }  // namespace
 
 bool BrowserClient::OpenPopupWindow(CefRefPtr<CefBrowser> browser,
-                                    bool is_devtools,
+                                    FrameKind kind,
                                     const CefPopupFeatures& features,
                                     CefWindowInfo& window_info,
                                     CefRefPtr<CefClient>& client,
                                     CefBrowserSettings& settings) {
   // The manager keeps its own reference to the new frame. Without a manager taking popups (the
   // program is ending) there is no frame to give the popup.
-  return WindowManager::OpenPopupRootWindow(!is_devtools, off_screen_, browser ? browser->GetIdentifier() : 0, features,
-                                            window_info, client, settings) != nullptr;
+  return WindowManager::OpenPopupRootWindow(kind, browser ? browser->GetIdentifier() : 0, features, window_info, client,
+                                            settings) != nullptr;
 }
 
 bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
@@ -40,10 +41,12 @@ bool BrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> browser,
                                   CefRefPtr<CefClient>& client,
                                   CefBrowserSettings& settings,
                                   bool* /*no_javascript_access*/) {
-  return !OpenPopupWindow(browser, false, popup_features, window_info, client, settings);
+  return !OpenPopupWindow(browser, FrameKind::kPopup, popup_features, window_info, client, settings);
 }
 
+// The browser count and the router are this thread's alone: no lock guards them.
 void BrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  CEF_REQUIRE_UI_THREAD();
   ++browser_count_;
   SetUpMessageRouter();
   if (!owner_) {
@@ -58,11 +61,13 @@ void BrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 }
 
 bool BrowserClient::DoClose(CefRefPtr<CefBrowser> browser) {
+  CEF_REQUIRE_UI_THREAD();
   NotifyBrowserClosing(browser);
   return false;  // The runtime goes on and sends WM_CLOSE to the frame.
 }
 
 void BrowserClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+  CEF_REQUIRE_UI_THREAD();
   if (--browser_count_ == 0)
     TearDownMessageRouter();
   NotifyBrowserClosed(browser);

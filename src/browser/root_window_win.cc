@@ -78,8 +78,7 @@ class RootWindowWin::DeleteOnUiThreadTask : public CefTask {
 RootWindowWin::RootWindowWin()
     : ref_count_(0),
       delegate_(nullptr),
-      with_menu_(false),
-      is_popup_(false),
+      kind_(FrameKind::kMain),
       opener_browser_id_(0),
       start_rect_(),
       hwnd_(nullptr),
@@ -128,13 +127,11 @@ bool RootWindowWin::HasOneRef() const {
 }
 
 void RootWindowWin::InitForUrl(RootWindowDelegate* delegate,
-                               bool with_menu,
-                               bool /*off_screen*/,
                                const CefRect& bounds,
                                const CefBrowserSettings& settings,
                                const std::string& url) {
   delegate_ = delegate;
-  with_menu_ = with_menu;
+  kind_ = FrameKind::kMain;
   start_rect_ = ClampedRect(bounds.x, bounds.y, bounds.width, bounds.height);
   browser_window_ = std::make_unique<BrowserWindow>(this, url);
   if (UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&RootWindowWin::CreateNativeWindow, this, settings))
@@ -142,16 +139,15 @@ void RootWindowWin::InitForUrl(RootWindowDelegate* delegate,
 }
 
 void RootWindowWin::InitForPopup(RootWindowDelegate* delegate,
-                                 bool with_menu,
-                                 bool /*off_screen*/,
+                                 FrameKind kind,
                                  int opener_browser_id,
                                  const CefPopupFeatures& features,
                                  CefWindowInfo& window_info,
                                  CefRefPtr<CefClient>& client,
                                  CefBrowserSettings& settings) {
+  CHECK(kind != FrameKind::kMain) << "a main frame makes its own browser";
   delegate_ = delegate;
-  with_menu_ = with_menu;
-  is_popup_ = true;
+  kind_ = kind;
   opener_browser_id_ = opener_browser_id;
   start_rect_ = PopupStartRect(features);
   browser_window_ = std::make_unique<BrowserWindow>(this, std::string());
@@ -188,7 +184,7 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
 
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
   if (!IsRectEmpty(&start_rect_)) {
-    const RECT placed = PlaceOnScreen(start_rect_, with_menu_);
+    const RECT placed = PlaceOnScreen(start_rect_, HasMenu());
     x = placed.left;
     y = placed.top;
     width = placed.right - placed.left;
@@ -201,7 +197,7 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
   // the first WM_SIZE) need only DefWindowProcW, as the browser a size would move is made below.
   SetWindowUserData(hwnd_, this);
 
-  if (!with_menu_) {
+  if (!HasMenu()) {
     HMENU class_menu = GetMenu(hwnd_);
     SetMenu(hwnd_, nullptr);
     if (class_menu)
@@ -210,7 +206,7 @@ void RootWindowWin::CreateNativeWindow(const CefBrowserSettings& settings) {
   RECT client_rect;
   GetClientRect(hwnd_, &client_rect);  // After the menu went: the browser fills what is left.
 
-  if (!is_popup_) {
+  if (!IsPopup()) {
     CefRefPtr<CefRequestContext> request_context = delegate_->RequestContextFor(this);
     browser_requested_ = browser_window_->CreateBrowser(hwnd_, client_rect, settings, request_context);
     Show(ShowMode::Maximized);
@@ -238,7 +234,7 @@ CefRefPtr<CefBrowser> RootWindowWin::GetBrowser() const {
 }
 
 bool RootWindowWin::IsWaitingForBrowser() const {
-  return is_popup_ && !hwnd_ && browser_window_ && !browser_window_->GetBrowser();
+  return IsPopup() && !hwnd_ && browser_window_ && !browser_window_->GetBrowser();
 }
 
 bool RootWindowWin::CanBeSeen() const {
@@ -320,7 +316,7 @@ void RootWindowWin::OnNcDestroy() {
 }
 
 void RootWindowWin::BrowserCreated(CefRefPtr<CefBrowser> browser) {
-  if (is_popup_)
+  if (IsPopup())
     CreateNativeWindow(CefBrowserSettings());
   else
     Layout(false);

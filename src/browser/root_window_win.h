@@ -12,6 +12,7 @@
 #include "include/cef_browser.h"
 #include "src/browser/browser_window.h"
 #include "src/browser/browser_window_delegate.h"
+#include "src/browser/frame_kind.h"
 #include "src/browser/root_window_delegate.h"
 
 enum class ShowMode { Normal, Maximized };
@@ -23,18 +24,16 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
  public:
   RootWindowWin();
 
-  // The frame of a page at `url`. Any thread; the native window is made on the UI thread.
+  // The main frame of a page at `url`, with the menu bar. Any thread; the native window is made on
+  // the UI thread.
   void InitForUrl(RootWindowDelegate* delegate,
-                  bool with_menu,
-                  bool off_screen,
                   const CefRect& bounds,
                   const CefBrowserSettings& settings,
                   const std::string& url);
-  // The frame of a popup browser the runtime is about to create: fills in its window info and
-  // client. Any thread; the native window waits for the browser.
+  // The frame of a popup or developer-tools browser (`kind`) the runtime is about to create: fills
+  // in its window info and client. Any thread; the native window waits for the browser.
   void InitForPopup(RootWindowDelegate* delegate,
-                    bool with_menu,
-                    bool off_screen,
+                    FrameKind kind,
                     int opener_browser_id,
                     const CefPopupFeatures& features,
                     CefWindowInfo& window_info,
@@ -45,8 +44,10 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
   void Close();
   CefRefPtr<CefBrowser> GetBrowser() const;
   HWND GetWindowHandle() const { return hwnd_; }
-  bool IsPopup() const { return is_popup_; }
-  bool HasMenu() const { return with_menu_; }
+  FrameKind Kind() const { return kind_; }
+  // The runtime makes this frame's browser (a popup's or developer tools'), not the frame itself.
+  bool IsPopup() const { return kind_ != FrameKind::kMain; }
+  bool HasMenu() const { return kind_ != FrameKind::kDevTools; }
   // The browser that asked for this popup or developer-tools frame; 0 for other frames.
   int OpenerBrowserId() const { return opener_browser_id_; }
   // A popup frame whose browser the runtime has not made yet (it has no window until then).
@@ -99,8 +100,7 @@ class RootWindowWin : public virtual CefBase, public BrowserWindowDelegate {
 
   mutable std::atomic<int32_t> ref_count_;
   RootWindowDelegate* delegate_;
-  bool with_menu_;
-  bool is_popup_;
+  FrameKind kind_;
   int opener_browser_id_;
   RECT start_rect_;
   std::unique_ptr<BrowserWindow> browser_window_;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "include/wrapper/cef_helpers.h"
 #include "src/browser/app_context.h"
 #include "src/browser/shared_context_handler.h"
 #include "src/browser/ui_message_loop.h"
@@ -29,24 +30,19 @@ WindowManager::~WindowManager() {
     g_manager = nullptr;
 }
 
-CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(bool with_menu,
-                                                       bool off_screen,
-                                                       const CefRect& bounds,
-                                                       const std::string& url) {
+CefRefPtr<RootWindowWin> WindowManager::OpenRootWindow(const CefRect& bounds, const std::string& url) {
   {
     std::lock_guard<std::mutex> lock(g_gate_lock);
     accepting_popups_ = true;  // A new frame: the program goes on.
   }
   CefBrowserSettings settings;
   CefRefPtr<RootWindowWin> root_window(new RootWindowWin());
-  root_window->InitForUrl(this, with_menu, off_screen, bounds, settings,
-                          url.empty() ? AppContext::Get()->StartUrl() : url);
+  root_window->InitForUrl(this, bounds, settings, url.empty() ? AppContext::Get()->StartUrl() : url);
   TrackRootWindow(root_window);
   return root_window;
 }
 
-CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu,
-                                                            bool off_screen,
+CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(FrameKind kind,
                                                             int opener_browser_id,
                                                             const CefPopupFeatures& features,
                                                             CefWindowInfo& window_info,
@@ -59,8 +55,7 @@ CefRefPtr<RootWindowWin> WindowManager::OpenPopupRootWindow(bool with_menu,
     if (!g_manager || !g_manager->accepting_popups_)
       return nullptr;
     root_window = new RootWindowWin();
-    root_window->InitForPopup(g_manager, with_menu, off_screen, opener_browser_id, features, window_info, client,
-                              settings);
+    root_window->InitForPopup(g_manager, kind, opener_browser_id, features, window_info, client, settings);
     ++g_manager->frames_on_their_way_;
   }
   if (UiMessageLoop::Get()->CurrentlyOnUiThreadOrPost(&WindowManager::TrackPreparedRootWindow, root_window))
@@ -84,14 +79,16 @@ void WindowManager::TrackPreparedRootWindow(CefRefPtr<RootWindowWin> root_window
   manager->QuitIfLastFrameGone();
 }
 
+// The set of frames is the UI thread's alone: no lock guards it.
 void WindowManager::TrackRootWindow(CefRefPtr<RootWindowWin> root_window) {
+  CEF_REQUIRE_UI_THREAD();
   root_windows_.insert(root_window);
 }
 
 bool WindowManager::FocusDevTools(int browser_id) {
+  CEF_REQUIRE_UI_THREAD();
   for (const CefRefPtr<RootWindowWin>& root_window : root_windows_) {
-    // Developer tools are the only popup frames without a menu bar.
-    if (!root_window->IsPopup() || root_window->HasMenu() || root_window->OpenerBrowserId() != browser_id)
+    if (root_window->Kind() != FrameKind::kDevTools || root_window->OpenerBrowserId() != browser_id)
       continue;
     if (HWND hwnd = root_window->GetWindowHandle()) {
       SetForegroundWindow(hwnd);
@@ -111,6 +108,7 @@ CefRefPtr<CefRequestContext> WindowManager::RequestContextFor(RootWindowWin* /*r
 }
 
 void WindowManager::RootWindowDestroyed(RootWindowWin* root_window) {
+  CEF_REQUIRE_UI_THREAD();
   root_windows_.erase(CefRefPtr<RootWindowWin>(root_window));
   ForgetFramesWithoutBrowserToCome();
   CloseFramesNobodyCanSee();
@@ -118,6 +116,7 @@ void WindowManager::RootWindowDestroyed(RootWindowWin* root_window) {
 }
 
 void WindowManager::RootWindowHidden(RootWindowWin* /*root_window*/) {
+  CEF_REQUIRE_UI_THREAD();
   ForgetFramesWithoutBrowserToCome();
   CloseFramesNobodyCanSee();
 }

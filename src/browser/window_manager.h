@@ -21,17 +21,13 @@ class WindowManager : public RootWindowDelegate {
   explicit WindowManager(bool quit_on_last_window);
   ~WindowManager() override;
 
-  // UI thread. An empty URL opens the start page.
-  CefRefPtr<RootWindowWin> OpenRootWindow(bool with_menu,
-                                          bool off_screen,
-                                          const CefRect& bounds,
-                                          const std::string& url);
-  // Any thread: the frame for a popup or developer-tools browser that the runtime is about to
-  // create for the browser `opener_browser_id`; it fills in the window info and client. Null when
+  // UI thread: a main frame. An empty URL opens the start page.
+  CefRefPtr<RootWindowWin> OpenRootWindow(const CefRect& bounds, const std::string& url);
+  // Any thread: the frame for a popup or developer-tools browser (`kind`) that the runtime is about
+  // to create for the browser `opener_browser_id`; it fills in the window info and client. Null when
   // no manager takes popups (none exists, or the last frame is gone and the program is ending):
   // the caller then cancels the popup.
-  static CefRefPtr<RootWindowWin> OpenPopupRootWindow(bool with_menu,
-                                                      bool off_screen,
+  static CefRefPtr<RootWindowWin> OpenPopupRootWindow(FrameKind kind,
                                                       int opener_browser_id,
                                                       const CefPopupFeatures& features,
                                                       CefWindowInfo& window_info,

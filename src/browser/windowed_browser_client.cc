@@ -1,7 +1,7 @@
 #include "src/browser/windowed_browser_client.h"
 
 WindowedBrowserClient::WindowedBrowserClient(BrowserClientOwner* owner, const std::string& start_url)
-    : BrowserClient(owner, false, start_url), ref_count_(0) {}
+    : BrowserClient(owner, start_url), ref_count_(0) {}
 
 void WindowedBrowserClient::AddRef() const {
   ref_count_.fetch_add(1, std::memory_order_relaxed);

@@ -57,7 +57,8 @@ TEST_F(ClientAppRuntimeTest, BrowserProcessRegistersClientSchemeAndProcessesTheS
 }
 
 TEST_F(ClientAppRuntimeTest, GlobalCookieSchemesAreSetOnceWithAnEmptyList) {
-  ASSERT_TRUE(test_support::PumpUntil([] { return !runtime::SupportedSchemesCalls().empty(); }));
+  ASSERT_TRUE(test_support::PumpUntil("the cookie manager's supported schemes set",
+                                      [] { return !runtime::SupportedSchemesCalls().empty(); }));
   ASSERT_TRUE(test_support::FlushUiTasks());  // Nothing more follows.
   const auto calls = runtime::SupportedSchemesCalls();
   ASSERT_EQ(calls.size(), 1u);

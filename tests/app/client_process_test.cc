@@ -58,13 +58,15 @@ class ClientProcessTest : public ::testing::Test {
     ASSERT_TRUE(client.Start(program, arguments, {}, folder_, show_command));
     frame_ = client.WaitForWindow(test_support::kFrameClass);
     ASSERT_TRUE(frame_);
-    ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
+    ASSERT_TRUE(test_support::PumpUntil("the browser window inside the frame",
+                                        [&](test_support::Seen& seen) { return seen(BrowserWindow()) != nullptr; }));
   }
 
   HWND BrowserWindow() const { return FindWindowExW(frame_, nullptr, page::kBrowserWindowClass, nullptr); }
 
-  bool WaitForTitle(const std::wstring& title) {
-    return test_support::PumpUntil([&] { return test_support::WindowText(frame_) == title; });
+  ::testing::AssertionResult WaitForTitle(const std::wstring& title) {
+    return test_support::PumpUntil(
+        "the frame's title", [&](test_support::Seen& seen) { return seen(test_support::WindowText(frame_)) == title; });
   }
 
   // Logs in at the login page as a person does: a click into each field of the form, the text
@@ -72,7 +74,7 @@ class ClientProcessTest : public ::testing::Test {
   void LogInAsAPerson() {
     ASSERT_TRUE(WaitForTitle(L"登录 - Mornix"));
     const HWND page = BrowserWindow();
-    ASSERT_TRUE(test_support::PumpUntil([page] { return test_support::PagePainted(page); }))
+    ASSERT_TRUE(test_support::PumpUntil("the login page painted", [page] { return test_support::PagePainted(page); }))
         << "a person clicks what is shown";
     auto type = [page](const std::wstring& text) {
       for (wchar_t c : text)
@@ -129,7 +131,7 @@ TEST_F(ClientProcessTest, OpensTheLoginPageInAMaximisedFrameAndEndsWithZero) {
   EXPECT_TRUE(GetMenu(frame_));  // Its items are read in-process: Wine keeps menus per process.
 
   // Once laid out, the browser window covers the whole client area.
-  EXPECT_TRUE(test_support::PumpUntil([&] {
+  EXPECT_TRUE(test_support::PumpUntil("the browser to fill the frame's client area", [&] {
     RECT client_rect = {}, browser_rect = {};
     GetClientRect(frame_, &client_rect);
     GetWindowRect(BrowserWindow(), &browser_rect);
@@ -230,8 +232,9 @@ TEST_F(ClientProcessTest, F5AndTheRefreshCommandReloadWithoutCache) {
     const int before = test_support::LastServiceSeq();
     way.press(frame_, BrowserWindow());
     std::vector<test_support::ServiceLogEntry> reloads;
-    EXPECT_TRUE(test_support::PumpUntil(
-        [&] { return !(reloads = test_support::ServiceRequestsAfter(before, "/account/Login")).empty(); }));
+    EXPECT_TRUE(test_support::PumpUntil("the login page asked for again", [&] {
+      return !(reloads = test_support::ServiceRequestsAfter(before, "/account/Login")).empty();
+    }));
     ASSERT_EQ(reloads.size(), 1u);
     EXPECT_EQ(reloads[0].Header("cache-control"), "no-cache");
     EXPECT_EQ(reloads[0].Header("pragma"), "no-cache");
@@ -244,8 +247,9 @@ TEST_F(ClientProcessTest, F11OpensASecondFrameWithoutMenu) {
   Start(client);
   PostMessageW(BrowserWindow(), WM_KEYDOWN, VK_F11, 1);
   HWND tools = nullptr;
-  ASSERT_TRUE(test_support::PumpUntil(
-      [&] { return (tools = test_support::OtherVisibleFrame(frame_, client.id())) != nullptr; }));
+  ASSERT_TRUE(test_support::PumpUntil("the developer tools' frame", [&] {
+    return (tools = test_support::OtherVisibleFrame(frame_, client.id())) != nullptr;
+  }));
   EXPECT_FALSE(GetMenu(tools));
   EXPECT_TRUE(GetMenu(frame_));
   PostMessageW(tools, WM_CLOSE, 0, 0);
@@ -265,7 +269,9 @@ TEST_F(ClientProcessTest, ClosingEveryVisibleFrameEndsTheProgram) {
        [](ChildProcess& client, HWND frame, HWND browser) {
          PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
          PostMessageW(browser, WM_KEYDOWN, VK_F11, 1);
-         EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::Frames(client.id()).size() == 2; }));
+         EXPECT_TRUE(test_support::PumpUntil("a second frame of the program", [&](test_support::Seen& seen) {
+           return seen(test_support::Frames(client.id()).size()) == 2;
+         }));
        }},
       {"a popup the page could not make", L"",
        [](ChildProcess&, HWND, HWND browser) {
@@ -285,7 +291,8 @@ TEST_F(ClientProcessTest, ClosingEveryVisibleFrameEndsTheProgram) {
     frame_ = client.WaitForWindow(test_support::kFrameClass);
     ASSERT_TRUE(frame_);
     if (!*c.creation_delay_ms) {
-      ASSERT_TRUE(test_support::PumpUntil([&] { return BrowserWindow() != nullptr; }));
+      ASSERT_TRUE(test_support::PumpUntil("the browser window inside the frame",
+                                          [&](test_support::Seen& seen) { return seen(BrowserWindow()) != nullptr; }));
     }
     c.act(client, frame_, BrowserWindow());
     for (HWND frame : test_support::VisibleFrames(client.id()))
@@ -320,7 +327,7 @@ TEST_F(ClientProcessTest, TheAboutBoxShowsTheProductAndClosesEveryWay) {
       names_product |= test_support::WindowText(child) == L"Mornix桌面客户端";
     EXPECT_TRUE(names_product);
     way.close(box);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(test_support::PumpUntil("the about box to close", [&] { return !IsWindow(box); }));
   }
   CloseAndExpectCleanExit(client);
 }
@@ -354,7 +361,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
 
   // Cancelled: nothing written, no notice. Documents is the test prefix's own folder, never the
   // person's home (scripts/lib/env.sh); whatever it holds stays as it was.
-  ASSERT_TRUE(test_support::PumpUntil([&] { return !IsWindow(notice); }));
+  ASSERT_TRUE(test_support::PumpUntil("the download notice to close", [&] { return !IsWindow(notice); }));
   wchar_t documents[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
   const std::vector<std::wstring> documents_before = test_support::FolderListing(documents);
@@ -362,7 +369,7 @@ TEST_F(ClientProcessTest, ADownloadIsSavedWhereThePersonChoosesThenAnnounced) {
   save_as = test_support::WaitForOwnedDialog(frame_, kFileNameBox, client.id());
   ASSERT_TRUE(save_as);
   PostMessageW(save_as, WM_COMMAND, IDCANCEL, 0);
-  EXPECT_TRUE(test_support::PumpUntil([&] { return !IsWindow(save_as); }));
+  EXPECT_TRUE(test_support::PumpUntil("the Save As dialog to close", [&] { return !IsWindow(save_as); }));
   std::string state;  // A round trip through the program's UI thread: whatever followed has run.
   ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
   EXPECT_FALSE(test_support::VisibleWindowOfClass(test_support::kDialogClass, client.id()))
@@ -390,9 +397,13 @@ TEST_F(ClientProcessTest, AKilledProgramTakesItsEngineWithIt) {
       ASSERT_GT(test_support::EngineProcessesOf(client.id()).size(), 1u) << "the launcher and the engine run";
     }
     ASSERT_TRUE(client.Kill());
-    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineProcessesOf(client.id()).empty(); }, 20000))
+    EXPECT_TRUE(test_support::PumpUntil(
+        "the program's engine processes to end",
+        [&](test_support::Seen& seen) { return seen(test_support::EngineProcessesOf(client.id())).empty(); }, 20000))
         << test_support::EngineProcessesOf(client.id()).size() << " left";
-    EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::EngineFoldersOf(client.id()) == 0; }, 20000));
+    EXPECT_TRUE(test_support::PumpUntil(
+        "the program's engine folders to go",
+        [&](test_support::Seen& seen) { return seen(test_support::EngineFoldersOf(client.id())) == 0; }, 20000));
   }
 }
 
@@ -408,7 +419,8 @@ TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
     std::string reply;
     ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/stall", &reply))
         << reply;
-    ASSERT_TRUE(test_support::PumpUntil([&] { return !test_support::ServiceRequestsAfter(before, "/stall").empty(); }));
+    ASSERT_TRUE(test_support::PumpUntil("the service to see /stall asked for",
+                                        [&] { return !test_support::ServiceRequestsAfter(before, "/stall").empty(); }));
     if (press_f5) {
       // The engine shows the page as its start arrives (its title included), still loading.
       ASSERT_TRUE(WaitForTitle(L"停滞 - Mornix"));
@@ -416,8 +428,9 @@ TEST_F(ClientProcessTest, APageThatNeverFinishesLoadingStillReloadsAndCloses) {
       PostMessageW(BrowserWindow(), WM_KEYUP, VK_F5, 0xC0000001);
       // F5 reloads the page shown, without cache.
       std::vector<test_support::ServiceLogEntry> reloads;
-      EXPECT_TRUE(test_support::PumpUntil(
-          [&] { return (reloads = test_support::ServiceRequestsAfter(before, "/stall")).size() >= 2; }));
+      EXPECT_TRUE(test_support::PumpUntil("the service to see /stall asked for again", [&] {
+        return (reloads = test_support::ServiceRequestsAfter(before, "/stall")).size() >= 2;
+      }));
       EXPECT_TRUE(reloads.size() >= 2 && reloads[1].Header("cache-control") == "no-cache");
     }
     CloseAndExpectCleanExit(client);
@@ -434,7 +447,9 @@ TEST_F(ClientProcessTest, AFloodOfTitleChangesEndsAtTheLastAndLeavesNoBacklog) {
       page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/titles?count=5000", nullptr));
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutW(frame_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
-  EXPECT_TRUE(test_support::PumpUntil([&] { return test_support::WindowText(frame_) == L"title 5000"; }, 20000))
+  EXPECT_TRUE(test_support::PumpUntil(
+      "the frame's title \"title 5000\"",
+      [&](test_support::Seen& seen) { return seen(test_support::WindowText(frame_)) == L"title 5000"; }, 20000))
       << test_support::WindowText(frame_).size();
   ASSERT_TRUE(
       page::SendPageCommand(BrowserWindow(), "navigate " + test_support::ServiceUrl() + "/page?title=after", nullptr));

@@ -135,10 +135,12 @@ class AppContextShutdownTest : public ShellFixture {
 
 TEST_F(AppContextShutdownTest, TheWindowManagerAndItsWindowsGoBeforeTheRuntime) {
   ASSERT_TRUE(FindWindowW(test_support::kHiddenWindowClass, nullptr));
-  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Last");
-  ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));  // The shared context is in use.
+  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Last");
+  ASSERT_TRUE(PumpUntil("the frame's browser",
+                        [&] { return root->GetBrowser() != nullptr; }));  // The shared context is in use.
   PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  EXPECT_TRUE(
+      PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
   EXPECT_TRUE(FindWindowW(test_support::kHiddenWindowClass, nullptr)) << "kept until the manager goes";
 }
 

@@ -100,7 +100,9 @@ class BrowserClientTest : public RuntimeFixture {
     const size_t before = owner_.browsers.size();
     EXPECT_TRUE(CefBrowserHost::CreateBrowser(
         window_info, client_.get(), test_support::ServiceUrl() + "/page?title=Client", CefBrowserSettings(), nullptr));
-    EXPECT_TRUE(test_support::PumpUntil([&] { return owner_.browsers.size() > before; }));
+    EXPECT_TRUE(test_support::PumpUntil("the owner to hear of the new browser", [&](test_support::Seen& seen) {
+      return seen(owner_.browsers.size()) > before;
+    }));
     return owner_.browsers.size() > before ? owner_.browsers.back() : nullptr;
   }
 
@@ -109,7 +111,9 @@ class BrowserClientTest : public RuntimeFixture {
   void DestroyHost(HWND host) {
     const int closed = owner_.count("closed");
     DestroyWindow(host);
-    EXPECT_TRUE(test_support::PumpUntil([&] { return owner_.count("closed") > closed; }));
+    EXPECT_TRUE(test_support::PumpUntil("the owner to hear the browser closed", [&](test_support::Seen& seen) {
+      return seen(owner_.count("closed")) > closed;
+    }));
   }
 
   // Runs `report` on the IO thread and waits until it has been made there.
@@ -162,7 +166,8 @@ TEST_F(BrowserClientTest, ReportsFromAnotherThreadArriveOnTheUiThreadInOrder) {
     client->OnTitleChange(nullptr, "订单");
   });
   EXPECT_TRUE(owner_.reports.empty());  // Nothing is delivered on the IO thread.
-  ASSERT_TRUE(test_support::PumpUntil([&] { return owner_.reports.size() == 5; }));
+  ASSERT_TRUE(test_support::PumpUntil("five reports on the UI thread",
+                                      [&](test_support::Seen& seen) { return seen(owner_.reports.size()) == 5; }));
   EXPECT_EQ(owner_.whats(),
             (std::vector<std::string>{"title first", "fullscreen on", "title ", "regions 3", "title 订单"}));
   for (const RecordingOwner::Report& report : owner_.reports)
@@ -237,6 +242,17 @@ TEST_F(BrowserClientTest, OnlyTheMainFramesAddressReachesTheOwner) {
 TEST_F(BrowserClientTest, DoCloseReportsClosingAndLetsTheRuntimeGoOn) {
   EXPECT_FALSE(client_->DoClose(nullptr));
   EXPECT_EQ(owner_.whats(), std::vector<std::string>{"closing"});
+}
+
+}  // namespace
+
+namespace {
+
+// The test build keeps the runtime's thread checks: a life-span call that does not come on the UI
+// thread (here no UI thread runs at all) ends the program and says which check failed, where.
+TEST(BrowserClientThreadRuleTest, ALifeSpanCallOffTheUiThreadEndsTheProgramWithTheCheckItFailed) {
+  CefRefPtr<WindowedBrowserClient> client = new WindowedBrowserClient(nullptr, std::string());
+  EXPECT_DEATH(client->DoClose(nullptr), "browser_client_life_span\\.cc.*Check failed: CefCurrentlyOn\\(TID_UI\\)");
 }
 
 }  // namespace

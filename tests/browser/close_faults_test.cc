@@ -26,15 +26,18 @@ namespace page = cef_standin::browser_test;
 class CloseFaultsTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenLoaded() {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Main");
-    EXPECT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Main");
+    EXPECT_TRUE(
+        PumpUntil("the frame's browser", [&](test_support::Seen& seen) { return seen(BrowserIdOf(root)) != 0; }));
     EXPECT_TRUE(page::WaitForLoads(BrowserIdOf(root), 1, 15000));
     return root;
   }
 
   // Every frame, browser and client is gone, and the loop was told to quit exactly once.
   void ExpectAllGoneAndOneQuit() {
-    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0 && page::Browsers().empty(); }));
+    EXPECT_TRUE(PumpUntil("the quit and every browser gone", [&](test_support::Seen& seen) {
+      return loop().quit_count() > 0 && seen(page::Browsers().size()) == 0;
+    }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(loop().quit_count(), 1);
     EXPECT_TRUE(test_support::Frames().empty());
@@ -90,17 +93,18 @@ class HoldUiThreadAt {
 // its frame neither lingers nor delays the single quit.
 TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
   using cef_standin::test::CloseOrder;
+  enum class Popup { kOpens, kNeverMade };
   const struct {
     const char* what;
     UINT allowed_at;  // The opener frame's message during which the client allows the popup.
     CloseOrder order;
-    bool opens;
+    Popup popup;
   } cases[] = {
       // The engine's answer to the close comes after the popup was made.
-      {"allowed as the person closes, every step deferred", WM_CLOSE, CloseOrder::kStepsDeferred, true},
+      {"allowed as the person closes, every step deferred", WM_CLOSE, CloseOrder::kStepsDeferred, Popup::kOpens},
       // The runtime's WM_CLOSE, posted inside the close request, comes before the popup is made.
-      {"allowed as the person closes, as the real runtime", WM_CLOSE, CloseOrder::kAsTheRealRuntime, false},
-      {"allowed after the opener's window went", WM_NCDESTROY, CloseOrder::kAsTheRealRuntime, false},
+      {"allowed as the person closes, as the real runtime", WM_CLOSE, CloseOrder::kAsTheRealRuntime, Popup::kNeverMade},
+      {"allowed after the opener's window went", WM_NCDESTROY, CloseOrder::kAsTheRealRuntime, Popup::kNeverMade},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,12 +128,12 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
       });
       root = nullptr;
       SendMessageW(opener_frame, WM_CLOSE, 0, 0);
-      ASSERT_TRUE(PumpUntil([&] { return !IsWindow(opener_frame); }));
+      ASSERT_TRUE(PumpUntil("the opener's frame to close", [&] { return !IsWindow(opener_frame); }));
     }
     ASSERT_EQ(WaitForSingleObject(client_answered, 0), WAIT_OBJECT_0);
-    if (c.opens) {
+    if (c.popup == Popup::kOpens) {
       page::BrowserInfo popup;
-      ASSERT_TRUE(PumpUntil([&] {
+      ASSERT_TRUE(PumpUntil("the popup's browser", [&] {
         std::vector<page::BrowserInfo> browsers = page::Browsers();
         if (browsers.size() != 1 || !browsers[0].is_popup)
           return false;
@@ -140,7 +144,9 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
       EXPECT_EQ(loop().quit_count(), quits_before);  // The popup's frame keeps the program alive.
       PostMessageW(test_support::FrameOf(popup.window), WM_CLOSE, 0, 0);
     }
-    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > quits_before && page::Browsers().empty(); }));
+    EXPECT_TRUE(PumpUntil("a further quit and every browser gone", [&](test_support::Seen& seen) {
+      return loop().quit_count() > quits_before && seen(page::Browsers().size()) == 0;
+    }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(loop().quit_count(), quits_before + 1);
@@ -159,7 +165,7 @@ TEST_F(CloseFaultsTest, APopupAllowedWhileItsOpenerClosesOpensOrLeavesNothing) {
 TEST_F(CloseFaultsTest, AFrameWhoseBrowserNeverComesGoesWhenNothingIsLeftInSight) {
   CefRefPtr<RootWindowWin> seen = OpenLoaded();
   page::FailNextBrowserCreation();
-  CefRefPtr<RootWindowWin> waiting = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
+  CefRefPtr<RootWindowWin> waiting = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page");
   const HWND hidden_frame = waiting->GetWindowHandle();
   waiting = nullptr;
   SendMessageW(hidden_frame, WM_CLOSE, 0, 0);
@@ -182,7 +188,8 @@ TEST_F(CloseFaultsTest, AFrameOffEveryScreenDoesNotKeepTheProgramAlive) {
   ASSERT_TRUE(page::RunScript(BrowserIdOf(root),
                               "window.open('" + ServiceUrl() + "/page?title=Away', '', 'width=300,height=200')"));
   HWND away = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (away = test_support::OtherVisibleFrame(root->GetWindowHandle())) != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the popup's visible frame",
+                        [&] { return (away = test_support::OtherVisibleFrame(root->GetWindowHandle())) != nullptr; }));
   SetWindowPos(away, nullptr, -30000, -30000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_FALSE(MonitorFromWindow(away, MONITOR_DEFAULTTONULL));
   PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
@@ -192,8 +199,8 @@ TEST_F(CloseFaultsTest, AFrameOffEveryScreenDoesNotKeepTheProgramAlive) {
 }
 
 TEST_F(CloseFaultsTest, APageThatClosesItselfWhileLoading) {
-  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page");
-  ASSERT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
+  CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page");
+  ASSERT_TRUE(PumpUntil("the frame's browser", [&](test_support::Seen& seen) { return seen(BrowserIdOf(root)) != 0; }));
   ASSERT_TRUE(page::CloseFromPage(BrowserIdOf(root)));  // Before its first load has ended.
   ExpectAllGoneAndOneQuit();
 }
@@ -232,7 +239,7 @@ TEST_F(CloseFaultsTest, FiveHundredPopupsLeaveNothingBehind) {
       request.url = "about:blank";
       ASSERT_TRUE(page::OpenPopup(opener, request));
       HWND frame = nullptr;
-      ASSERT_TRUE(PumpUntil([&] {
+      ASSERT_TRUE(PumpUntil("the popup's browser", [&] {
         std::vector<page::BrowserInfo> browsers = page::Browsers();
         if (browsers.size() <= before)
           return false;
@@ -240,7 +247,9 @@ TEST_F(CloseFaultsTest, FiveHundredPopupsLeaveNothingBehind) {
         return IsWindowVisible(frame) != FALSE;
       }));
       PostMessageW(frame, WM_CLOSE, 0, 0);
-      ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame) && page::Browsers().size() == before; }));
+      ASSERT_TRUE(PumpUntil("the frame closed and its browser gone", [&](test_support::Seen& seen) {
+        return !IsWindow(frame) && seen(page::Browsers().size()) == before;
+      }));
     }
   };
   auto private_bytes = [] {

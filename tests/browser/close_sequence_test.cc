@@ -98,11 +98,11 @@ class RecordingDelegate : public RootWindowDelegate {
 
 // Waits until a task posted now to the runtime's IO thread has run there, so everything posted
 // before it (a popup request) has run too.
-bool FlushIoTasks() {
+::testing::AssertionResult FlushIoTasks() {
   auto ran = std::make_shared<std::atomic<bool>>(false);
   CefPostTask(TID_IO, base::Bind(
                           +[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
-  return test_support::PumpUntil([&] { return ran->load(); });
+  return test_support::PumpUntil("the IO thread's queued tasks to run", [&] { return ran->load(); });
 }
 
 class CloseSequenceTest : public ShellFixture, public ::testing::WithParamInterface<CloseOrder> {
@@ -130,7 +130,7 @@ class CloseSequenceTest : public ShellFixture, public ::testing::WithParamInterf
   // browser is on its way when this returns.
   HWND OpenFrame() {
     frame_ = new RootWindowWin();
-    frame_->InitForUrl(delegate_.get(), true, false, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
+    frame_->InitForUrl(delegate_.get(), CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
     manager().TrackRootWindow(frame_);
     sequence_->Watch(frame_->GetWindowHandle(), "frame");
     return frame_->GetWindowHandle();
@@ -138,14 +138,16 @@ class CloseSequenceTest : public ShellFixture, public ::testing::WithParamInterf
 
   HWND OpenFrameWithBrowser() {
     const HWND frame = OpenFrame();
-    EXPECT_TRUE(PumpUntil([&] { return frame_->GetBrowser() != nullptr; }));
+    EXPECT_TRUE(PumpUntil("the frame's browser", [&] { return frame_->GetBrowser() != nullptr; }));
     sequence_->Clear();
     return frame;
   }
 
   // Everything is gone and the runtime has nothing left to do.
   void WaitUntilAllGone() {
-    EXPECT_TRUE(PumpUntil([] { return test_support::Frames().size() == 0 && page::Browsers().empty(); }));
+    EXPECT_TRUE(PumpUntil("no frame and no browser left", [](test_support::Seen& seen) {
+      return seen(test_support::Frames().size()) == 0 && page::Browsers().empty();
+    }));
     ASSERT_TRUE(test_support::FlushUiTasks());
     ASSERT_TRUE(test_support::FlushUiTasks());
     EXPECT_EQ(page::LiveCount("held_client"), 0);
@@ -180,15 +182,17 @@ TEST_P(CloseSequenceTest, TheLastFrameClosedBeforeItsBrowserCameGoesAtOnce) {
 }
 
 TEST_P(CloseSequenceTest, AFrameClosedBeforeItsBrowserCameBesideAnotherHidesAndClosesItOnArrival) {
-  CefRefPtr<RootWindowWin> other = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=O");
-  ASSERT_TRUE(PumpUntil([&] { return other->GetBrowser() != nullptr; }));
+  CefRefPtr<RootWindowWin> other = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=O");
+  ASSERT_TRUE(PumpUntil("the other frame's browser", [&] { return other->GetBrowser() != nullptr; }));
   const HWND frame = OpenFrame();
   ASSERT_FALSE(frame_->GetBrowser());
   sequence_->Clear();
   SendMessageW(frame, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(frame));
   EXPECT_FALSE(IsWindowVisible(frame));
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame) && page::Browsers().size() == 1; }));
+  EXPECT_TRUE(PumpUntil("the frame gone, one browser left", [&](test_support::Seen& seen) {
+    return !IsWindow(frame) && seen(page::Browsers().size()) == 1;
+  }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_TRUE(SequenceIs(sequence_->events(), Expected({
                                                   {
@@ -287,7 +291,8 @@ TEST_P(CloseSequenceTest, ASecondF11FocusesTheOpenToolsAndMakesNoFrame) {
   const HWND browser = frame_->GetBrowser()->GetHost()->GetWindowHandle();
   SendMessageW(browser, WM_KEYDOWN, VK_F11, 1);
   HWND tools = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (tools = test_support::OtherVisibleFrame(frame)) != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the developer tools' frame",
+                        [&] { return (tools = test_support::OtherVisibleFrame(frame)) != nullptr; }));
   sequence_->Watch(tools, "tools");
   SetForegroundWindow(frame);
   sequence_->Clear();

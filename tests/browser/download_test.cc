@@ -76,8 +76,8 @@ class DownloadTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/account/Login?auto=1");
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/account/Login?auto=1");
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     id_ = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));
     page::BrowserInfo info;
@@ -148,7 +148,8 @@ TEST_F(DownloadTest, TheReportLinkSavesThroughSaveAsAndEndsWithTheNotice) {
     notice = AnswerAlert(frame_);
     done = true;
   });
-  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
+  EXPECT_TRUE(PumpUntil(
+      "the person's hand to finish with the dialogs", [&] { return done.load(); }, 30000));
   hand.join();
   ASSERT_TRUE(save_as.shown);
   EXPECT_EQ(_wcsicmp(save_as.folder.c_str(), documents_folder().c_str()), 0) << save_as.folder;
@@ -174,12 +175,14 @@ TEST_F(DownloadTest, ACancelledDownloadWritesNothingAndShowsNoNotice) {
     save_as = AnswerSaveAs(frame_, std::wstring());
     done = true;
   });
-  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
+  EXPECT_TRUE(PumpUntil(
+      "the person's hand to cancel the Save As dialog", [&] { return done.load(); }, 30000));
   hand.join();
   ASSERT_TRUE(save_as.shown);
   // The dialog's answer is handled in the task that showed it; what the engine wrote goes.
-  EXPECT_TRUE(
-      PumpUntil([&] { return FindWindowW(test_support::kDialogClass, nullptr) == nullptr && EngineFiles() == 0; }));
+  EXPECT_TRUE(PumpUntil("no dialog left and no file in the engine's folder", [&](test_support::Seen& seen) {
+    return FindWindowW(test_support::kDialogClass, nullptr) == nullptr && seen(EngineFiles()) == 0;
+  }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   for (const std::string& script : page::ExecutedScripts(id_))
     EXPECT_EQ(script.find("alert"), std::string::npos) << script;
@@ -209,7 +212,8 @@ TEST_F(DownloadTest, A200MegabyteDownloadLeavesTheProgramsMemoryFlat) {
     done = true;
   });
   root_->GetBrowser()->GetMainFrame()->LoadURL(ServiceUrl() + "/download-bulk/big.bin?size=" + std::to_string(kSize));
-  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 180000));
+  EXPECT_TRUE(PumpUntil(
+      "the person's hand to finish with the dialogs", [&] { return done.load(); }, 180000));
   done = true;
   hand.join();
   sampler.join();

@@ -22,8 +22,8 @@ class DraggableRegionTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Drag");
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Drag");
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     frame_ = root_->GetWindowHandle();
     browser_ = root_->GetBrowser()->GetHost()->GetWindowHandle();
     original_proc_ = GetWindowLongPtrW(browser_, GWLP_WNDPROC);
@@ -127,7 +127,7 @@ TEST_F(DraggableRegionTest, AnUpdateBeforeTheFrameExistsOnlyChangesTheRegion) {
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
   CefRefPtr<RootWindowWin> waiting = WindowManager::OpenPopupRootWindow(
-      true, false, root_->GetBrowser()->GetIdentifier(), features, window_info, client, settings);
+      FrameKind::kPopup, root_->GetBrowser()->GetIdentifier(), features, window_info, client, settings);
   ASSERT_TRUE(waiting);
   waiting->SetDraggableRegions({Region(0, 0, 100, 100, true)});
   EXPECT_FALSE(waiting->GetWindowHandle());
@@ -137,7 +137,8 @@ TEST_F(DraggableRegionTest, AnUpdateBeforeTheFrameExistsOnlyChangesTheRegion) {
   // The runtime makes the popup's browser in the window info the frame prepared.
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(window_info, client, ServiceUrl() + "/page?title=Late", settings, nullptr));
   client = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return waiting->GetBrowser() && IsWindowVisible(waiting->GetWindowHandle()); }));
+  ASSERT_TRUE(PumpUntil("the popup's browser and its visible frame",
+                        [&] { return waiting->GetBrowser() && IsWindowVisible(waiting->GetWindowHandle()); }));
   const HWND frame = waiting->GetWindowHandle();
   const HWND browser = waiting->GetBrowser()->GetHost()->GetWindowHandle();
   auto hit_test = [frame](HWND window, int x, int y) {
@@ -184,7 +185,8 @@ TEST_F(DraggableRegionTest, SeventyThousandUpdatesLeakNoRegion) {
 
 TEST_F(DraggableRegionTest, APagesHeaderMovesTheFrameButNotItsSearchBox) {
   ASSERT_TRUE(page::Navigate(root_->GetBrowser()->GetIdentifier(), ServiceUrl() + "/workbench"));
-  ASSERT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 10) == HTCAPTION; }));
+  ASSERT_TRUE(PumpUntil("the hit-test answer at (10, 10) to be HTCAPTION",
+                        [&](test_support::Seen& seen) { return seen(HitTest(frame_, 10, 10)) == HTCAPTION; }));
   const struct {
     int x, y;
     LRESULT frame, browser;
@@ -205,13 +207,15 @@ TEST_F(DraggableRegionTest, APagesHeaderMovesTheFrameButNotItsSearchBox) {
       " const step = () => { header.style.height = (20 + n % 50) + 'px'; if (++n < 400) setTimeout(step, 0);"
       " else header.style.height = '100px'; }; step();",
       "", 0);
-  EXPECT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 99) == HTCAPTION; }));
+  EXPECT_TRUE(PumpUntil("the hit-test answer at (10, 99) to be HTCAPTION",
+                        [&](test_support::Seen& seen) { return seen(HitTest(frame_, 10, 99)) == HTCAPTION; }));
   EXPECT_EQ(HitTest(frame_, 10, 100), HTCLIENT);
   EXPECT_EQ(HitTest(frame_, 420, 30), HTCLIENT);
 
   // A page without regions leaves none behind.
   ASSERT_TRUE(page::Navigate(root_->GetBrowser()->GetIdentifier(), ServiceUrl() + "/page?title=Plain"));
-  EXPECT_TRUE(PumpUntil([&] { return HitTest(frame_, 10, 10) == HTCLIENT; }));
+  EXPECT_TRUE(PumpUntil("the hit-test answer at (10, 10) to be HTCLIENT",
+                        [&](test_support::Seen& seen) { return seen(HitTest(frame_, 10, 10)) == HTCLIENT; }));
   EXPECT_FALSE(BrowserIsFiltered());
 }
 
@@ -244,10 +248,10 @@ TEST_F(DraggableRegionTest, PressingAndDraggingInADraggableAreaMovesTheFrame) {
     mouse(start.x + 40, start.y + 30, MOUSEEVENTF_LEFTUP);
     released = true;
   });
-  EXPECT_TRUE(PumpUntil([&] { return released.load(); }));
+  EXPECT_TRUE(PumpUntil("the person's hand to release the button", [&] { return released.load(); }));
   hand.join();
   RECT after = {};
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil("the frame moved by the drag", [&] {
     GetWindowRect(frame_, &after);
     return after.left != before.left;
   }));

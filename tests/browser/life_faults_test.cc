@@ -82,7 +82,7 @@ TEST(LifeFaultsWithoutLoopTest, AFrameDeletedOnAnotherThreadClosesItsWindowOnIts
   CefWindowInfo window_info;
   CefRefPtr<CefClient> client;
   CefBrowserSettings settings;
-  root->InitForPopup(&delegate, true, false, 0, CefPopupFeatures(), window_info, client, settings);
+  root->InitForPopup(&delegate, FrameKind::kPopup, 0, CefPopupFeatures(), window_info, client, settings);
   root->BrowserCreated(nullptr);  // A popup frame makes its window as its browser arrives.
   const HWND frame = root->GetWindowHandle();
   ASSERT_TRUE(IsWindow(frame));
@@ -93,9 +93,10 @@ TEST(LifeFaultsWithoutLoopTest, AFrameDeletedOnAnotherThreadClosesItsWindowOnIts
     released = true;
   });
   // The UI thread does not pump meanwhile, as when it waits for the runtime's threads to end.
-  EXPECT_TRUE(test_support::WaitFor([&] { return released.load(); }, 5000))
+  EXPECT_TRUE(test_support::WaitFor(
+      "the release on the other thread", [&] { return released.load(); }, 5000))
       << "the release on another thread waited for the UI thread to destroy the window";
-  EXPECT_TRUE(test_support::PumpUntil([&] { return released && !IsWindow(frame); }))
+  EXPECT_TRUE(test_support::PumpUntil("the released frame's window gone", [&] { return released && !IsWindow(frame); }))
       << "the frame's window outlived it";
   other.join();
   EXPECT_TRUE(delegate.events.empty());
@@ -139,7 +140,7 @@ TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly
       CefRefPtr<CefClient> client;
       CefBrowserSettings settings;
       CefRefPtr<RootWindowWin> frame =
-          WindowManager::OpenPopupRootWindow(true, false, 0, CefPopupFeatures(), window_info, client, settings);
+          WindowManager::OpenPopupRootWindow(FrameKind::kPopup, 0, CefPopupFeatures(), window_info, client, settings);
       (frame ? made : refused)++;
       if (frame && (!client || !window_info.parent_window))
         ADD_FAILURE() << "a frame without client or hidden parent";
@@ -149,10 +150,12 @@ TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly
         SwitchToThread();
     }
   });
-  EXPECT_TRUE(test_support::PumpUntil([&] { return made > 50; }));
+  EXPECT_TRUE(test_support::PumpUntil("more than 50 popup frames made",
+                                      [&](test_support::Seen& seen) { return seen(made.load()) > 50; }));
   manager.reset();
   EXPECT_EQ(TempWindowWin::GetWindowHandle(), nullptr);
-  EXPECT_TRUE(test_support::PumpUntil([&] { return refused > 50; }));
+  EXPECT_TRUE(test_support::PumpUntil("more than 50 popups refused",
+                                      [&](test_support::Seen& seen) { return seen(refused.load()) > 50; }));
   stop = true;
   io_thread.join();
   ASSERT_TRUE(test_support::FlushUiTasks());  // Frames whose tracking came too late just go.
@@ -161,8 +164,8 @@ TEST_F(LifeFaultsRuntimeTest, PopupsAskedForWhileTheManagerGoesAreRefusedCleanly
 class LifeFaultsTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenWithBrowser() {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=T");
-    EXPECT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=T");
+    EXPECT_TRUE(PumpUntil("the frame's browser", [&] { return root->GetBrowser() != nullptr; }));
     return root;
   }
 };
@@ -170,12 +173,13 @@ class LifeFaultsTest : public ShellFixture {
 TEST_F(LifeFaultsTest, AFrameObjectDroppedBeforeItsWindowTakesTheWindowAlong) {
   RecordingFrame delegate;
   CefRefPtr<RootWindowWin> root = new RootWindowWin();
-  root->InitForUrl(&delegate, true, false, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
-  ASSERT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
+  root->InitForUrl(&delegate, CefRect(), CefBrowserSettings(), ServiceUrl() + "/page?title=T");
+  ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root->GetBrowser() != nullptr; }));
   const HWND frame = root->GetWindowHandle();
   root = nullptr;  // The last reference: nobody tracks this frame.
   EXPECT_FALSE(IsWindow(frame));
-  EXPECT_TRUE(PumpUntil([] { return page::Browsers().empty(); }));
+  EXPECT_TRUE(
+      PumpUntil("every browser closed", [](test_support::Seen& seen) { return seen(page::Browsers().size()) == 0; }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_TRUE(delegate.events.empty());  // Nothing reached the deleted frame or its delegate.
   EXPECT_EQ(page::LiveCount("held_client"), 0);
@@ -197,14 +201,15 @@ TEST_F(LifeFaultsTest, ABrowserWhoseFrameGaveUpClosesAndLeavesTheHiddenWindowToL
   CefBrowserSettings settings;
   // Prepared for a browser that has closed: the manager drops the frame as it tracks it.
   constexpr int kClosedOpener = 99999;
-  ASSERT_TRUE(WindowManager::OpenPopupRootWindow(true, false, kClosedOpener, CefPopupFeatures(), window_info, client,
-                                                 settings));
+  ASSERT_TRUE(WindowManager::OpenPopupRootWindow(FrameKind::kPopup, kClosedOpener, CefPopupFeatures(), window_info,
+                                                 client, settings));
   ASSERT_TRUE(test_support::FlushUiTasks());
   ASSERT_EQ(manager().RootWindowCount(), 1u);
   // The runtime makes the browser all the same, inside the hidden window.
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(window_info, client, ServiceUrl() + "/page?title=Late", settings, nullptr));
   client = nullptr;
-  EXPECT_TRUE(PumpUntil([&] { return closed == 1 && page::Browsers().size() == 1; }))
+  EXPECT_TRUE(PumpUntil("the late browser closed, one browser left",
+                        [&](test_support::Seen& seen) { return closed == 1 && seen(page::Browsers().size()) == 1; }))
       << "the late browser did not close; browsers: " << page::Browsers().size();
   page::SetLifeSpanObserver(nullptr);
   ASSERT_TRUE(test_support::FlushUiTasks());
@@ -212,9 +217,13 @@ TEST_F(LifeFaultsTest, ABrowserWhoseFrameGaveUpClosesAndLeavesTheHiddenWindowToL
 
   ASSERT_TRUE(page::RunScript(root->GetBrowser()->GetIdentifier(),
                               "window.open('" + ServiceUrl() + "/page?title=Popup', '', 'width=300,height=200')"));
-  EXPECT_TRUE(PumpUntil([] { return test_support::VisibleFrames().size() == 2; })) << "the popup never opened";
+  EXPECT_TRUE(PumpUntil("two visible frames (the popup opened)", [](test_support::Seen& seen) {
+    return seen(test_support::VisibleFrames().size()) == 2;
+  })) << "the popup never opened";
   SendMessageW(root->GetBrowser()->GetHost()->GetWindowHandle(), WM_KEYDOWN, VK_F11, 1);
-  EXPECT_TRUE(PumpUntil([] { return test_support::VisibleFrames().size() == 3; })) << "F11 opened no tools";
+  EXPECT_TRUE(PumpUntil("three visible frames (F11 opened the tools)", [](test_support::Seen& seen) {
+    return seen(test_support::VisibleFrames().size()) == 3;
+  })) << "F11 opened no tools";
   CloseEveryFrame();
 }
 
@@ -223,7 +232,8 @@ TEST_F(LifeFaultsTest, AFrameDestroyedInsideItsMenuLoopEndsTheModalLoop) {
   SendMessageW(root->GetWindowHandle(), WM_ENTERMENULOOP, FALSE, 0);
   ASSERT_TRUE(cef_standin::test::OSModalLoop());
   root->GetBrowser()->GetHost()->CloseBrowser(true);  // The menu loop never reports its end.
-  ASSERT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  ASSERT_TRUE(
+      PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
   EXPECT_FALSE(cef_standin::test::OSModalLoop());
 }
 
@@ -251,7 +261,7 @@ TEST_F(LifeFaultsTest, TheDeveloperToolsFillTheirFrameWhoseDroppedMenuIsDestroye
   ClassMenuWatch watch;
   SendMessageW(root->GetBrowser()->GetHost()->GetWindowHandle(), WM_KEYDOWN, VK_F11, 1);
   page::BrowserInfo tools;
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntil("a visible frame of another browser", [&] {
     for (const page::BrowserInfo& browser : page::Browsers()) {
       if (browser.id != inspected && IsWindowVisible(test_support::FrameOf(browser.window)))
         tools = browser;

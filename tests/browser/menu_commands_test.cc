@@ -20,8 +20,8 @@ class MenuCommandsTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + kPage);
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     ASSERT_TRUE(page::WaitForLoads(root_->GetBrowser()->GetIdentifier(), 1, 15000));
     frame_ = root_->GetWindowHandle();
   }
@@ -61,12 +61,12 @@ TEST_F(MenuCommandsTest, RefreshReloadsBypassingTheCache) {
 TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   const std::string bare_page = "/page?title=Bare";
   const int seq = test_support::LastServiceSeq();
-  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + bare_page);
+  CefRefPtr<RootWindowWin> bare = manager().OpenRootWindow(CefRect(), ServiceUrl() + bare_page);
   ASSERT_FALSE(bare->GetBrowser());                                                 // Requested, not yet made.
   EXPECT_EQ(SendMessageW(bare->GetWindowHandle(), WM_COMMAND, IDM_REFRESH, 0), 0);  // Handled all the same.
   EXPECT_TRUE(IsWindow(bare->GetWindowHandle()));
   // The browser that comes later loads its page once, as asked, and the refresh is not kept for it.
-  ASSERT_TRUE(PumpUntil([&] { return bare->GetBrowser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the bare frame's browser", [&] { return bare->GetBrowser() != nullptr; }));
   const int id = bare->GetBrowser()->GetIdentifier();
   ASSERT_TRUE(page::WaitForLoads(id, 1, 15000));
   ASSERT_TRUE(test_support::FlushUiTasks());
@@ -80,7 +80,7 @@ TEST_F(MenuCommandsTest, RefreshWithoutABrowserChangesNothing) {
   EXPECT_TRUE(test_support::ServiceRequestsAfter(seq, kPage).empty()) << "nor does it reach another frame";
   const HWND bare_frame = bare->GetWindowHandle();
   PostMessageW(bare_frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bare_frame); }));
+  EXPECT_TRUE(PumpUntil("the bare frame to close", [&] { return !IsWindow(bare_frame); }));
 }
 
 TEST_F(MenuCommandsTest, AboutBoxIsModalAndClosesEveryWay) {

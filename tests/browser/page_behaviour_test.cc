@@ -23,8 +23,8 @@ class PageBehaviourTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + kPage);
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + kPage);
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     id_ = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(id_, 1, 15000));
     frame_ = root_->GetWindowHandle();
@@ -45,7 +45,8 @@ class PageBehaviourTest : public ShellFixture {
   // The developer-tools frame, once it is visible; null at the deadline.
   HWND WaitForToolsFrame() const {
     HWND tools = nullptr;
-    PumpUntil([&] { return (tools = test_support::OtherVisibleFrame(frame_)) != nullptr; });
+    PumpUntil("the developer tools' frame",
+              [&] { return (tools = test_support::OtherVisibleFrame(frame_)) != nullptr; });
     return tools;
   }
 
@@ -82,22 +83,24 @@ TEST_F(PageBehaviourTest, F5ReloadsBypassingTheCacheAndOtherKeyEventsPassThrough
 // browser window; the frame still closes as usual afterwards.
 TEST_F(PageBehaviourTest, ACrashedPageComesBackWithF5InTheSameFrame) {
   ASSERT_TRUE(page::CrashPage(id_));
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntil("the page gone after its crash", [&] {
     page::BrowserInfo info;
     return page::FindBrowser(id_, &info) && info.page_gone;
   })) << "the crash was never reported";
   const int seq = test_support::LastServiceSeq();
   SendMessageW(browser_, WM_KEYDOWN, VK_F5, 1);
-  EXPECT_TRUE(PumpUntil([&] { return !PageRequestsAfter(seq).empty(); }))
+  EXPECT_TRUE(PumpUntil("the crashed page asked for again", [&] { return !PageRequestsAfter(seq).empty(); }))
       << "the service never saw the crashed page asked for again";
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil("the page loaded again with the title \"Page\"", [&] {
     page::BrowserInfo info;
     return page::FindBrowser(id_, &info) && !info.is_loading && info.title == "Page";
   })) << "the page did not load again";
   EXPECT_EQ(root_->GetBrowser()->GetHost()->GetWindowHandle(), browser_);
   // The page runs again: its title follows a script.
   ASSERT_TRUE(page::RunScript(id_, "document.title = 'again ' + (6 * 7)"));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"again 42"; }));
+  EXPECT_TRUE(PumpUntil("the frame's title \"again 42\"", [&](test_support::Seen& seen) {
+    return seen(test_support::WindowText(frame_)) == L"again 42";
+  }));
 }
 
 TEST_F(PageBehaviourTest, F5AndF11ActTheSameWithCtrlOrShiftHeld) {
@@ -129,7 +132,7 @@ TEST_F(PageBehaviourTest, F5AndF11ActTheSameWithCtrlOrShiftHeld) {
     ASSERT_TRUE(tools) << c.held << "+F11 opens the developer tools";
     EXPECT_FALSE(GetMenu(tools));
     PostMessageW(tools, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools); }));
+    EXPECT_TRUE(PumpUntil("the developer tools' frame to close", [&] { return !IsWindow(tools); }));
   }
   SetKeyboardState(released);
   EXPECT_EQ(loop().quit_count(), 0);
@@ -145,7 +148,9 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
   std::string inspected = ServiceUrl() + kPage;
   inspected.erase(0, inspected.find("://") + 3);
   const std::wstring title = L"DevTools - " + std::wstring(inspected.begin(), inspected.end());
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(tools_frame) == title; }, 60000));
+  EXPECT_TRUE(PumpUntil(
+      "the developer tools' frame's title",
+      [&](test_support::Seen& seen) { return seen(test_support::WindowText(tools_frame)) == title; }, 60000));
   EXPECT_EQ(test_support::WindowText(tools_frame), title);
   HWND tools_page = nullptr;
   EnumChildWindows(
@@ -157,9 +162,9 @@ TEST_F(PageBehaviourTest, F11OpensTheDeveloperToolsInAFrameWithoutMenu) {
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&tools_page));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::PagePainted(tools_page); }));
+  EXPECT_TRUE(PumpUntil("the developer tools painted", [&] { return test_support::PagePainted(tools_page); }));
   PostMessageW(tools_frame, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(tools_frame); }));
+  EXPECT_TRUE(PumpUntil("the developer tools' frame to close", [&] { return !IsWindow(tools_frame); }));
   EXPECT_EQ(loop().quit_count(), 0);
 }
 
@@ -173,7 +178,9 @@ TEST_F(PageBehaviourTest, OnlyTheTwoRegisteredExternalSchemesReachTheSystem) {
     PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(x, 315));
     ASSERT_TRUE(test_support::FlushUiTasks());
   }
-  PumpUntil([] { return page::ExternalLaunches().size() >= 2; }, 5000);
+  PumpUntil(
+      "two external launches", [](test_support::Seen& seen) { return seen(page::ExternalLaunches().size()) >= 2; },
+      5000);
   ASSERT_TRUE(test_support::FlushUiTasks());
   std::vector<std::string> launched;
   for (const page::ExternalLaunch& launch : page::ExternalLaunches())
@@ -189,21 +196,25 @@ TEST_F(PageBehaviourTest, TheCaptionFollowsTitlesThePageSets) {
   for (const auto& [script, caption] :
        {std::pair<const char*, const wchar_t*>{"'订单 MX-' + (1000 + 2)", L"订单 MX-1002"}, {"''", L""}}) {
     ASSERT_TRUE(page::RunScript(id_, std::string("document.title = ") + script));
-    EXPECT_TRUE(PumpUntil([&, caption = caption] { return test_support::WindowText(frame_) == caption; })) << script;
+    EXPECT_TRUE(PumpUntil("the frame's caption", [&, caption = caption](test_support::Seen& seen) {
+      return seen(test_support::WindowText(frame_)) == caption;
+    })) << script;
   }
 }
 
 // Titles the page's events could carry, acted out: empty, huge, cut inside a surrogate pair.
 TEST_F(PageBehaviourTest, TheCaptionFollowsTheTitleWhateverItHolds) {
   ASSERT_TRUE(page::SetPageTitle(id_, ""));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_).empty(); }));
+  EXPECT_TRUE(PumpUntil("an empty caption",
+                        [&](test_support::Seen& seen) { return seen(test_support::WindowText(frame_)).empty(); }));
 
   const std::string huge(1 << 20, 'x');
   ASSERT_TRUE(page::SetPageTitle(id_, huge));
-  EXPECT_TRUE(PumpUntil([&] { return GetWindowTextLengthW(frame_) > 1000; }));
+  EXPECT_TRUE(PumpUntil("a caption of over 1000 characters",
+                        [&](test_support::Seen& seen) { return seen(GetWindowTextLengthW(frame_)) > 1000; }));
 
   ASSERT_TRUE(page::SetPageTitle(id_, "a\xED\xA0\x80z"));  // A lone surrogate, as UTF-8 bytes.
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil("a caption from 'a' to 'z'", [&] {
     const std::wstring title = test_support::WindowText(frame_);
     return title.size() >= 2 && title.front() == L'a' && title.back() == L'z';
   }));
@@ -248,7 +259,9 @@ TEST_F(PageBehaviourTest, TheLocateButtonFindsTheComputerOnlyOnTheServicesOwnPag
     for (int attempt = 0; attempt < 30 && test_support::WindowText(frame_) != c.title; ++attempt) {
       PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 118));
       PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(100, 118));
-      PumpUntil([&] { return test_support::WindowText(frame_) == c.title; }, 500);
+      PumpUntil(
+          "the frame's caption",
+          [&](test_support::Seen& seen) { return seen(test_support::WindowText(frame_)) == c.title; }, 500);
     }
     EXPECT_EQ(test_support::WindowText(frame_), c.title);
   }
@@ -263,7 +276,7 @@ TEST_F(PageBehaviourTest, TheWorkbenchShowsQueriesUnavailableAndALinkDragIsRefus
   ASSERT_TRUE(page::Navigate(id_, ServiceUrl() + "/workbench"));
   ASSERT_TRUE(page::WaitForLoads(id_, loads + 1, 15000));
   // The engine takes input once it shows the page: its header's colour is in the window.
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntil("the page painted", [&] {
     HDC dc = GetDC(browser_);
     const COLORREF pixel = GetPixel(dc, 200, 5);
     ReleaseDC(browser_, dc);
@@ -272,7 +285,9 @@ TEST_F(PageBehaviourTest, TheWorkbenchShowsQueriesUnavailableAndALinkDragIsRefus
 
   PostMessageW(browser_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(260, 118));
   PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(260, 118));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"查询不可用"; }));
+  EXPECT_TRUE(PumpUntil("the frame's title \"查询不可用\"", [&](test_support::Seen& seen) {
+    return seen(test_support::WindowText(frame_)) == L"查询不可用";
+  }));
   EXPECT_EQ(test_support::WindowText(frame_), L"查询不可用");
 
   const POINT link = {60, 172};
@@ -283,7 +298,9 @@ TEST_F(PageBehaviourTest, TheWorkbenchShowsQueriesUnavailableAndALinkDragIsRefus
     PostMessageW(browser_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
   }
   PostMessageW(browser_, WM_LBUTTONUP, 0, MAKELPARAM(tray.x, tray.y));
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame_) == L"拖放取消"; }));
+  EXPECT_TRUE(PumpUntil("the frame's title \"拖放取消\"", [&](test_support::Seen& seen) {
+    return seen(test_support::WindowText(frame_)) == L"拖放取消";
+  }));
   EXPECT_EQ(test_support::WindowText(frame_), L"拖放取消");
 }
 
@@ -410,8 +427,9 @@ TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
   std::atomic<bool> chosen{false};
   std::thread hand([&] {
     HWND menu_window = nullptr;
-    if (!test_support::WaitFor(
-            [&] { return (menu_window = test_support::VisibleWindowOfClass(test_support::kMenuClass)) != nullptr; }))
+    if (!test_support::WaitFor("the context menu shown", [&] {
+          return (menu_window = test_support::VisibleWindowOfClass(test_support::kMenuClass)) != nullptr;
+        }))
       return;
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menu_window, MN_GETHMENU, 0, 0));
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -426,7 +444,7 @@ TEST_F(PageBehaviourTest, TheContextMenuLosesPrintAndSourceAndEndsWithRefresh) {
   });
   const int seq = test_support::LastServiceSeq();
   PostMessageW(browser_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(browser_), MAKELPARAM(-1, -1));
-  EXPECT_TRUE(PumpUntil([&] { return chosen.load(); }));
+  EXPECT_TRUE(PumpUntil("the person's hand to choose a menu entry", [&] { return chosen.load(); }));
   hand.join();
   ASSERT_FALSE(ids.empty());
   for (UINT id : ids) {

@@ -55,8 +55,9 @@ class PopupTest : public ShellFixture {
  protected:
   // The start frame at a sample-service page, loaded.
   CefRefPtr<RootWindowWin> OpenMain(const std::string& path = "/page?title=Main") {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + path);
-    EXPECT_TRUE(PumpUntil([&] { return BrowserIdOf(root) != 0; }));
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + path);
+    EXPECT_TRUE(
+        PumpUntil("the frame's browser", [&](test_support::Seen& seen) { return seen(BrowserIdOf(root)) != 0; }));
     EXPECT_TRUE(page::WaitForLoads(BrowserIdOf(root), 1, 15000));
     return root;
   }
@@ -71,7 +72,7 @@ class PopupTest : public ShellFixture {
   }
   page::BrowserInfo WaitForPopupAfter(int newest) {
     page::BrowserInfo popup;
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil("a newer browser's first load", [&] {
       for (const page::BrowserInfo& browser : page::Browsers()) {
         if (browser.id > newest)
           popup = browser;
@@ -96,8 +97,8 @@ class PopupTest : public ShellFixture {
 
   void CloseFrame(HWND frame) { PostMessageW(frame, WM_CLOSE, 0, 0); }
 
-  bool WaitUntilQuit() {
-    return PumpUntil([&] { return loop().quit_count() > 0; });
+  ::testing::AssertionResult WaitUntilQuit() {
+    return PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; });
   }
 };
 
@@ -184,7 +185,7 @@ TEST_F(PopupTest, PopupFramesTakeTheirPlaceAndSizeFromTheFeatures) {
     EXPECT_TRUE(EqualRect(&browser, &client));
     EXPECT_FALSE(hidden_window.ever_shown()) << "the hidden window parents popups unseen";
     CloseFrame(frame);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+    ASSERT_TRUE(PumpUntil("the popup's frame to close", [&] { return !IsWindow(frame); }));
   }
   EXPECT_EQ(loop().quit_count(), 0);  // The start frame is still open.
   CloseFrame(main->GetWindowHandle());
@@ -228,7 +229,7 @@ TEST_F(PopupTest, FeaturesAtTheEndsOfTheIntRangeGiveAFrameWithinTheWorkArea) {
     EXPECT_TRUE(IntersectRect(&inside, &window, &work) && EqualRect(&inside, &window))
         << "frame (" << window.left << ", " << window.top << ")-(" << window.right << ", " << window.bottom << ")";
     CloseFrame(frame);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+    ASSERT_TRUE(PumpUntil("the popup's frame to close", [&] { return !IsWindow(frame); }));
   }
   CloseFrame(main->GetWindowHandle());
   EXPECT_TRUE(WaitUntilQuit());
@@ -269,13 +270,14 @@ TEST_F(PopupTest, TheLoopEndsOnlyWithTheLastFrame) {
 
   const HWND main_frame = main->GetWindowHandle();
   CloseFrame(main_frame);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(main_frame); }));
+  ASSERT_TRUE(PumpUntil("the main frame to close", [&] { return !IsWindow(main_frame); }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 0);
 
   // A popup that closes itself.
   ASSERT_TRUE(page::RunScript(nested.id, "window.close()"));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(FrameOf(nested)) && VisibleFrames().size() == 1; }));
+  ASSERT_TRUE(PumpUntil("the nested popup's frame gone, one frame left",
+                        [&] { return !IsWindow(FrameOf(nested)) && VisibleFrames().size() == 1; }));
   EXPECT_EQ(loop().quit_count(), 0);
 
   CloseFrame(FrameOf(popup));
@@ -305,7 +307,9 @@ TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
     PostMessageW(browser, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 58));
     PostMessageW(browser, WM_LBUTTONUP, 0, MAKELPARAM(200, 58));
     PostMessageW(browser, WM_CHAR, 'x', 1);
-    PumpUntil([&] { return test_support::WindowText(frame) == unsaved; }, 500);
+    PumpUntil(
+        "the frame's title", [&](test_support::Seen& seen) { return seen(test_support::WindowText(frame)) == unsaved; },
+        500);
   }
   ASSERT_EQ(test_support::WindowText(frame), unsaved);
 
@@ -315,7 +319,7 @@ TEST_F(PopupTest, AnEditPageWithUnsavedChangesAsksBeforeItsFrameCloses) {
     std::thread person(AnswerLeaveDialog, frame, button, &message, &answered);
     PostMessageW(frame, WM_CLOSE, 0, 0);
     if (button == IDCANCEL) {
-      EXPECT_TRUE(PumpUntil([&] { return answered.load(); }));
+      EXPECT_TRUE(PumpUntil("the person to answer the leave dialog", [&] { return answered.load(); }));
       person.join();
       ASSERT_TRUE(test_support::FlushUiTasks());
       EXPECT_TRUE(IsWindow(frame));
@@ -351,14 +355,16 @@ TEST_F(PopupTest, TwentyPopupsOpenedInOneLoopAllOpen) {
   CefRefPtr<RootWindowWin> main = OpenMain();
   ASSERT_TRUE(page::RunScript(BrowserIdOf(main), "for (let i = 0; i < 20; ++i) window.open('" + ServiceUrl() +
                                                      "/page?title=Many', '', 'width=300,height=200')"));
-  EXPECT_TRUE(PumpUntil([] { return VisibleFrames().size() == 21; }, 60000));
+  EXPECT_TRUE(PumpUntil(
+      "21 visible frames", [](test_support::Seen& seen) { return seen(VisibleFrames().size()) == 21; }, 60000));
   for (HWND frame : VisibleFrames())
     CloseFrame(frame);
   EXPECT_TRUE(WaitUntilQuit());
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 1);
   // The engine ends a closed page's target after the close was asked for.
-  EXPECT_TRUE(PumpUntil([] { return page::LivePopupTargets() == 0; }));
+  EXPECT_TRUE(
+      PumpUntil("no live popup targets", [](test_support::Seen& seen) { return seen(page::LivePopupTargets()) == 0; }));
 }
 
 // A person logged in clicks an order number on the order list: the page opens the order's
@@ -377,7 +383,9 @@ TEST_F(PopupTest, AnOrderClickedOnTheOrderListOpensItsDetailsInAFrameOfTheAskedS
   ASSERT_TRUE(details.id);
   const HWND frame = FrameOf(details);
   // Its page knows the list that opened it.
-  EXPECT_TRUE(PumpUntil([&] { return test_support::WindowText(frame) == L"订单 MX-1002 - Mornix · 来自订单列表"; }));
+  EXPECT_TRUE(PumpUntil("the popup's title", [&](test_support::Seen& seen) {
+    return seen(test_support::WindowText(frame)) == L"订单 MX-1002 - Mornix · 来自订单列表";
+  }));
 
   RECT window = {}, client = {}, browser = {};
   GetWindowRect(frame, &window);
@@ -394,7 +402,7 @@ TEST_F(PopupTest, AnOrderClickedOnTheOrderListOpensItsDetailsInAFrameOfTheAskedS
 
   // Its 关闭 button closes the popup from its page; the list stays.
   ASSERT_TRUE(page::RunScript(details.id, "document.getElementById('close').click()"));
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
+  EXPECT_TRUE(PumpUntil("the popup's frame to close", [&] { return !IsWindow(frame); }));
   EXPECT_TRUE(IsWindowVisible(main->GetWindowHandle()));
   CloseFrame(main->GetWindowHandle());
   EXPECT_TRUE(WaitUntilQuit());

@@ -130,14 +130,25 @@ COLORREF CanvasPixel(const Scene& scene) {
   return GetPixel(scene.canvas, 0, 0);
 }
 
+// Which frame a row's message is sent to.
+enum class Frame {
+  kWithBrowser,   // hosts a live browser
+  kBrowserToCome  // its browser has not come yet
+};
+// What the frame does with the message besides its answer.
+enum class Default {
+  kPassedOn,  // goes on to DefWindowProcW
+  kAnswered   // answered by the frame alone
+};
+
 struct Row {
   const char* name;
-  bool with_browser;  // false: sent to a frame whose browser has not come yet
+  Frame frame;
   UINT message;
   WPARAM wparam;
   LPARAM lparam;
   LRESULT answer;
-  bool reaches_default;  // goes on to DefWindowProcW
+  Default passed_on;
   // Optional: sets pointer arguments and takes readings before the message is sent.
   void (*prepare)(Scene& scene, HWND target, WPARAM& wparam, LPARAM& lparam);
   // Optional: the observable effect, checked after the answer.
@@ -147,24 +158,27 @@ struct Row {
 constexpr UINT kForeignCommand = 40001;  // No menu item or accelerator of the frame has it.
 
 const Row kRows[] = {
-    {"WM_MOVE tells the browser a move started", true, WM_MOVE, 0, MAKELPARAM(20, 20), 0, false,
-     [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = page::MoveOrResizeNotifications(s.id); },
+    {"WM_MOVE tells the browser a move started", Frame::kWithBrowser, WM_MOVE, 0, MAKELPARAM(20, 20), 0,
+     Default::kAnswered, [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = page::MoveOrResizeNotifications(s.id); },
      [](Scene& s, HWND) { return page::MoveOrResizeNotifications(s.id) == s.before + 1; }},
-    {"WM_MOVING tells the browser a move started", true, WM_MOVING, 0, 0, 0, false,
+    {"WM_MOVING tells the browser a move started", Frame::kWithBrowser, WM_MOVING, 0, 0, 0, Default::kAnswered,
      [](Scene& s, HWND target, WPARAM&, LPARAM& lparam) {
        GetWindowRect(target, &s.moving);
        lparam = reinterpret_cast<LPARAM>(&s.moving);
        s.before = page::MoveOrResizeNotifications(s.id);
      },
      [](Scene& s, HWND) { return page::MoveOrResizeNotifications(s.id) == s.before + 1; }},
-    {"WM_MOVE without a browser does nothing", false, WM_MOVE, 0, MAKELPARAM(20, 20), 0, false, nullptr, nullptr},
-    {"WM_SIZE minimised shrinks the browser to nothing", true, WM_SIZE, SIZE_MINIMIZED, 0, 0, true, nullptr,
+    {"WM_MOVE without a browser does nothing", Frame::kBrowserToCome, WM_MOVE, 0, MAKELPARAM(20, 20), 0,
+     Default::kAnswered, nullptr, nullptr},
+    {"WM_SIZE minimised shrinks the browser to nothing", Frame::kWithBrowser, WM_SIZE, SIZE_MINIMIZED, 0, 0,
+     Default::kPassedOn, nullptr,
      [](Scene& s, HWND) {
        RECT rect = {};
        GetClientRect(s.browser, &rect);
        return rect.right == 0 && rect.bottom == 0;
      }},
-    {"WM_SIZE restored lays the browser over the client area", true, WM_SIZE, SIZE_RESTORED, 0, 0, true, nullptr,
+    {"WM_SIZE restored lays the browser over the client area", Frame::kWithBrowser, WM_SIZE, SIZE_RESTORED, 0, 0,
+     Default::kPassedOn, nullptr,
      [](Scene& s, HWND target) {
        RECT browser = {}, client = {};
        GetWindowRect(s.browser, &browser);
@@ -172,29 +186,32 @@ const Row kRows[] = {
        GetClientRect(target, &client);
        return client.right > 0 && EqualRect(&browser, &client) != FALSE;
      }},
-    {"WM_SETFOCUS hands the focus to the browser", true, WM_SETFOCUS, 0, 0, 0, false,
+    {"WM_SETFOCUS hands the focus to the browser", Frame::kWithBrowser, WM_SETFOCUS, 0, 0, 0, Default::kAnswered,
      [](Scene&, HWND, WPARAM&, LPARAM&) { SetFocus(nullptr); },
      [](Scene& s, HWND) { return GetFocus() == s.browser || IsChild(s.browser, GetFocus()); }},
-    {"WM_SETFOCUS without a browser does nothing", false, WM_SETFOCUS, 0, 0, 0, false, nullptr, nullptr},
-    {"WM_PAINT validates the frame", true, WM_PAINT, 0, 0, 0, false,
+    {"WM_SETFOCUS without a browser does nothing", Frame::kBrowserToCome, WM_SETFOCUS, 0, 0, 0, Default::kAnswered,
+     nullptr, nullptr},
+    {"WM_PAINT validates the frame", Frame::kWithBrowser, WM_PAINT, 0, 0, 0, Default::kAnswered,
      [](Scene& s, HWND target, WPARAM&, LPARAM&) {
        InvalidateRect(target, nullptr, FALSE);
        s.before = GetUpdateRect(target, nullptr, FALSE);
      },
      [](Scene& s, HWND target) { return s.before && !GetUpdateRect(target, nullptr, FALSE); }},
-    {"WM_ERASEBKGND with a browser paints nothing", true, WM_ERASEBKGND, 0, 0, 0, false,
+    {"WM_ERASEBKGND with a browser paints nothing", Frame::kWithBrowser, WM_ERASEBKGND, 0, 0, 0, Default::kAnswered,
      [](Scene& s, HWND, WPARAM& wparam, LPARAM&) { wparam = reinterpret_cast<WPARAM>(s.canvas); },
      [](Scene& s, HWND) { return CanvasPixel(s) == RGB(0, 0, 0); }},
-    {"WM_ERASEBKGND without a browser paints the class background", false, WM_ERASEBKGND, 0, 0, 1, true,
-     [](Scene& s, HWND, WPARAM& wparam, LPARAM&) { wparam = reinterpret_cast<WPARAM>(s.canvas); },
+    {"WM_ERASEBKGND without a browser paints the class background", Frame::kBrowserToCome, WM_ERASEBKGND, 0, 0, 1,
+     Default::kPassedOn, [](Scene& s, HWND, WPARAM& wparam, LPARAM&) { wparam = reinterpret_cast<WPARAM>(s.canvas); },
      [](Scene& s, HWND) { return CanvasPixel(s) == RGB(255, 255, 255); }},
-    {"WM_COMMAND refresh reloads the page", true, WM_COMMAND, IDM_REFRESH, 0, 0, false,
+    {"WM_COMMAND refresh reloads the page", Frame::kWithBrowser, WM_COMMAND, IDM_REFRESH, 0, 0, Default::kAnswered,
      [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = LoadsOf(s.id); },
      [](Scene& s, HWND) { return page::WaitForLoads(s.id, s.before + 1, 15000); }},
-    {"WM_COMMAND refresh from an accelerator (high word 1) reloads the page", true, WM_COMMAND,
-     MAKEWPARAM(IDM_REFRESH, 1), 0, 0, false, [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = LoadsOf(s.id); },
+    {"WM_COMMAND refresh from an accelerator (high word 1) reloads the page", Frame::kWithBrowser, WM_COMMAND,
+     MAKEWPARAM(IDM_REFRESH, 1), 0, 0, Default::kAnswered,
+     [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = LoadsOf(s.id); },
      [](Scene& s, HWND) { return page::WaitForLoads(s.id, s.before + 1, 15000); }},
-    {"WM_COMMAND about shows the about box modal to the frame", true, WM_COMMAND, IDM_ABOUT, 0, 0, false,
+    {"WM_COMMAND about shows the about box modal to the frame", Frame::kWithBrowser, WM_COMMAND, IDM_ABOUT, 0, 0,
+     Default::kAnswered,
      [](Scene& s, HWND target, WPARAM&, LPARAM&) {
        s.box_seen = false;
        s.hand = std::thread([&s, target] {
@@ -208,18 +225,19 @@ const Row kRows[] = {
        s.hand.join();
        return s.box_seen.load() && IsWindowEnabled(target);
      }},
-    {"WM_COMMAND of a foreign id goes on and starts nothing", true, WM_COMMAND, kForeignCommand, 0, 0, true,
-     [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = LoadsOf(s.id); },
+    {"WM_COMMAND of a foreign id goes on and starts nothing", Frame::kWithBrowser, WM_COMMAND, kForeignCommand, 0, 0,
+     Default::kPassedOn, [](Scene& s, HWND, WPARAM&, LPARAM&) { s.before = LoadsOf(s.id); },
      [](Scene& s, HWND) {
        page::BrowserInfo info;
        return test_support::FlushUiTasks() && page::FindBrowser(s.id, &info) && !info.is_loading &&
               info.loads_finished == s.before;
      }},
-    {"WM_ENTERMENULOOP of the menu bar sets the modal loop", true, WM_ENTERMENULOOP, FALSE, 0, 0, true, nullptr,
-     [](Scene&, HWND) { return cef_standin::test::OSModalLoop(); }},
-    {"WM_EXITMENULOOP of the menu bar clears the modal loop", true, WM_EXITMENULOOP, FALSE, 0, 0, true, nullptr,
-     [](Scene&, HWND) { return !cef_standin::test::OSModalLoop(); }},
-    {"WM_ENTERMENULOOP of a shortcut menu leaves the modal loop", true, WM_ENTERMENULOOP, TRUE, 0, 0, true,
+    {"WM_ENTERMENULOOP of the menu bar sets the modal loop", Frame::kWithBrowser, WM_ENTERMENULOOP, FALSE, 0, 0,
+     Default::kPassedOn, nullptr, [](Scene&, HWND) { return cef_standin::test::OSModalLoop(); }},
+    {"WM_EXITMENULOOP of the menu bar clears the modal loop", Frame::kWithBrowser, WM_EXITMENULOOP, FALSE, 0, 0,
+     Default::kPassedOn, nullptr, [](Scene&, HWND) { return !cef_standin::test::OSModalLoop(); }},
+    {"WM_ENTERMENULOOP of a shortcut menu leaves the modal loop", Frame::kWithBrowser, WM_ENTERMENULOOP, TRUE, 0, 0,
+     Default::kPassedOn,
      [](Scene& s, HWND, WPARAM&, LPARAM&) {
        s.before = static_cast<int>(cef_standin::test::OSModalLoopHistory().size());
      },
@@ -227,14 +245,17 @@ const Row kRows[] = {
        return !cef_standin::test::OSModalLoop() &&
               static_cast<int>(cef_standin::test::OSModalLoopHistory().size()) == s.before;
      }},
-    {"WM_EXITMENULOOP of a shortcut menu leaves the modal loop", true, WM_EXITMENULOOP, TRUE, 0, 0, true,
+    {"WM_EXITMENULOOP of a shortcut menu leaves the modal loop", Frame::kWithBrowser, WM_EXITMENULOOP, TRUE, 0, 0,
+     Default::kPassedOn,
      [](Scene& s, HWND, WPARAM&, LPARAM&) {
        s.before = static_cast<int>(cef_standin::test::OSModalLoopHistory().size());
      },
      [](Scene& s, HWND) { return static_cast<int>(cef_standin::test::OSModalLoopHistory().size()) == s.before; }},
-    {"WM_NCHITTEST in the client area asks DefWindowProcW first", true, WM_NCHITTEST, 0, 0, HTCLIENT, true,
-     [](Scene&, HWND target, WPARAM&, LPARAM& lparam) { lparam = ScreenPoint(target, 40, 40); }, nullptr},
-    {"WM_NCHITTEST on the caption keeps DefWindowProcW's answer", true, WM_NCHITTEST, 0, 0, HTCAPTION, true,
+    {"WM_NCHITTEST in the client area asks DefWindowProcW first", Frame::kWithBrowser, WM_NCHITTEST, 0, 0, HTCLIENT,
+     Default::kPassedOn, [](Scene&, HWND target, WPARAM&, LPARAM& lparam) { lparam = ScreenPoint(target, 40, 40); },
+     nullptr},
+    {"WM_NCHITTEST on the caption keeps DefWindowProcW's answer", Frame::kWithBrowser, WM_NCHITTEST, 0, 0, HTCAPTION,
+     Default::kPassedOn,
      [](Scene&, HWND target, WPARAM&, LPARAM& lparam) {
        RECT window = {};
        GetWindowRect(target, &window);
@@ -242,20 +263,20 @@ const Row kRows[] = {
                            window.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
      },
      nullptr},
-    {"WM_SETTEXT, not the frame's, goes on", true, WM_SETTEXT, 0, 0, TRUE, true,
+    {"WM_SETTEXT, not the frame's, goes on", Frame::kWithBrowser, WM_SETTEXT, 0, 0, TRUE, Default::kPassedOn,
      [](Scene&, HWND, WPARAM&, LPARAM& lparam) { lparam = reinterpret_cast<LPARAM>(L"Row text"); },
      [](Scene&, HWND target) { return test_support::WindowText(target) == L"Row text"; }},
     // Last: the frame it hides closes its browser as soon as it comes.
-    {"WM_CLOSE without a browser hides the frame, which waits for its browser", false, WM_CLOSE, 0, 0, 0, false,
-     nullptr, [](Scene&, HWND target) { return IsWindow(target) && !IsWindowVisible(target); }},
+    {"WM_CLOSE without a browser hides the frame, which waits for its browser", Frame::kBrowserToCome, WM_CLOSE, 0, 0,
+     0, Default::kAnswered, nullptr, [](Scene&, HWND target) { return IsWindow(target) && !IsWindowVisible(target); }},
 };
 
 class RootWindowProcTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    root_ = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Rows");
-    ASSERT_TRUE(PumpUntil([&] { return root_->GetBrowser() != nullptr; }));
+    root_ = manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Rows");
+    ASSERT_TRUE(PumpUntil("the frame's browser", [&] { return root_->GetBrowser() != nullptr; }));
     scene_.id = root_->GetBrowser()->GetIdentifier();
     ASSERT_TRUE(page::WaitForLoads(scene_.id, 1, 15000));
     scene_.frame = root_->GetWindowHandle();
@@ -274,7 +295,7 @@ class RootWindowProcTest : public ShellFixture {
     DeleteObject(bitmap_);
     DeleteDC(scene_.canvas);
     // Every frame gets its browser and is closed as a person closes it.
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil("the bare frames' browsers", [&] {
       for (const CefRefPtr<RootWindowWin>& bare : bare_) {
         if (!bare->GetBrowser() && bare->GetWindowHandle())
           return false;  // Neither arrived nor closed on arrival yet.
@@ -286,7 +307,8 @@ class RootWindowProcTest : public ShellFixture {
         PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
     }
     PostMessageW(scene_.frame, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+    EXPECT_TRUE(
+        PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
     bare_.clear();
     root_ = nullptr;
     ShellFixture::TearDown();
@@ -296,7 +318,7 @@ class RootWindowProcTest : public ShellFixture {
   // row has run, so it cannot arrive in between.
   HWND FrameWithoutBrowser() {
     if (bare_.empty() || bare_.back()->GetBrowser())
-      bare_.push_back(manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + "/page?title=Bare"));
+      bare_.push_back(manager().OpenRootWindow(CefRect(), ServiceUrl() + "/page?title=Bare"));
     return bare_.back()->GetWindowHandle();
   }
 
@@ -312,7 +334,8 @@ TEST_F(RootWindowProcTest, EachMessageIsHandledAnsweredAndPassedOnAsItsRowSays) 
   ASSERT_TRUE(recorder.installed()) << "the executable's import of user32!DefWindowProcW was not found";
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    const HWND target = row.with_browser ? scene_.frame : FrameWithoutBrowser();
+    const bool with_browser = row.frame == Frame::kWithBrowser;
+    const HWND target = with_browser ? scene_.frame : FrameWithoutBrowser();
     ASSERT_TRUE(target);
     const RECT black = {0, 0, 1, 1};
     FillRect(scene_.canvas, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -320,13 +343,13 @@ TEST_F(RootWindowProcTest, EachMessageIsHandledAnsweredAndPassedOnAsItsRowSays) 
     LPARAM lparam = row.lparam;
     if (row.prepare)
       row.prepare(scene_, target, wparam, lparam);
-    ASSERT_TRUE(row.with_browser || !bare_.back()->GetBrowser()) << row.name << ": the browser came before the row";
+    ASSERT_TRUE(with_browser || !bare_.back()->GetBrowser()) << row.name << ": the browser came before the row";
     recorder.Clear();
     const LRESULT answer = SendMessageW(target, row.message, wparam, lparam);
     const bool reached = recorder.Reached(target, row.message, wparam);
     EXPECT_EQ(answer, row.answer) << row.name << ": answer";
-    EXPECT_EQ(reached, row.reaches_default)
-        << row.name << (row.reaches_default ? ": did not reach" : ": reached") << " DefWindowProcW";
+    const bool passed_on = row.passed_on == Default::kPassedOn;
+    EXPECT_EQ(reached, passed_on) << row.name << (passed_on ? ": did not reach" : ": reached") << " DefWindowProcW";
     EXPECT_TRUE(!row.effect || row.effect(scene_, target)) << row.name << ": the effect is missing";
   }
 }

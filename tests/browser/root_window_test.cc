@@ -25,14 +25,16 @@ HWND BrowserWindowOf(const CefRefPtr<RootWindowWin>& root) {
 class RootWindowTest : public ShellFixture {
  protected:
   CefRefPtr<RootWindowWin> OpenAndWaitForBrowser(const std::string& url) {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), url);
-    EXPECT_TRUE(PumpUntil([&] { return BrowserWindowOf(root) != nullptr; }));
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), url);
+    EXPECT_TRUE(PumpUntil("the frame's browser window",
+                          [&](test_support::Seen& seen) { return seen(BrowserWindowOf(root)) != nullptr; }));
     return root;
   }
 
   void CloseAndWaitForQuit(HWND frame) {
     PostMessageW(frame, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+    EXPECT_TRUE(
+        PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
     EXPECT_FALSE(IsWindow(frame));
   }
 };
@@ -57,14 +59,18 @@ TEST_F(RootWindowTest, StartFrameIsMaximisedWithMenuAndBrowserOverTheClientArea)
   const RECT client = ClientRectOf(frame);
   EXPECT_TRUE(EqualRect(&browser_rect, &client));
 
-  EXPECT_TRUE(PumpUntil([&] { return WindowText(frame) == L"Hello"; })) << "caption follows the page title";
+  EXPECT_TRUE(PumpUntil("the caption \"Hello\"", [&](test_support::Seen& seen) {
+    return seen(WindowText(frame)) == L"Hello";
+  })) << "caption follows the page title";
   CloseAndWaitForQuit(frame);
   EXPECT_EQ(loop().quit_count(), 1);
 }
 
 TEST_F(RootWindowTest, EmptyUrlOpensTheStartPage) {
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser("");
-  EXPECT_TRUE(PumpUntil([&] { return WindowText(root->GetWindowHandle()) == L"登录 - Mornix"; }));
+  EXPECT_TRUE(PumpUntil("the caption \"登录 - Mornix\"", [&](test_support::Seen& seen) {
+    return seen(WindowText(root->GetWindowHandle())) == L"登录 - Mornix";
+  }));
   EXPECT_EQ(root->GetBrowser()->GetMainFrame()->GetURL().ToString(), context().StartUrl());
   CloseAndWaitForQuit(root->GetWindowHandle());
 }
@@ -105,8 +111,9 @@ TEST_F(RootWindowTest, FrameIsReportedGoneOnceWhenTheBrowserClosesFirst) {
   CefRefPtr<RootWindowWin> root = OpenAndWaitForBrowser(ServiceUrl() + "/page?title=T");
   const HWND frame = root->GetWindowHandle();
   root->GetBrowser()->GetHost()->CloseBrowser(true);  // Skips the page and the frame's close request.
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame); }));
-  EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+  EXPECT_TRUE(PumpUntil("the frame's window to go", [&] { return !IsWindow(frame); }));
+  EXPECT_TRUE(
+      PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
   ASSERT_TRUE(test_support::FlushUiTasks());
   EXPECT_EQ(loop().quit_count(), 1);
 }

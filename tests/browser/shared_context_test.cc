@@ -18,8 +18,8 @@ class SharedContextTest : public ShellFixture {
  protected:
   // A root window at `path` of the service, once its browser has loaded it.
   CefRefPtr<RootWindowWin> OpenLoaded(const std::string& path) {
-    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(true, false, CefRect(), ServiceUrl() + path);
-    EXPECT_TRUE(PumpUntil([&] { return root->GetBrowser() != nullptr; }));
+    CefRefPtr<RootWindowWin> root = manager().OpenRootWindow(CefRect(), ServiceUrl() + path);
+    EXPECT_TRUE(PumpUntil("the frame's browser", [&] { return root->GetBrowser() != nullptr; }));
     EXPECT_TRUE(root->GetBrowser() && page::WaitForLoads(root->GetBrowser()->GetIdentifier(), 1, 15000));
     return root;
   }
@@ -27,7 +27,8 @@ class SharedContextTest : public ShellFixture {
   void CloseAll(const std::vector<CefRefPtr<RootWindowWin>>& roots) {
     for (const CefRefPtr<RootWindowWin>& root : roots)
       PostMessageW(root->GetWindowHandle(), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return loop().quit_count() > 0; }));
+    EXPECT_TRUE(
+        PumpUntil("the main loop to quit", [&](test_support::Seen& seen) { return seen(loop().quit_count()) > 0; }));
   }
 };
 
@@ -58,24 +59,25 @@ TEST_F(SharedContextTest, TwoRootWindowsShareOneContextOfTheirOwnAndItsCookies) 
 TEST_F(SharedContextTest, OnlyThePdfPlugInIsAllowedAndAnAllowedOneIsLeftAlone) {
   CefRefPtr<CefRequestContextHandler> handler = manager().RequestContextFor(nullptr)->GetHandler();
   ASSERT_TRUE(handler);
+  enum Answer { kLeftAlone, kChanged };  // What OnBeforePluginLoad says it did to the policy.
   const struct {
     const char* mime_type;
     cef_plugin_policy_t given;
-    bool changed;
+    Answer answer;
     cef_plugin_policy_t result;
   } cases[] = {
-      {"application/pdf", PLUGIN_POLICY_DETECT_IMPORTANT, true, PLUGIN_POLICY_ALLOW},
-      {"application/pdf", PLUGIN_POLICY_BLOCK, true, PLUGIN_POLICY_ALLOW},
-      {"application/pdf", PLUGIN_POLICY_ALLOW, false, PLUGIN_POLICY_ALLOW},  // Already allowed.
-      {"application/x-shockwave-flash", PLUGIN_POLICY_ALLOW, false, PLUGIN_POLICY_ALLOW},
-      {"application/x-shockwave-flash", PLUGIN_POLICY_BLOCK, false, PLUGIN_POLICY_BLOCK},
-      {"APPLICATION/PDF", PLUGIN_POLICY_BLOCK, false, PLUGIN_POLICY_BLOCK},
-      {"application/pdf ", PLUGIN_POLICY_DETECT_IMPORTANT, false, PLUGIN_POLICY_DETECT_IMPORTANT},
-      {"", PLUGIN_POLICY_BLOCK, false, PLUGIN_POLICY_BLOCK},
+      {"application/pdf", PLUGIN_POLICY_DETECT_IMPORTANT, kChanged, PLUGIN_POLICY_ALLOW},
+      {"application/pdf", PLUGIN_POLICY_BLOCK, kChanged, PLUGIN_POLICY_ALLOW},
+      {"application/pdf", PLUGIN_POLICY_ALLOW, kLeftAlone, PLUGIN_POLICY_ALLOW},  // Already allowed.
+      {"application/x-shockwave-flash", PLUGIN_POLICY_ALLOW, kLeftAlone, PLUGIN_POLICY_ALLOW},
+      {"application/x-shockwave-flash", PLUGIN_POLICY_BLOCK, kLeftAlone, PLUGIN_POLICY_BLOCK},
+      {"APPLICATION/PDF", PLUGIN_POLICY_BLOCK, kLeftAlone, PLUGIN_POLICY_BLOCK},
+      {"application/pdf ", PLUGIN_POLICY_DETECT_IMPORTANT, kLeftAlone, PLUGIN_POLICY_DETECT_IMPORTANT},
+      {"", PLUGIN_POLICY_BLOCK, kLeftAlone, PLUGIN_POLICY_BLOCK},
   };
   for (const auto& c : cases) {
     CefRequestContextHandler::PluginPolicy policy = c.given;
-    EXPECT_EQ(handler->OnBeforePluginLoad(c.mime_type, "", "", nullptr, &policy), c.changed)
+    EXPECT_EQ(handler->OnBeforePluginLoad(c.mime_type, "", "", nullptr, &policy), c.answer == kChanged)
         << "'" << c.mime_type << "' given " << c.given;
     EXPECT_EQ(policy, c.result) << "'" << c.mime_type << "' given " << c.given;
   }

@@ -74,7 +74,8 @@ TEST_F(UiMessageLoopRuntimeTest, CallbackPostedFromIoThreadRunsOnUiThreadWithArg
   loop().Run();
   EXPECT_EQ(ran_on, GetCurrentThreadId());
   EXPECT_TRUE(alive_when_run);
-  EXPECT_TRUE(test_support::PumpUntil([&] { return live == 0; }));
+  EXPECT_TRUE(test_support::PumpUntil("every posted callback released",
+                                      [&](test_support::Seen& seen) { return seen(live) == 0; }));
 }
 
 TEST_F(UiMessageLoopRuntimeTest, IdleLoopUsesNoProcessorTime) {

@@ -33,7 +33,8 @@ ChildProcess::~ChildProcess() {
       if (IsWindowVisible(window))
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
-    if (!PumpUntil([this] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, 10000))
+    if (!PumpUntil(
+            "the program to end", [this] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, 10000))
       TerminateProcess(process_, 99);
     WaitForSingleObject(process_, 5000);
   }
@@ -83,7 +84,9 @@ bool ChildProcess::Kill() {
 
 HWND ChildProcess::WaitForWindow(const std::wstring& class_name, DWORD timeout_ms) const {
   HWND found = nullptr;
-  PumpUntil([&] { return (found = VisibleWindowOfClass(class_name, process_id_)) != nullptr; }, timeout_ms);
+  PumpUntil(
+      "a visible window of the class",
+      [&] { return (found = VisibleWindowOfClass(class_name, process_id_)) != nullptr; }, timeout_ms);
   return found;
 }
 

@@ -11,11 +11,12 @@
 
 namespace test_support {
 
-bool FlushUiTasks(DWORD timeout_ms) {
+::testing::AssertionResult FlushUiTasks(DWORD timeout_ms) {
   auto ran = std::make_shared<std::atomic<bool>>(false);
   CefPostTask(TID_UI, base::Bind(
                           +[](std::shared_ptr<std::atomic<bool>> flag) { *flag = true; }, ran));
-  return PumpUntil([&] { return ran->load(); }, timeout_ms);
+  return PumpUntil(
+      "the UI thread's queued tasks to run", [&] { return ran->load(); }, timeout_ms);
 }
 
 SIZE SystemDefaultWindowSize() {

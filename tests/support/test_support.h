@@ -14,7 +14,7 @@
 namespace test_support {
 
 // Pumps until a UI task posted now has run, so everything posted before it has run too.
-bool FlushUiTasks(DWORD timeout_ms = 10000);
+::testing::AssertionResult FlushUiTasks(DWORD timeout_ms = 10000);
 
 // Outer size that the system gives an overlapped window created with CW_USEDEFAULT.
 SIZE SystemDefaultWindowSize();

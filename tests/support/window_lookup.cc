@@ -88,7 +88,8 @@ HWND OwnedDialog(HWND owner, int control_id, DWORD process) {
 
 HWND WaitForOwnedDialog(HWND owner, int control_id, DWORD process, DWORD timeout_ms) {
   HWND found = nullptr;
-  WaitFor([&] { return (found = OwnedDialog(owner, control_id, process)) != nullptr; }, timeout_ms);
+  WaitFor(
+      "the frame's dialog", [&] { return (found = OwnedDialog(owner, control_id, process)) != nullptr; }, timeout_ms);
   return found;
 }
 

@@ -73,7 +73,7 @@ TEST_F(BrowserDownloadTest, AnAttachmentIsSavedWholeWithProgress) {
   client->continue_download = true;
   client->download_path = folder.Child(L"saved.bin");
   CefRefPtr<CefBrowser> browser = DownloadFrom(frame, client, "/report");
-  ASSERT_TRUE(PumpUntil([&client] { return client->download_complete; }));
+  ASSERT_TRUE(PumpUntil("the download complete", [&client] { return client->download_complete; }));
 
   EXPECT_EQ("\xE6\x8A\xA5\xE8\xA1\xA8.bin", SuggestedName(client));
   EXPECT_EQ(server().Requests().back().path, "/report");
@@ -99,7 +99,8 @@ TEST_F(BrowserDownloadTest, ATypeThePageCannotShowIsADownloadToo) {
   DownloadFrom(frame, client, "/blob");
   EXPECT_EQ(1, client->Count("OnBeforeDownload"));
   // Never continued: dropped, and what the engine saved goes too.
-  EXPECT_TRUE(PumpUntil([] { return RuntimeFolderFiles().empty(); }));
+  EXPECT_TRUE(
+      PumpUntil("no file left in the runtime's folder", [](Seen& seen) { return seen(RuntimeFolderFiles()).empty(); }));
   DrainRuntimeTasks();
   EXPECT_EQ(0, client->Count("OnDownloadUpdated"));
 }
@@ -114,10 +115,12 @@ TEST_F(BrowserDownloadTest, ATransferThatBreaksOffLeavesNoFile) {
   client->continue_download = true;
   client->download_path = folder.Child(L"cut.bin");
   DownloadFrom(frame, client, "/cut");
-  ASSERT_TRUE(PumpUntil([&client] { return client->download_canceled; }, 30000));
+  ASSERT_TRUE(PumpUntil(
+      "the download cancelled", [&client] { return client->download_canceled; }, 30000));
   EXPECT_FALSE(client->download_complete);
   EXPECT_TRUE(TempFolder::FileNames(folder.path()).empty());
-  EXPECT_TRUE(PumpUntil([] { return RuntimeFolderFiles().empty(); }));
+  EXPECT_TRUE(
+      PumpUntil("no file left in the runtime's folder", [](Seen& seen) { return seen(RuntimeFolderFiles()).empty(); }));
 }
 
 TEST_F(BrowserDownloadTest, NamesFromTheServerAreMadeSafe) {
@@ -163,14 +166,14 @@ TEST_F(BrowserDownloadTest, ALinkWithTheDownloadAttributeIsSavedUnderItsName) {
   HWND window = browser->GetHost()->GetWindowHandle();
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
   PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
-  ASSERT_TRUE(PumpUntil([&client] { return client->download_complete; }));
+  ASSERT_TRUE(PumpUntil("the download complete", [&client] { return client->download_complete; }));
   EXPECT_EQ("\xE5\x90\x8D\xE5\x8D\x95.txt", SuggestedName(client));
   EXPECT_EQ(text.body, TempFolder::ReadFile(folder.Child(L"notes.txt")));
   // The page stays, and no load is left open.
   api::BrowserInfo info;
   ASSERT_TRUE(api::FindBrowser(browser->GetIdentifier(), &info));
   EXPECT_EQ(server().Url("/links"), info.url);
-  EXPECT_TRUE(PumpUntil([&browser] { return !browser->IsLoading(); }));
+  EXPECT_TRUE(PumpUntil("the page's load to end", [&browser] { return !browser->IsLoading(); }));
 }
 
 TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
@@ -180,7 +183,7 @@ TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
   client->continue_download = true;
   client->download_path = folder.Child(L"missing-folder\\saved.bin");
   DownloadFrom(frame, client, "/report");
-  ASSERT_TRUE(PumpUntil([&client] { return client->download_canceled; }));
+  ASSERT_TRUE(PumpUntil("the download cancelled", [&client] { return client->download_canceled; }));
   EXPECT_TRUE(TempFolder::FileNames(folder.path()).empty());
 }
 
@@ -189,6 +192,7 @@ TEST_F(BrowserDownloadTest, AFailedWriteLeavesNothingUnderTheFinalName) {
 HWND WaitForFileNameBox(HWND* dialog) {
   HWND box = nullptr;
   const bool shown = WaitFor(
+      "the Save As dialog shown",
       [&] {
         *dialog = FindWindowW(kDialogClass, nullptr);
         box = *dialog ? GetDlgItem(*dialog, 0x47C) : nullptr;
@@ -226,7 +230,9 @@ TEST_F(BrowserDownloadTest, TheSaveAsDialogChoosesOrCancels) {
     client->download_path = folder.Child(L"proposed.bin");
     std::thread answer(AnswerSaveDialog, folder.Child(L"chosen.bin"), c.accept);
     DownloadFrom(frame, client, "/report");
-    EXPECT_TRUE(PumpUntil([&client] { return client->download_complete || client->download_canceled; }, 20000));
+    EXPECT_TRUE(PumpUntil(
+        "the download complete or cancelled",
+        [&client] { return client->download_complete || client->download_canceled; }, 20000));
     answer.join();
     EXPECT_EQ(c.accept, client->download_complete);
     const std::vector<std::wstring> expected =

@@ -55,30 +55,31 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
   const POINT kWords = {20, 68};
   const POINT kZone = {300, 150};
   const std::string link_url = server().Url("/target");
+  enum Answer { kAllows, kRefuses };  // the client's answer to OnDragEnter
   const struct {
     const char* what;
     POINT start;
-    bool refuse;
+    Answer answer;
     const char* link_url;  // "link": the link's
     const char* link_title;
     const char* text;
     const char* heard_prefix;  // the page's report
   } cases[] = {
-      {"a link, allowed", kLink, false, "link", "order 7", "link", "drop:link end:"},
-      {"a link, refused", kLink, true, "link", "order 7", "link", "end:none"},
-      {"selected text, allowed", kWords, false, "", "", "some words", "drop:some words end:"},
-      {"selected text, refused", kWords, true, "", "", "some words", "end:none"},
+      {"a link, allowed", kLink, kAllows, "link", "order 7", "link", "drop:link end:"},
+      {"a link, refused", kLink, kRefuses, "link", "order 7", "link", "end:none"},
+      {"selected text, allowed", kWords, kAllows, "", "", "some words", "drop:some words end:"},
+      {"selected text, refused", kWords, kRefuses, "", "", "some words", "end:none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
-    client->cancel_drag = c.refuse;
+    client->cancel_drag = c.answer == kRefuses;
     CefRefPtr<CefBrowser> browser = CreateLoadedBrowser(frame, client, server().Url("/drag"));
     ASSERT_TRUE(browser);
     const HWND window = browser->GetHost()->GetWindowHandle();
     // The engine takes input once it has shown the page.
-    ASSERT_TRUE(PumpUntil([window] {
+    ASSERT_TRUE(PumpUntil("the page painted", [window] {
       HDC dc = GetDC(window);
       const COLORREF pixel = GetPixel(dc, 300, 150);
       ReleaseDC(window, dc);
@@ -110,7 +111,7 @@ TEST_F(BrowserDragTest, TheHandlerSeesEachDragAndRefusingCancelsIt) {
     ASSERT_TRUE(PumpUntil("LastTitle(client).compare(0, heard.size(), heard) == 0", [&](Seen& seen) {
       return seen(LastTitle(client).compare(0, heard.size(), heard)) == 0;
     })) << LastTitle(client);
-    if (!c.refuse) {
+    if (c.answer == kAllows) {
       EXPECT_NE("none", LastTitle(client).substr(heard.size()));
     }
     EXPECT_EQ(1, client->Count("OnDragEnter"));

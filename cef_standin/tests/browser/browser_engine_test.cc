@@ -193,6 +193,7 @@ TEST_F(BrowserEngineTest, ATenMegabytePageLoadsPaintsAndCloses) {
       "the title 'parsed'", [this](Seen& seen) { return seen(Title()) == "parsed"; }, 60000));
   // The page's own colour reaches the window (not the browser's background, which is white).
   EXPECT_TRUE(PumpUntil(
+      "the engine's processes to end",
       [this] {
         HDC window_dc = GetDC(BrowserWindow());
         const COLORREF pixel = GetPixel(window_dc, 200, 150);
@@ -277,7 +278,7 @@ TEST(EngineStartTest, AnEngineThatCannotStartFailsInitializeClearlyAndLeavesNoth
     EXPECT_FALSE(CefInitialize(CefMainArgs(GetModuleHandleW(nullptr)), settings, nullptr, nullptr));
     EXPECT_NE(std::string::npos, test_support::TempFolder::ReadFile(log).find(c.message))
         << test_support::TempFolder::ReadFile(log);
-    EXPECT_TRUE(PumpUntil([] { return EngineFolders().empty(); }));
+    EXPECT_TRUE(PumpUntil("the engine's folders to go", [](Seen& seen) { return seen(EngineFolders()).empty(); }));
   }
   DeleteFileW(log.c_str());
 }
@@ -294,7 +295,8 @@ class OwnEngineTest : public BrowserTestFixture {
   if (folders.size() != 1)
     return ::testing::AssertionFailure() << folders.size() << " engine folders";
   std::string pid;
-  if (!PumpUntil([&] { return !(pid = test_support::TempFolder::ReadFile(folders[0] + L"\\engine.pid")).empty(); }))
+  if (!PumpUntil("the engine's process id file",
+                 [&] { return !(pid = test_support::TempFolder::ReadFile(folders[0] + L"\\engine.pid")).empty(); }))
     return ::testing::AssertionFailure() << "the engine named no process id";
   pid.erase(pid.find_last_not_of("\r\n") + 1);
   std::wstring command = L"/bin/kill -9 " + std::wstring(pid.begin(), pid.end());
@@ -326,7 +328,7 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
     }
     return count;
   };
-  ASSERT_TRUE(PumpUntil([&] { return clients[0]->browser() && clients[1]->browser(); }));
+  ASSERT_TRUE(PumpUntil("both browsers", [&] { return clients[0]->browser() && clients[1]->browser(); }));
   ASSERT_TRUE(KillTheEngine());
 
   EXPECT_TRUE(PumpUntil(
@@ -335,7 +337,7 @@ TEST_F(OwnEngineTest, AKilledEngineEndsEveryPageAndTheirFramesStillClose) {
     frames[i]->set_browser(clients[i]->browser());
     PostMessageW(frames[i]->hwnd(), WM_CLOSE, 0, 0);
   }
-  EXPECT_TRUE(PumpUntil([&] { return !frames[0]->alive() && !frames[1]->alive(); }));
+  EXPECT_TRUE(PumpUntil("both frames to go", [&] { return !frames[0]->alive() && !frames[1]->alive(); }));
   EXPECT_EQ(2, terminated());  // once each
   frames.clear();
   clients.clear();
@@ -353,15 +355,20 @@ TEST_F(OwnEngineTest, AKilledEngineStartsAgainForTheReloadAndTheNextBrowser) {
   CefRefPtr<RecordingClient> client = new RecordingClient;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
                                             CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnLoadEnd") == 1; }));
+  ASSERT_TRUE(PumpUntil("the first load's end",
+                        [&](test_support::Seen& seen) { return seen(client->Count("OnLoadEnd")) == 1; }));
   CefRefPtr<CefBrowser> browser = client->browser();
   frame.set_browser(browser);
   ASSERT_TRUE(KillTheEngine());
-  ASSERT_TRUE(PumpUntil([&] { return client->Count("OnRenderProcessTerminated") == 1; }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      "the page's process reported ended",
+      [&](test_support::Seen& seen) { return seen(client->Count("OnRenderProcessTerminated")) == 1; }, 15000));
 
   // F5: the page loads again, in a new engine.
   browser->Reload();
-  EXPECT_TRUE(PumpUntil([&] { return client->Count("OnLoadEnd") == 2; }, 40000))
+  EXPECT_TRUE(PumpUntil(
+      "the reload's end in a new engine",
+      [&](test_support::Seen& seen) { return seen(client->Count("OnLoadEnd")) == 2; }, 40000))
       << "loads ended: " << client->Count("OnLoadEnd") << ", requests: " << fetched();
   EXPECT_EQ(2, fetched());
   // A browser made now has its page in the new engine too.
@@ -369,17 +376,21 @@ TEST_F(OwnEngineTest, AKilledEngineStartsAgainForTheReloadAndTheNextBrowser) {
   CefRefPtr<RecordingClient> second = new RecordingClient;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(second_frame.hwnd()), second.get(), server().Url("/page"),
                                             CefBrowserSettings(), nullptr));
-  EXPECT_TRUE(PumpUntil([&] { return second->Count("OnLoadEnd") == 1; }, 20000));
+  EXPECT_TRUE(PumpUntil(
+      "the second browser's first load",
+      [&](test_support::Seen& seen) { return seen(second->Count("OnLoadEnd")) == 1; }, 20000));
   second_frame.set_browser(second->browser());
   EXPECT_EQ(1, client->Count("OnRenderProcessTerminated"));
   EXPECT_EQ(0, second->Count("OnRenderProcessTerminated"));
   // The dead engine's folder is gone; only the new one's is left.
-  EXPECT_TRUE(PumpUntil([] { return EngineFolders().size() == 1; }, 15000)) << EngineFolders().size();
+  EXPECT_TRUE(PumpUntil(
+      "one engine folder", [](test_support::Seen& seen) { return seen(EngineFolders().size()) == 1; }, 15000))
+      << EngineFolders().size();
 
   browser = nullptr;
   PostMessageW(frame.hwnd(), WM_CLOSE, 0, 0);
   PostMessageW(second_frame.hwnd(), WM_CLOSE, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !frame.alive() && !second_frame.alive(); }));
+  EXPECT_TRUE(PumpUntil("both frames to go", [&] { return !frame.alive() && !second_frame.alive(); }));
 }
 
 }  // namespace

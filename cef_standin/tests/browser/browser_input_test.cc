@@ -68,14 +68,16 @@ struct KeyCase {
   UINT message;
   WPARAM key;
   cef_key_event_type_t type;
-  bool system;
+  enum { kPlainKey, kSystemKey } kind;  // a system key comes with Alt or is F10
 };
 
 TEST_F(BrowserInputTest, KeyMessagesBecomeKeyEventsAskedBeforeAndAfterThePage) {
   const KeyCase cases[] = {
-      {WM_KEYDOWN, VK_F5, KEYEVENT_RAWKEYDOWN, false}, {WM_SYSKEYDOWN, VK_F10, KEYEVENT_RAWKEYDOWN, true},
-      {WM_KEYUP, 'A', KEYEVENT_KEYUP, false},          {WM_SYSKEYUP, VK_F10, KEYEVENT_KEYUP, true},
-      {WM_CHAR, L'\x8ba2', KEYEVENT_CHAR, false},
+      {WM_KEYDOWN, VK_F5, KEYEVENT_RAWKEYDOWN, KeyCase::kPlainKey},
+      {WM_SYSKEYDOWN, VK_F10, KEYEVENT_RAWKEYDOWN, KeyCase::kSystemKey},
+      {WM_KEYUP, 'A', KEYEVENT_KEYUP, KeyCase::kPlainKey},
+      {WM_SYSKEYUP, VK_F10, KEYEVENT_KEYUP, KeyCase::kSystemKey},
+      {WM_CHAR, L'\x8ba2', KEYEVENT_CHAR, KeyCase::kPlainKey},
   };
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
@@ -90,7 +92,7 @@ TEST_F(BrowserInputTest, KeyMessagesBecomeKeyEventsAskedBeforeAndAfterThePage) {
     EXPECT_EQ(c.type, event.type);
     EXPECT_EQ(static_cast<int>(c.key), event.windows_key_code);
     EXPECT_EQ(static_cast<int>(lparam), event.native_key_code);
-    EXPECT_EQ(c.system, event.is_system_key != 0);
+    EXPECT_EQ(c.kind == KeyCase::kSystemKey, event.is_system_key != 0);
     if (c.type == KEYEVENT_CHAR) {
       EXPECT_EQ(static_cast<char16>(c.key), event.character);
     }
@@ -245,27 +247,28 @@ TEST_F(BrowserInputTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer) {
   client->run_menu = [](CefRefPtr<CefRunContextMenuCallback> callback) { callback->Cancel(); };
   const std::string page_menu = "100 101 -1 131 132";
   const std::string edit_menu = "110 111 -1 112 113 114 115 -1 116";
+  enum Press { kRightClickOnly, kDoubleClickFirst };  // a double click selects the word under the pointer
   const struct {
     const char* what;
     POINT point;
-    bool double_click_first;  // selects the word under the pointer
+    Press press;
     std::string ids;
     int flags;
     std::string target;  // link|image|selection|editable|edit flags|x,y
   } cases[] = {
-      {"the page", kPlainSpot, false, page_menu, CM_TYPEFLAG_PAGE, "|||0|0|" + At(kPlainSpot)},
-      {"a link", kLink, false, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK,
+      {"the page", kPlainSpot, kRightClickOnly, page_menu, CM_TYPEFLAG_PAGE, "|||0|0|" + At(kPlainSpot)},
+      {"a link", kLink, kRightClickOnly, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_LINK,
        server().Url("/target") + "|||0|0|" + At(kLink)},
-      {"an image", kImage, false, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_MEDIA,
+      {"an image", kImage, kRightClickOnly, page_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_MEDIA,
        "|data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==||0|0|" + At(kImage)},
-      {"an editable field", kField, false, edit_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_EDITABLE,
+      {"an editable field", kField, kRightClickOnly, edit_menu, CM_TYPEFLAG_PAGE | CM_TYPEFLAG_EDITABLE,
        "|||1|" + std::to_string(CM_EDITFLAG_CAN_SELECT_ALL) + "|" + At(kField)},
-      {"a selected word", kWord, true, "113", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_SELECTION,
+      {"a selected word", kWord, kDoubleClickFirst, "113", CM_TYPEFLAG_PAGE | CM_TYPEFLAG_SELECTION,
        "||some|0|" + std::to_string(CM_EDITFLAG_CAN_COPY) + "|" + At(kWord)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.double_click_first) {
+    if (c.press == kDoubleClickFirst) {
       for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
         PostMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(c.point.x, c.point.y));
     }

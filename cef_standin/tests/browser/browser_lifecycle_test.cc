@@ -140,10 +140,10 @@ const char kPlainPage[] =
 
 struct CloseCase {
   const char* name;
-  bool page_warns;
+  enum Page { kPlainPage, kWarningPage } page;
   enum Trigger { kUserClosesFrame, kForceClose, kPageCloses } trigger;
-  bool leave;  // the person's answer, when asked
-  bool closes;
+  enum Answer { kStays, kLeaves } answer;  // the person's, when asked
+  enum Outcome { kBrowserStays, kBrowserCloses } outcome;
   std::vector<std::string> events;  // after creation
 };
 
@@ -152,24 +152,33 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
   server().Route("/warns", test_server::Reply::Html(kWarningPage));
   const std::vector<std::string> closed = {"DoClose", "OnBeforeClose"};
   const CloseCase cases[] = {
-      {"page without a warning", false, CloseCase::kUserClosesFrame, false, true, closed},
+      {"page without a warning", CloseCase::kPlainPage, CloseCase::kUserClosesFrame, CloseCase::kStays,
+       CloseCase::kBrowserCloses, closed},
       {"the person leaves",
-       true,
+       CloseCase::kWarningPage,
        CloseCase::kUserClosesFrame,
-       true,
-       true,
+       CloseCase::kLeaves,
+       CloseCase::kBrowserCloses,
        {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"}},
-      {"the person stays", true, CloseCase::kUserClosesFrame, false, false, {"OnBeforeUnloadDialog"}},
-      {"forced past a warning page", true, CloseCase::kForceClose, false, true, closed},
-      {"page closes itself", true, CloseCase::kPageCloses, false, true, closed},
+      {"the person stays",
+       CloseCase::kWarningPage,
+       CloseCase::kUserClosesFrame,
+       CloseCase::kStays,
+       CloseCase::kBrowserStays,
+       {"OnBeforeUnloadDialog"}},
+      {"forced past a warning page", CloseCase::kWarningPage, CloseCase::kForceClose, CloseCase::kStays,
+       CloseCase::kBrowserCloses, closed},
+      {"page closes itself", CloseCase::kWarningPage, CloseCase::kPageCloses, CloseCase::kStays,
+       CloseCase::kBrowserCloses, closed},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
     HostFrame frame;
     CefRefPtr<RecordingClient> client = new RecordingClient;
     client->handle_dialogs = true;
-    client->dialog_answer = c.leave;
-    CefRefPtr<CefBrowser> browser = Create(frame, client, server().Url(c.page_warns ? "/warns" : "/plain"));
+    client->dialog_answer = c.answer == CloseCase::kLeaves;
+    CefRefPtr<CefBrowser> browser =
+        Create(frame, client, server().Url(c.page == CloseCase::kWarningPage ? "/warns" : "/plain"));
     const int id = browser->GetIdentifier();
     ASSERT_TRUE(PumpUntil("client->Names({'OnTitleChange'}).size() >= 2",
                           [&client](Seen& seen) { return seen(client->Names({"OnTitleChange"}).size()) >= 2; }));
@@ -186,7 +195,7 @@ TEST_F(BrowserLifecycleTest, ClosePaths) {
       ASSERT_TRUE(api::CloseFromPage(id));
     browser = nullptr;
     const std::vector<std::string> filter = {"OnBeforeUnloadDialog", "DoClose", "OnBeforeClose"};
-    if (c.closes) {
+    if (c.outcome == CloseCase::kBrowserCloses) {
       ASSERT_TRUE(PumpUntil("the browser to close", [&client] { return client->closed(); }));
       EXPECT_FALSE(frame.alive());  // the runtime's WM_CLOSE went to the frame
     } else {
@@ -224,7 +233,7 @@ TEST_F(BrowserLifecycleTest, AWarningPageKilledWhileItAsksEndsTheQuestionAndClos
       CefPostTask(TID_UI, base::Bind(
                               +[](int page, std::atomic<bool>* done) { *done = api::CrashPage(page); }, id, &killed));
     // The dialog must go with the page; if it stays, the person answers it so that the test ends.
-    WaitFor([dialog] { return !dialog || !IsWindow(dialog); });
+    WaitFor("the dialog to close", [dialog] { return !dialog || !IsWindow(dialog); });
     if (dialog && IsWindow(dialog)) {
       ADD_FAILURE() << "the dialog outlived its page";
       PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);

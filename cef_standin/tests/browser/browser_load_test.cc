@@ -243,7 +243,7 @@ TEST_F(BrowserLoadTest, TheWindowShowsThePageOnItsBackgroundColour) {
   // The engine paints the page some frames later: sample the window until it shows text on the colour.
   int background = 0;
   int other = 0;
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil("the browser to fill the host's client area", [&] {
     RECT client_rect;
     GetClientRect(hwnd, &client_rect);
     HDC window_dc = GetDC(hwnd);

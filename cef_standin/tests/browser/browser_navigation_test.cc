@@ -89,7 +89,9 @@ TEST_F(BrowserNavigationTest, AStoppedLoadIsAbortedAndThePageStays) {
   CefRefPtr<CefBrowser> browser = Open("/first");
   ASSERT_TRUE(browser);
   browser->GetMainFrame()->LoadURL(server().Url("/never"));
-  ASSERT_TRUE(PumpUntil([&] { return ServedCount("/never") == 1 && browser->IsLoading(); }, 15000));
+  ASSERT_TRUE(PumpUntil(
+      "/never asked for once and the browser loading",
+      [&](test_support::Seen& seen) { return seen(ServedCount("/never")) == 1 && browser->IsLoading(); }, 15000));
   browser->StopLoad();
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 2, 15000));
   EXPECT_FALSE(browser->IsLoading());
@@ -182,7 +184,9 @@ TEST_F(BrowserNavigationTest, ACrashedPageLoadsAgainByReloadOrANewAddress) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(api::CrashPage(id));
     ++crashes;
-    ASSERT_TRUE(PumpUntil([&] { return client_->Count("OnRenderProcessTerminated") == crashes; }, 15000));
+    ASSERT_TRUE(PumpUntil(
+        "the page's process reported ended",
+        [&](test_support::Seen& seen) { return seen(client_->Count("OnRenderProcessTerminated")) == crashes; }, 15000));
     api::BrowserInfo info;
     ASSERT_TRUE(api::FindBrowser(id, &info));
     const int served = ServedCount(c.path);

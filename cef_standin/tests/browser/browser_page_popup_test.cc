@@ -107,7 +107,7 @@ TEST_F(BrowserPagePopupTest, APagesWindowIsAskedAboutOnTheIoThreadAndBecomesTheP
     CefRefPtr<CefBrowser> popup = popup_client->browser();
     ASSERT_TRUE(api::WaitForLoads(popup->GetIdentifier(), 1, 10000));
     std::string title;
-    PumpUntil([&] {
+    PumpUntil("the popup's first load", [&] {
       api::BrowserInfo info;
       title = api::FindBrowser(popup->GetIdentifier(), &info) ? info.title : std::string();
       return title == c.popup_title;
@@ -151,7 +151,7 @@ TEST_F(BrowserPagePopupTest, ARefusedWindowNeverSendsItsRequestAndItsOpenerGoesO
   CefRefPtr<CefBrowser> opener = CreateOpener(frame, client, "/opener");
   ASSERT_TRUE(api::WaitForLoads(opener->GetIdentifier(), 1, 10000));
   Run(opener, "window.open('/refused', 'r', 'width=300,height=200'); document.title = 'went on';");
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntil("the popup's first load", [&] {
     api::BrowserInfo info;
     return api::FindBrowser(opener->GetIdentifier(), &info) && info.title == "went on";
   }));
@@ -182,6 +182,7 @@ TEST_F(BrowserPagePopupTest, AHundredWindowsOpenedInALoopAreEachAskedAboutAndLea
   Run(opener, "for (let i = 0; i < " + std::to_string(kWindows) +
                   "; ++i) window.open('/popup?i=' + i, '', 'width=200,height=100'); document.title = 'all asked';");
   ASSERT_TRUE(PumpUntil(
+      "the popup browsers",
       [&] {
         api::BrowserInfo info;
         return api::FindBrowser(opener->GetIdentifier(), &info) && info.title == "all asked" &&

@@ -43,7 +43,7 @@ class BrowserPictureTest : public BrowserTestFixture {
     server().Route("/changing", Reply::Html(kChangingPage));
     ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_->hwnd(), 300, 200), client_.get(),
                                               server().Url("/changing"), CefBrowserSettings(), nullptr));
-    ASSERT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
+    ASSERT_TRUE(PumpUntil("the browser", [this] { return client_->browser() != nullptr; }));
     frame_->set_browser(client_->browser());
     ASSERT_TRUE(WaitForTitle("changing"));
     ASSERT_TRUE(PicturesFlow());
@@ -52,7 +52,8 @@ class BrowserPictureTest : public BrowserTestFixture {
   // Pictures keep coming (five more), however slowly a busy machine makes them.
   bool PicturesFlow() {
     const int received = page::PicturesReceived();
-    const bool flowing = PumpUntil([&] { return page::PicturesReceived() >= received + 5; }, 15000);
+    const ::testing::AssertionResult flowing = PumpUntil(
+        "five more pictures", [&](Seen& seen) { return seen(page::PicturesReceived()) >= received + 5; }, 15000);
     EXPECT_TRUE(flowing) << "pictures that came: " << page::PicturesReceived() - received;
     return flowing;
   }
@@ -66,10 +67,9 @@ class BrowserPictureTest : public BrowserTestFixture {
     return title;
   }
 
-  bool WaitForTitle(const std::string& title) {
-    const bool seen = PumpUntil([&] { return Title() == title; }, 15000);
-    EXPECT_EQ(title, Title());
-    return seen;
+  ::testing::AssertionResult WaitForTitle(const std::string& title) {
+    return PumpUntil(
+        "the title " + title, [&](Seen& seen) { return seen(Title()) == title; }, 15000);
   }
 
   void RunScript(const std::string& script) { page::RunScript(client_->browser()->GetIdentifier(), script); }
@@ -101,7 +101,8 @@ TEST_F(BrowserPictureTest, AHeldUiThreadLeavesAtMostTwoPicturesWaitingThenTheNew
   // This thread, the UI thread, is held (as by a long handler) while the engine sends pictures.
   const int before = page::PicturesReceived();
   int most_waiting = 0;
-  const bool flooded = WaitFor(
+  const ::testing::AssertionResult flooded = WaitFor(
+      "the picture queue flooded",
       [&] {
         most_waiting = std::max(most_waiting, page::PicturesWaiting());
         return page::PicturesReceived() >= before + 40;
@@ -111,9 +112,13 @@ TEST_F(BrowserPictureTest, AHeldUiThreadLeavesAtMostTwoPicturesWaitingThenTheNew
   EXPECT_LE(most_waiting, 2) << "a newer picture replaces one still waiting";
   // Back on the UI thread: the page stops at a colour of its own, and the window shows it.
   RunScript("stopAt('rgb(10, 200, 30)')");
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(150, 100) == RGB(10, 200, 30); }, 15000))
+  EXPECT_TRUE(PumpUntil(
+      "the window's pixel at (150, 100) green",
+      [&](test_support::Seen& seen) { return seen(WindowPixel(150, 100)) == RGB(10, 200, 30); }, 15000))
       << "the window shows " << std::hex << WindowPixel(150, 100);
-  EXPECT_TRUE(PumpUntil([] { return page::PicturesWaiting() == 0; })) << page::PicturesWaiting();
+  EXPECT_TRUE(PumpUntil("no picture waiting", [](test_support::Seen& seen) {
+    return seen(page::PicturesWaiting()) == 0;
+  })) << page::PicturesWaiting();
 }
 
 TEST_F(BrowserPictureTest, AWindowNoOneSeesGetsNoPicturesAndShowsThePageAgainWhenSeen) {
@@ -136,7 +141,9 @@ TEST_F(BrowserPictureTest, AWindowNoOneSeesGetsNoPicturesAndShowsThePageAgainWhe
     EXPECT_TRUE(PicturesFlow()) << "seen again, it gets the page's pictures again";
   }
   RunScript("stopAt('rgb(10, 200, 30)')");
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(150, 100) == RGB(10, 200, 30); }, 15000))
+  EXPECT_TRUE(PumpUntil(
+      "the window's pixel at (150, 100) green",
+      [&](test_support::Seen& seen) { return seen(WindowPixel(150, 100)) == RGB(10, 200, 30); }, 15000))
       << "the window shows " << std::hex << WindowPixel(150, 100);
 }
 

@@ -137,7 +137,7 @@ TEST_F(BrowserPopupTest, AnAllowedPopupThatCanNoLongerBeMadeIsNeverMade) {
     CloseHandle(go_on);
     opener = nullptr;
     frame.reset();
-    ASSERT_TRUE(PumpUntil([] { return api::Browsers().empty(); }));
+    ASSERT_TRUE(PumpUntil("every browser closed", [](Seen& seen) { return seen(api::Browsers().size()) == 0; }));
     EXPECT_TRUE(popup_client->HasOneRef());  // the runtime let go of the popup's client
   }
 }
@@ -239,7 +239,9 @@ DWORD RunPageTool(const std::wstring& arguments) {
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(tool.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return 0xFFFFFFFF;
-  const bool ended = PumpUntil([&process] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, 30000);
+  const bool ended = PumpUntil(
+      "the child process to end", [&process] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; },
+      30000);
   DWORD exit_code = 0xFFFFFFFE;
   if (ended)
     GetExitCodeProcess(process.hProcess, &exit_code);

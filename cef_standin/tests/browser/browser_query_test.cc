@@ -135,15 +135,15 @@ TEST_F(BrowserQueryTest, APageHasTheQueryFunctionsOnlyWhereTheApplicationSetThem
   CefRefPtr<RecordingClient> plain = new RecordingClient;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(plain_frame.hwnd()), plain.get(), server().Url("/other"),
                                             CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([&] { return plain->browser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the plain browser", [&] { return plain->browser() != nullptr; }));
   ASSERT_TRUE(api::WaitForLoads(plain->browser()->GetIdentifier(), 1, 10000));
   plain->browser()->GetMainFrame()->ExecuteJavaScript("document.title = typeof cefQuery", "", 0);
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil("the plain browser's page title", [&] {
     api::BrowserInfo info;
     return api::FindBrowser(plain->browser()->GetIdentifier(), &info) && info.title == "undefined";
   }));
   plain->browser()->GetHost()->CloseBrowser(true);
-  EXPECT_TRUE(PumpUntil([&] { return plain->closed(); }));
+  EXPECT_TRUE(PumpUntil("the plain browser closed", [&] { return plain->closed(); }));
 
   CefMessageRouterConfig renamed;
   renamed.js_query_function = "ask";
@@ -153,7 +153,7 @@ TEST_F(BrowserQueryTest, APageHasTheQueryFunctionsOnlyWhereTheApplicationSetThem
 TEST_F(BrowserQueryTest, AClickedQueryIsAnsweredInThePage) {
   HWND window = browser_->GetHost()->GetWindowHandle();
   // The engine takes input once it has shown the page: the button's colour is on the screen.
-  ASSERT_TRUE(PumpUntil([window] {
+  ASSERT_TRUE(PumpUntil("the page painted", [window] {
     HDC dc = GetDC(window);
     const COLORREF pixel = GetPixel(dc, 16, 14);
     ReleaseDC(window, dc);

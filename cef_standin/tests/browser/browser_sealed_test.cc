@@ -65,7 +65,7 @@ class BrowserSealedTest : public BrowserTestFixture {
   void TearDown() override {
     if (client_->browser() && !client_->closed())
       client_->browser()->GetHost()->CloseBrowser(true);
-    PumpUntil([this] { return client_->closed(); });
+    PumpUntil("the browser closed", [this] { return client_->closed(); });
     client_->router->RemoveHandler(&handler_);
     client_->router = nullptr;
     client_ = nullptr;
@@ -165,18 +165,22 @@ TEST_F(BrowserSealedTest, NothingThePageSendsReachesFurtherThanItShould) {
   };
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_.hwnd()), client_.get(), server().Url("/sealed"),
                                             CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the browser", [this] { return client_->browser() != nullptr; }));
   CefRefPtr<CefBrowser> browser = client_->browser();
   frame_.set_browser(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));
   using R = CefDraggableRegion;
   const std::vector<CefDraggableRegion> bar = {R(CefRect(0, 0, 300, 40), true)};
-  ASSERT_TRUE(PumpUntil([&] { return client_->regions == bar; }));
+  ASSERT_TRUE(PumpUntil("the draggable regions of the bar", [&](Seen& seen) {
+    return seen(client_->regions.size()) == bar.size() && client_->regions == bar;
+  }));
 
   for (const PageCase& c : kCases) {
     SCOPED_TRACE(c.name);
     browser->GetMainFrame()->ExecuteJavaScript(c.script, "", 0);
-    EXPECT_TRUE(PumpUntil([&] { return Last("OnTitleChange") == c.title; }, 20000))
+    EXPECT_TRUE(PumpUntil(
+        "the title of the case", [&](test_support::Seen& seen) { return seen(Last("OnTitleChange")) == c.title; },
+        20000))
         << "waited for the title " << c.title.substr(0, 80) << ", saw " << LastTitleShown();
   }
 
@@ -200,7 +204,8 @@ TEST_F(BrowserSealedTest, NothingThePageSendsReachesFurtherThanItShould) {
   // The browser still loads on command, and closes (the fixture checks nothing is left).
   const int loads = client_->Count("OnLoadEnd");
   browser->ReloadIgnoreCache();
-  EXPECT_TRUE(PumpUntil([&] { return client_->Count("OnLoadEnd") == loads + 1; }));
+  EXPECT_TRUE(PumpUntil("one more load's end",
+                        [&](test_support::Seen& seen) { return seen(client_->Count("OnLoadEnd")) == loads + 1; }));
 }
 
 TEST_F(BrowserSealedTest, APageTextCutInsideASurrogatePairStillEndsItsLoad) {
@@ -210,7 +215,7 @@ TEST_F(BrowserSealedTest, APageTextCutInsideASurrogatePairStillEndsItsLoad) {
                  Reply::Html("<title>astral</title><body>" + std::string(65535, 'a') + "\xF0\x9F\x98\x80 tail</body>"));
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame_.hwnd()), client_.get(), server().Url("/astral"),
                                             CefBrowserSettings(), nullptr));
-  ASSERT_TRUE(PumpUntil([this] { return client_->browser() != nullptr; }));
+  ASSERT_TRUE(PumpUntil("the browser", [this] { return client_->browser() != nullptr; }));
   CefRefPtr<CefBrowser> browser = client_->browser();
   frame_.set_browser(browser);
   ASSERT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, 10000));

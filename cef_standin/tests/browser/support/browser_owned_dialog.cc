@@ -15,7 +15,8 @@ HWND OwnedDialog(HWND owner) {
 
 HWND WaitForOwnedDialog(HWND owner, DWORD timeout_ms) {
   HWND found = nullptr;
-  WaitFor([&] { return (found = OwnedDialog(owner)) != nullptr; }, timeout_ms);
+  WaitFor(
+      "the browser's dialog", [&] { return (found = OwnedDialog(owner)) != nullptr; }, timeout_ms);
   return found;
 }
 
