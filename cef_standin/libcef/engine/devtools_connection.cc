@@ -21,17 +21,15 @@ DevToolsConnection::~DevToolsConnection() {
   Close();
 }
 
-bool DevToolsConnection::Open(unsigned short port, const std::string& path, std::string* error) {
-  if (!socket_.Connect(port, path, error))
-    return false;
+void DevToolsConnection::Open(std::unique_ptr<MessageTransport> transport) {
+  transport_ = std::move(transport);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     connected_ = true;
   }
-  writer_.Start([this](const std::string& text) { return socket_.SendText(text); });
+  writer_.Start([this](const std::string& text) { return transport_->SendText(text); });
   reader_ = std::thread([this] { ReadLoop(); });
   expirer_ = std::thread([this] { ExpireLoop(); });
-  return true;
 }
 
 void DevToolsConnection::Send(const std::string& method, Json params, const std::string& session, Reply reply) {
@@ -132,7 +130,8 @@ void DevToolsConnection::Close() {
     closing_ = true;
     expiry_changed_.notify_all();
   }
-  socket_.Shutdown();
+  if (transport_)
+    transport_->Shutdown();
   writer_.Stop();
   for (std::thread* thread : {&reader_, &expirer_}) {
     if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
@@ -169,7 +168,7 @@ void DevToolsConnection::ReadLoop() {
   // Screencast frames are decoded on this thread with WIC, a COM library.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   std::string text;
-  while (socket_.Receive(&text))
+  while (transport_->Receive(&text))
     Dispatch(text);
   std::function<void()> lost;
   {

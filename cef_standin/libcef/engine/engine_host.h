@@ -53,6 +53,8 @@ class EngineHost {
   EngineHost() = default;
 
   bool OpenConnection(std::string* error);
+  // A WebSocket to the shared engine's port; null with |error| when it is not there.
+  std::unique_ptr<MessageTransport> ConnectToSharedEngine(std::string* error);
   // A new engine of the same kind and options, connected; null with |error| when it failed.
   std::unique_ptr<EngineHost> StartAgain(std::string* error);
 
