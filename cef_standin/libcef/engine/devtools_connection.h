@@ -44,8 +44,12 @@ class DevToolsConnection {
   // Speaks over |transport|, connected to the engine's browser target.
   void Open(std::unique_ptr<MessageTransport> transport);
   // Any thread. |reply| may be null; it gets an error reply when the
-  // connection is or goes away first.
-  void Send(const std::string& method, Json params, const std::string& session = std::string(), Reply reply = nullptr);
+  // connection is or goes away first, or when |deadline_ms| (0: the connection's) passed.
+  void Send(const std::string& method,
+            Json params,
+            const std::string& session = std::string(),
+            Reply reply = nullptr,
+            unsigned deadline_ms = 0);
   // Blocks for the reply, at most |timeout_ms|; an error reply on timeout.
   // Never call it on the reading thread.
   Json SendAndWait(const std::string& method, Json params, const std::string& session, unsigned timeout_ms);
@@ -86,7 +90,10 @@ class DevToolsConnection {
     Reply reply;
     std::string method;
     std::chrono::steady_clock::time_point deadline;
+    unsigned wait_ms;
   };
+  // The deadline the expiring thread waits for; a sooner one wakes it.
+  std::chrono::steady_clock::time_point expiry_waits_until_ = std::chrono::steady_clock::time_point::max();
   std::map<int, Pending> pending_;
   std::map<std::string, std::shared_ptr<EventHandler> > handlers_;
   std::function<void()> lost_handler_;

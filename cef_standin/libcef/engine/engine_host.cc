@@ -58,6 +58,7 @@ EngineHost* EngineHost::Running() {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_running.get() != dead)
     return g_running.get();  // stopped meanwhile
+  dead->relay_.Stop();       // its tools lost their page with it
   if (dead->process_)
     dead->process_->Release();  // its launcher removes what the engine left
   g_retired.push_back(std::move(g_running));
@@ -147,7 +148,6 @@ std::unique_ptr<MessageTransport> EngineHost::ConnectToSharedEngine(std::string*
   std::unique_ptr<WebSocket> socket(new WebSocket());
   if (!socket->Connect(endpoint.port, endpoint.browser_path, error))
     return nullptr;
-  port_ = endpoint.port;
   return socket;
 }
 
@@ -161,6 +161,7 @@ void EngineHost::Stop() {
   }
   if (!host)
     return;
+  host->relay_.Stop();
   if (host->connection_.connected()) {
     host->connection_.SetLostHandler(nullptr);
     // Browser.close ends an own engine and all its processes; the watchdog is for what it leaves.

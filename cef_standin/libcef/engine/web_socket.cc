@@ -119,9 +119,13 @@ bool WebSocket::ReadHandshakeReply(std::string* error) {
   return true;
 }
 
-bool WebSocket::Accept(SOCKET connection, const Admit& admit, unsigned timeout_ms, std::string* error) {
+void WebSocket::Accept(SOCKET connection) {
+  std::lock_guard<std::mutex> lock(send_mutex_);
   socket_ = connection;
   is_client_ = false;
+}
+
+bool WebSocket::AnswerUpgrade(const Admit& admit, unsigned timeout_ms, std::string* error) {
   std::string head;
   if (!ReadRequestHead(timeout_ms, &head)) {
     *error = "no whole upgrade request";

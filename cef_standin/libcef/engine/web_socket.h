@@ -29,9 +29,11 @@ class WebSocket : public MessageTransport {
 
   // Connects to 127.0.0.1:|port| and upgrades |path| to a WebSocket.
   bool Connect(unsigned short port, const std::string& path, std::string* error);
-  // Owns |connection|, accepted by a server, and answers its upgrade request within
-  // |timeout_ms|: a path |admit| refuses, or anything but an upgrade, is answered 404 and false.
-  bool Accept(SOCKET connection, const Admit& admit, unsigned timeout_ms, std::string* error);
+  // Owns |connection|, accepted by a server: this end speaks as the server.
+  void Accept(SOCKET connection);
+  // Answers the accepted connection's upgrade request within |timeout_ms|: a path |admit|
+  // refuses, or anything but an upgrade, is answered 404 and false.
+  bool AnswerUpgrade(const Admit& admit, unsigned timeout_ms, std::string* error);
   // Any thread. False when the connection is gone.
   bool SendText(const std::string& text) override;
   bool Receive(std::string* message) override;
