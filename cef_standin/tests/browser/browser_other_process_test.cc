@@ -199,12 +199,13 @@ bool FindListeningPorts(const std::wstring& engine_folder,
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   std::string text;
-  if (!PumpUntil(
-          "the port finder's answer", [&] { return !(text = test_support::TempFolder::ReadFile(windows_out)).empty(); },
-          20000))
-    return false;
+  const bool answered = PumpUntil(
+      "the port finder's answer", [&] { return !(text = test_support::TempFolder::ReadFile(windows_out)).empty(); },
+      20000);
   DeleteFileW(windows_out.c_str());
   DeleteFileW((L"Z:" + script).c_str());
+  if (!answered)
+    return false;
   std::istringstream lines(text);
   std::string word;
   while (lines >> word) {
