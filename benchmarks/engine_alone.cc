@@ -319,7 +319,7 @@ bool EngineAlone::Launch() {
   // The runtime's switches, and no proxy, as the runtime's settings give.
   for (const char* engine_switch : cef_standin::engine::kEngineSwitches)
     command += L" " + Quote(engine_switch);
-  command += L" --no-proxy-server";
+  command += L" --remote-debugging-port=0 --no-proxy-server";
   command += L" about:blank";
   SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
   HANDLE read_end = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <atomic>
+#include <cstring>
 
 #include "include/base/cef_logging.h"
 #include "libcef/browser/browser_registry.h"
@@ -14,6 +15,7 @@
 #include "libcef/common/utf_conversion.h"
 #include "libcef/cookies/cookie_store_bridge.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/json.h"
 #include "libcef/process/runtime_context.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/threads/task_queue.h"
@@ -405,18 +407,43 @@ void BrowserHostImpl::CloseDevToolsBrowsers() {
   }
 }
 
-// The engine's own developer tools front end, served by the engine, inspecting the inspected
-// browser's page through a socket of its own.
+namespace {
+
+// As an embedder of the tools front end: the tools' window is titled after the address the
+// front end inspects, without an http(s) scheme.
+void TitleDevTools(int tools_id, const std::string& inspected_url) {
+  std::string address = inspected_url;
+  for (const char* scheme : {"http://", "https://"}) {
+    if (address.compare(0, strlen(scheme), scheme) == 0)
+      address.erase(0, strlen(scheme));
+  }
+  const std::wstring script =
+      ToUtf16("document.title = " +
+              engine::Json("DevTools - " + address).dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+  ThreadRegistry::Get().Post(TID_UI, new FunctionTask([tools_id, script] {
+                               if (CefRefPtr<BrowserHostImpl> tools = BrowserRegistry::Get().Find(tools_id))
+                                 tools->ExecuteScript(script);
+                             }),
+                             0);
+}
+
+}  // namespace
+
+// The engine's own developer tools front end, bundled with the engine, inspecting the inspected
+// browser's page through this runtime's relay, at an address only these tools are given.
 void BrowserHostImpl::ShowDevToolsPage() {
   CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_);
-  engine::EngineHost* host = engine::EngineHost::Current();
-  if (!inspected || !inspected->page_ || !host)
+  if (!inspected || !inspected->page_ || !engine::EngineHost::Current())
     return;  // nothing left to inspect: the tools stay empty
   const int id = id_;
-  const std::string address = "127.0.0.1:" + std::to_string(host->port());
-  inspected->page_->WithTargetId([id, address](const std::string& target) {
-    const std::wstring url =
-        ToUtf16("http://" + address + "/devtools/inspector.html?ws=" + address + "/devtools/page/" + target);
+  inspected->page_->WithTargetId([id](const std::string& target) {
+    engine::EngineHost* host = engine::EngineHost::Current();
+    const std::string address =
+        host ? host->devtools_relay().Admit(target, id, [id](const std::string& url) { TitleDevTools(id, url); })
+             : std::string();
+    if (address.empty())
+      return;
+    const std::wstring url = ToUtf16("devtools://devtools/bundled/inspector.html?ws=" + address);
     ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, url] {
                                  if (CefRefPtr<BrowserHostImpl> tools = BrowserRegistry::Get().Find(id))
                                    tools->Navigate(url, LoadKind::kNormal);

@@ -7,6 +7,7 @@
 
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/frame_impl.h"
+#include "libcef/engine/engine_host.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
@@ -145,6 +146,8 @@ void BrowserHostImpl::FinishClose() {
   if (inspected_id_ != 0) {
     if (CefRefPtr<BrowserHostImpl> inspected = BrowserRegistry::Get().Find(inspected_id_))
       inspected->DevToolsGone();
+    if (engine::EngineHost* engine = engine::EngineHost::Current())
+      engine->devtools_relay().Revoke(id_);  // the tools' address dies with them
   }
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
     if (RuntimeObserver* observer = RuntimeObserver::Get())

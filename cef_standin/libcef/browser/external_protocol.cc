@@ -13,7 +13,8 @@ namespace cef_standin {
 
 bool ExternalProtocol::IsHandledInternally(const net::Url& url) {
   const std::wstring& scheme = url.scheme();
-  if (scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"data")
+  // devtools: the engine's bundled developer tools front end, as the real runtime's own scheme.
+  if (scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"data" || scheme == L"devtools")
     return true;
   const std::string name = ToUtf8(scheme);
   for (const SchemeRegistration& registered : RuntimeContext::Get().BrowserSchemes()) {

@@ -21,20 +21,22 @@ DevToolsConnection::~DevToolsConnection() {
   Close();
 }
 
-bool DevToolsConnection::Open(unsigned short port, const std::string& path, std::string* error) {
-  if (!socket_.Connect(port, path, error))
-    return false;
+void DevToolsConnection::Open(std::unique_ptr<MessageTransport> transport) {
+  transport_ = std::move(transport);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     connected_ = true;
   }
-  writer_.Start([this](const std::string& text) { return socket_.SendText(text); });
+  writer_.Start([this](const std::string& text) { return transport_->SendText(text); });
   reader_ = std::thread([this] { ReadLoop(); });
   expirer_ = std::thread([this] { ExpireLoop(); });
-  return true;
 }
 
-void DevToolsConnection::Send(const std::string& method, Json params, const std::string& session, Reply reply) {
+void DevToolsConnection::Send(const std::string& method,
+                              Json params,
+                              const std::string& session,
+                              Reply reply,
+                              unsigned deadline_ms) {
   Json message = {{"method", method}, {"params", params.is_null() ? Json::object() : std::move(params)}};
   if (!session.empty())
     message["sessionId"] = session;
@@ -46,10 +48,11 @@ void DevToolsConnection::Send(const std::string& method, Json params, const std:
     } else {
       id = next_id_++;
       if (reply) {
-        if (pending_.empty())
-          expiry_changed_.notify_all();  // later replies have later deadlines: only the first wakes the wait
-        pending_[id] = Pending{session, reply, method,
-                               std::chrono::steady_clock::now() + std::chrono::milliseconds(reply_deadline_ms_)};
+        const unsigned wait_ms = deadline_ms ? deadline_ms : reply_deadline_ms_;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+        if (deadline < expiry_waits_until_)
+          expiry_changed_.notify_all();  // only a deadline sooner than the one waited for wakes the wait
+        pending_[id] = Pending{session, reply, method, deadline, wait_ms};
       }
     }
   }
@@ -132,7 +135,8 @@ void DevToolsConnection::Close() {
     closing_ = true;
     expiry_changed_.notify_all();
   }
-  socket_.Shutdown();
+  if (transport_)
+    transport_->Shutdown();
   writer_.Stop();
   for (std::thread* thread : {&reader_, &expirer_}) {
     if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
@@ -144,6 +148,7 @@ void DevToolsConnection::ExpireLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!closing_) {
     if (pending_.empty()) {
+      expiry_waits_until_ = std::chrono::steady_clock::time_point::max();
       expiry_changed_.wait(lock);
       continue;
     }
@@ -153,12 +158,13 @@ void DevToolsConnection::ExpireLoop() {
         earliest = entry;
     }
     if (earliest->second.deadline > std::chrono::steady_clock::now()) {
-      expiry_changed_.wait_until(lock, earliest->second.deadline);
+      expiry_waits_until_ = earliest->second.deadline;
+      expiry_changed_.wait_until(lock, expiry_waits_until_);
       continue;
     }
     Pending expired = std::move(earliest->second);
     pending_.erase(earliest);
-    const unsigned seconds = reply_deadline_ms_ / 1000;
+    const unsigned seconds = expired.wait_ms / 1000;
     lock.unlock();
     expired.reply(ErrorReply("no reply to " + expired.method + " within " + std::to_string(seconds) + " s"));
     lock.lock();
@@ -169,7 +175,7 @@ void DevToolsConnection::ReadLoop() {
   // Screencast frames are decoded on this thread with WIC, a COM library.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   std::string text;
-  while (socket_.Receive(&text))
+  while (transport_->Receive(&text))
     Dispatch(text);
   std::function<void()> lost;
   {

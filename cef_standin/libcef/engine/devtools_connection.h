@@ -1,5 +1,7 @@
-// The DevTools protocol over one WebSocket: numbered commands with their
-// replies, and events dispatched by session ("" for the browser's own).
+// The DevTools protocol over one connection to the engine (its transport:
+// the engine's pipe, or a WebSocket to a shared engine's port): numbered
+// commands with their replies, and events dispatched by session ("" for the
+// browser's own).
 // A thread of its own reads the socket; replies and events are delivered on
 // it, so handlers post what must run elsewhere. A lost connection is an
 // ordinary event: every pending command gets an error reply, then the lost
@@ -20,8 +22,8 @@
 #include <vector>
 
 #include "libcef/engine/json.h"
+#include "libcef/engine/message_transport.h"
 #include "libcef/engine/message_writer.h"
-#include "libcef/engine/web_socket.h"
 
 namespace cef_standin {
 namespace engine {
@@ -39,10 +41,15 @@ class DevToolsConnection {
   // Closes the connection and joins the reading thread.
   ~DevToolsConnection();
 
-  bool Open(unsigned short port, const std::string& path, std::string* error);
+  // Speaks over |transport|, connected to the engine's browser target.
+  void Open(std::unique_ptr<MessageTransport> transport);
   // Any thread. |reply| may be null; it gets an error reply when the
-  // connection is or goes away first.
-  void Send(const std::string& method, Json params, const std::string& session = std::string(), Reply reply = nullptr);
+  // connection is or goes away first, or when |deadline_ms| (0: the connection's) passed.
+  void Send(const std::string& method,
+            Json params,
+            const std::string& session = std::string(),
+            Reply reply = nullptr,
+            unsigned deadline_ms = 0);
   // Blocks for the reply, at most |timeout_ms|; an error reply on timeout.
   // Never call it on the reading thread.
   Json SendAndWait(const std::string& method, Json params, const std::string& session, unsigned timeout_ms);
@@ -68,8 +75,8 @@ class DevToolsConnection {
   // A reply the writer refused is failed at once (the engine has stopped reading).
   void FailRefused(int id);
 
-  WebSocket socket_;
-  MessageWriter writer_;  // sends; goes before the socket
+  std::unique_ptr<MessageTransport> transport_;
+  MessageWriter writer_;  // sends; goes before the transport
   std::thread reader_;
   std::thread expirer_;
   std::mutex mutex_;  // guards everything below
@@ -83,7 +90,10 @@ class DevToolsConnection {
     Reply reply;
     std::string method;
     std::chrono::steady_clock::time_point deadline;
+    unsigned wait_ms;
   };
+  // The deadline the expiring thread waits for; a sooner one wakes it.
+  std::chrono::steady_clock::time_point expiry_waits_until_ = std::chrono::steady_clock::time_point::max();
   std::map<int, Pending> pending_;
   std::map<std::string, std::shared_ptr<EventHandler> > handlers_;
   std::function<void()> lost_handler_;

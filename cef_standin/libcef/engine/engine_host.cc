@@ -9,6 +9,7 @@
 
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/json_read.h"
+#include "libcef/engine/web_socket.h"
 
 namespace cef_standin {
 namespace engine {
@@ -57,6 +58,7 @@ EngineHost* EngineHost::Running() {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_running.get() != dead)
     return g_running.get();  // stopped meanwhile
+  dead->relay_.Stop();       // its tools lost their page with it
   if (dead->process_)
     dead->process_->Release();  // its launcher removes what the engine left
   g_retired.push_back(std::move(g_running));
@@ -116,21 +118,18 @@ bool EngineHost::Connect(std::string* error) {
 }
 
 bool EngineHost::OpenConnection(std::string* error) {
-  EngineEndpoint endpoint;
-  if (process_ && !process_->WaitForEndpoint(kStartTimeoutMs, &endpoint, error))
+  std::unique_ptr<MessageTransport> transport =
+      process_ ? process_->WaitForPipe(kStartTimeoutMs, error) : ConnectToSharedEngine(error);
+  if (!transport)
     return false;
-  if (!process_ && !ReadEndpointFile(shared_endpoint_file_, &endpoint)) {
-    *error = "the shared engine named by CEF_STANDIN_SHARED_ENGINE is not running";
-    return false;
-  }
-  if (!connection_.Open(endpoint.port, endpoint.browser_path, error))
-    return false;
-  port_ = endpoint.port;
+  connection_.Open(std::move(transport));
+  // An own engine may still be starting: its first answer waits for it.
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
-                                             std::string(), kCommandTimeoutMs);
+                                             std::string(), process_ ? kStartTimeoutMs : kCommandTimeoutMs);
   browser_context_ = Text(reply, "/result/browserContextId");
   if (browser_context_.empty()) {
-    *error = "the engine gave no browser context: " + ReplyError(reply);
+    *error = process_ && !connection_.connected() ? process_->StartFailure(ReplyError(reply))
+                                                  : "the engine gave no browser context: " + ReplyError(reply);
     return false;
   }
   if (!popups_.Start(error)) {
@@ -138,6 +137,18 @@ bool EngineHost::OpenConnection(std::string* error) {
     return false;
   }
   return true;
+}
+
+std::unique_ptr<MessageTransport> EngineHost::ConnectToSharedEngine(std::string* error) {
+  EngineEndpoint endpoint;
+  if (!ReadEndpointFile(shared_endpoint_file_, &endpoint)) {
+    *error = "the shared engine named by CEF_STANDIN_SHARED_ENGINE is not running";
+    return nullptr;
+  }
+  std::unique_ptr<WebSocket> socket(new WebSocket());
+  if (!socket->Connect(endpoint.port, endpoint.browser_path, error))
+    return nullptr;
+  return socket;
 }
 
 void EngineHost::Stop() {
@@ -150,6 +161,7 @@ void EngineHost::Stop() {
   }
   if (!host)
     return;
+  host->relay_.Stop();
   if (host->connection_.connected()) {
     host->connection_.SetLostHandler(nullptr);
     // Browser.close ends an own engine and all its processes; the watchdog is for what it leaves.

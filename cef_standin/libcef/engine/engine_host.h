@@ -20,6 +20,7 @@
 #include <string>
 
 #include "libcef/engine/devtools_connection.h"
+#include "libcef/engine/devtools_relay.h"
 #include "libcef/engine/engine_process.h"
 #include "libcef/engine/popup_targets.h"
 
@@ -43,8 +44,8 @@ class EngineHost {
   const std::string& browser_context() const { return browser_context_; }
   // The windows pages open, held until the runtime has decided about them.
   PopupTargets& popups() { return popups_; }
-  // The engine's DevTools port on 127.0.0.1 (its HTTP server: the tools front end, page sockets).
-  unsigned short port() const { return port_; }
+  // Where developer tools front ends reach their pages, through this runtime's connection.
+  DevToolsRelay& devtools_relay() { return relay_; }
   // Runs |handler| (on the connection's thread) when the engine is lost
   // while in use: every page is gone with it.
   void SetLostHandler(std::function<void()> handler);
@@ -53,6 +54,8 @@ class EngineHost {
   EngineHost() = default;
 
   bool OpenConnection(std::string* error);
+  // A WebSocket to the shared engine's port; null with |error| when it is not there.
+  std::unique_ptr<MessageTransport> ConnectToSharedEngine(std::string* error);
   // A new engine of the same kind and options, connected; null with |error| when it failed.
   std::unique_ptr<EngineHost> StartAgain(std::string* error);
 
@@ -62,8 +65,8 @@ class EngineHost {
   std::wstring shared_endpoint_file_;
   DevToolsConnection connection_;
   PopupTargets popups_{&connection_};
+  DevToolsRelay relay_{&connection_};  // goes before the connection it relays over
   std::string browser_context_;
-  unsigned short port_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#define _CRT_RAND_S  // rand_s: the system's random source
 #include "libcef/engine/engine_process.h"
 
 #include "libcef/engine/engine_switches.h"
@@ -15,6 +14,8 @@
 #include <sstream>
 
 #include "libcef/common/utf_conversion.h"
+#include "libcef/engine/pipe_socket.h"
+#include "libcef/engine/random_token.h"
 #include "libcef/engine/unix_path.h"
 
 namespace cef_standin {
@@ -24,29 +25,39 @@ namespace {
 
 const char kDefaultEngine[] = "/usr/bin/chromium";
 
-// Run by bash as: launcher PROFILE WATCHDOG_PORT ENGINE SWITCHES... It
-// makes the profile folder, connects back to this process on the watchdog
-// port and proves itself with the secret it was given in its environment
-// (not on its command line, which every local process can read), runs the
-// engine in the background and reads the connection; the
-// connection ends when this process ends in any way, and then the engine is
-// ended and its profile removed (again for a few seconds, while the
-// engine's helper processes, which outlive it briefly, may still write
-// there). The launcher alone makes and removes the
-// folder, so a process killed before the launcher ran leaves none, and one
-// killed before the launcher connected makes the connection fail, which
-// removes it too. The engine's exit status goes to PROFILE/exited, so a
-// start that failed is seen at once; it is written aside and moved in, so the
-// file never shows before the status is in it.
+// Run by bash as: launcher PROFILE LAUNCHER_PORT ENGINE SWITCHES... It
+// makes the profile folder and connects back to this process twice on the
+// launcher port, proving itself on each with the secret it was given in its
+// environment (not on its command line, which every local process can read):
+// first the watchdog connection (fd 3), then the engine's (fd 4). It runs
+// the engine in the background with the engine's connection as its pipe
+// (read on fd 3, written on fd 4; nobody else keeps it, so it ends with the
+// engine) and reads the watchdog connection; that connection ends when this
+// process ends in any way, and then the engine is ended and its profile
+// removed (again for a few seconds, while the engine's helper processes,
+// which outlive it briefly, may still write there). The launcher alone makes
+// and removes the folder, so a process killed before the launcher ran leaves
+// none, and one killed before the launcher connected makes a connection
+// fail, which removes it too. The engine's exit status goes to
+// PROFILE/exited, so a start that failed is seen at once; it is written aside
+// and moved in, so the file never shows before the status is in it.
 const char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
-    "exec 3<>/dev/tcp/127.0.0.1/$w || { rm -rf \"$d\"; exit 1; }; "
-    "printf '%s\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; unset CEF_STANDIN_LAUNCHER_SECRET; "
+    "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\"; exit 1; }; "
+    "printf '%s watchdog\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; "
+    "printf '%s engine\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&4; unset CEF_STANDIN_LAUNCHER_SECRET; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
-    "( \"$@\" --user-data-dir=\"$d\" >\"$d/engine.log\" 2>&1 & e=$!; echo $e >\"$d/engine.pid\"; "
-    "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & "
+    "( \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e >\"$d/engine.pid\"; "
+    "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & exec 4>&-; "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
     "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; sleep 1; [ -e \"$d\" ] || break; done";
+
+// The engine speaks the protocol on its pipe, and opens no port.
+const char kPipeSwitch[] = "--remote-debugging-pipe";
+// A caller proves itself at once: the launcher writes its line as soon as it connected.
+constexpr unsigned kProofWaitMs = 3000;
+// After a lost first answer, how long the engine's exit status may take to be written.
+constexpr unsigned kExitStatusWaitMs = 3000;
 
 // Quotes one argument by the rules Wine uses to split a command line.
 std::wstring Quote(const std::string& argument) {
@@ -64,20 +75,6 @@ std::wstring Quote(const std::string& argument) {
   }
   quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
-}
-
-// A secret of 32 hexadecimal digits from the system's random source.
-bool MakeSecret(std::string* secret) {
-  secret->clear();
-  for (int i = 0; i < 4; ++i) {
-    unsigned int value = 0;
-    if (rand_s(&value) != 0)
-      return false;
-    char part[9];
-    std::snprintf(part, sizeof(part), "%08x", value);
-    secret->append(part);
-  }
-  return true;
 }
 
 // This process's environment with the launcher's secret added, as CreateProcessW takes it.
@@ -138,14 +135,16 @@ bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
   if (!NameProfileFolder(&unix_profile, error))
     return false;
   executable_ = options.executable;
-  if (!MakeSecret(&secret_)) {
+  if (!MakeRandomToken(&secret_)) {
     *error = "no random secret for the engine's launcher";
     return false;
   }
-  if (!ListenForWatchdog(error))
+  if (!ListenForLauncher(error))
     return false;
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnEngineLaunch(launcher_port_);
   std::wstring command = L"/bin/bash -c " + Quote(kLauncherScript) + L" launcher " + Quote(unix_profile) + L" " +
-                         std::to_wstring(watchdog_port_) + L" " + Quote(options.executable);
+                         std::to_wstring(launcher_port_) + L" " + Quote(options.executable) + L" " + Quote(kPipeSwitch);
   for (const char* base : kEngineSwitches)
     command += L" " + Quote(base);
   for (const std::string& extra : options.switches)
@@ -200,29 +199,44 @@ std::string EngineProcess::ExitReport() {
   return report;
 }
 
-bool EngineProcess::WaitForEndpoint(unsigned timeout_ms, EngineEndpoint* endpoint, std::string* error) {
-  // Start-up only: the engine announces itself through files, so they are looked at briefly until then.
+bool EngineProcess::Exited() {
+  return GetFileAttributesW((profile_ + L"\\exited").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::unique_ptr<MessageTransport> EngineProcess::WaitForPipe(unsigned timeout_ms, std::string* error) {
   const ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  for (;;) {
-    if (watchdog_ == INVALID_SOCKET)
-      AcceptWatchdog();
-    if (watchdog_ != INVALID_SOCKET && ReadEndpointFile(profile_ + L"\\DevToolsActivePort", endpoint))
-      return true;
-    if (GetFileAttributesW((profile_ + L"\\exited").c_str()) != INVALID_FILE_ATTRIBUTES) {
+  while (watchdog_ == INVALID_SOCKET || pipe_ == INVALID_SOCKET) {
+    if (Exited()) {
       *error = "the browser engine " + executable_ + " ended at start (" + ExitReport() + ")";
-      return false;
+      return nullptr;
     }
     if (GetTickCount64() >= deadline) {
       *error =
           "the browser engine " + executable_ + " did not start within " + std::to_string(timeout_ms / 1000) + " s";
-      return false;
+      return nullptr;
     }
-    if (watchdog_ != INVALID_SOCKET)
-      Sleep(10);
+    HearCallers(100);
   }
+  // One launcher, two connections: nobody else is heard from now on.
+  CloseCallers();
+  closesocket(listener_);
+  listener_ = INVALID_SOCKET;
+  std::unique_ptr<MessageTransport> transport(new PipeSocket(pipe_, std::move(pipe_read_)));
+  pipe_ = INVALID_SOCKET;
+  return transport;
 }
 
-bool EngineProcess::ListenForWatchdog(std::string* error) {
+std::string EngineProcess::StartFailure(const std::string& reply_error) {
+  // A connection lost at start is the engine ending: its status is written right after.
+  const ULONGLONG deadline = GetTickCount64() + kExitStatusWaitMs;
+  while (!Exited() && GetTickCount64() < deadline)
+    Sleep(10);
+  if (Exited())
+    return "the browser engine " + executable_ + " ended at start (" + ExitReport() + ")";
+  return "the browser engine " + executable_ + " did not answer: " + reply_error;
+}
+
+bool EngineProcess::ListenForLauncher(std::string* error) {
   WSADATA data;
   winsock_started_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
   listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -231,64 +245,86 @@ bool EngineProcess::ListenForWatchdog(std::string* error) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int size = sizeof(address);
   if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    *error = "no loopback port for the engine's watchdog";
+      listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    *error = "no loopback port for the engine's launcher";
     return false;
   }
-  watchdog_port_ = ntohs(address.sin_port);
+  launcher_port_ = ntohs(address.sin_port);
   return true;
 }
 
-void EngineProcess::AcceptWatchdog() {
+void EngineProcess::HearCallers(unsigned wait_ms) {
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(listener_, &readable);
-  timeval wait = {0, 10000};
-  if (select(0, &readable, nullptr, nullptr, &wait) != 1)
+  for (const Caller& caller : callers_)
+    FD_SET(caller.socket, &readable);
+  timeval wait = {0, static_cast<long>(wait_ms) * 1000};
+  if (select(0, &readable, nullptr, nullptr, &wait) == SOCKET_ERROR)
     return;
-  SOCKET connection = accept(listener_, nullptr, nullptr);
-  if (connection == INVALID_SOCKET)
-    return;
-  if (!ProvesSecret(connection)) {
-    closesocket(connection);  // another local process: the launcher is still to come
-    return;
+  const ULONGLONG now = GetTickCount64();
+  for (Caller& caller : callers_) {
+    if (!FD_ISSET(caller.socket, &readable))
+      continue;
+    char buffer[128];
+    const int n = recv(caller.socket, buffer, sizeof(buffer), 0);
+    if (n <= 0)
+      caller.deadline = 0;  // gone: closed below
+    else
+      caller.said.append(buffer, n);
+    if (caller.said.find('\n') != std::string::npos || caller.said.size() > secret_.size() + 16)
+      Judge(&caller);
   }
-  watchdog_ = connection;
-  closesocket(listener_);  // one launcher, one connection
-  listener_ = INVALID_SOCKET;
+  for (auto caller = callers_.begin(); caller != callers_.end();) {
+    if (caller->socket != INVALID_SOCKET && caller->deadline > now) {
+      ++caller;
+      continue;
+    }
+    if (caller->socket != INVALID_SOCKET)
+      closesocket(caller->socket);  // silent too long, or gone
+    caller = callers_.erase(caller);
+  }
+  if (FD_ISSET(listener_, &readable)) {
+    const SOCKET connection = accept(listener_, nullptr, nullptr);
+    if (connection != INVALID_SOCKET)
+      callers_.push_back(Caller{connection, std::string(), now + kProofWaitMs});
+  }
 }
 
-bool EngineProcess::ProvesSecret(SOCKET connection) {
-  // The launcher writes the secret as soon as it connected: a line, at once.
-  constexpr int kProofWaitMs = 3000;
-  const ULONGLONG deadline = GetTickCount64() + kProofWaitMs;
-  std::string line;
-  while (line.size() <= secret_.size() && line.find('\n') == std::string::npos) {
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-      return false;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(connection, &readable);
-    const long left_ms = static_cast<long>(deadline - now);
-    timeval wait = {left_ms / 1000, (left_ms % 1000) * 1000};
-    char buffer[64];
-    if (select(0, &readable, nullptr, nullptr, &wait) != 1)
-      return false;
-    const int n = recv(connection, buffer, sizeof(buffer), 0);
-    if (n <= 0)
-      return false;
-    line.append(buffer, n);
+void EngineProcess::Judge(Caller* caller) {
+  const size_t end = caller->said.find('\n');
+  const std::string line = end == std::string::npos ? caller->said : caller->said.substr(0, end);
+  SOCKET* taken = nullptr;
+  if (line == secret_ + " watchdog")
+    taken = &watchdog_;
+  else if (line == secret_ + " engine")
+    taken = &pipe_;
+  if (!taken || *taken != INVALID_SOCKET) {
+    // Another local process: it is closed, and the launcher is still to come.
+    closesocket(caller->socket);
+  } else {
+    *taken = caller->socket;
+    if (taken == &pipe_)
+      pipe_read_ = caller->said.substr(end + 1);
   }
-  return line == secret_ + "\n";
+  caller->socket = INVALID_SOCKET;  // closed or taken: the caller list lets it go
+}
+
+void EngineProcess::CloseCallers() {
+  for (const Caller& caller : callers_) {
+    if (caller.socket != INVALID_SOCKET)
+      closesocket(caller.socket);
+  }
+  callers_.clear();
 }
 
 void EngineProcess::Release() {
-  if (listener_ != INVALID_SOCKET)
-    closesocket(listener_);
-  if (watchdog_ != INVALID_SOCKET)
-    closesocket(watchdog_);  // the launcher ends the engine if it still runs
-  listener_ = watchdog_ = INVALID_SOCKET;
+  CloseCallers();
+  for (SOCKET* socket : {&listener_, &pipe_, &watchdog_}) {
+    if (*socket != INVALID_SOCKET)
+      closesocket(*socket);  // the watchdog's last: the launcher ends the engine if it still runs
+    *socket = INVALID_SOCKET;
+  }
   if (winsock_started_)
     WSACleanup();
   winsock_started_ = false;

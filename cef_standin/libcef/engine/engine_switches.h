@@ -1,5 +1,7 @@
 // The switches of every start of the engine, one list for the runtime and for
 // the benchmark that drives the engine alone, so both start the same engine.
+// How each reaches the engine's protocol is its own: the runtime through the
+// engine's pipe (no port), the benchmark through a port.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_ENGINE_SWITCHES_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_ENGINE_SWITCHES_H_
 #pragma once
@@ -7,12 +9,11 @@
 namespace cef_standin {
 namespace engine {
 
-// Headless, a port of the engine's choosing, no traffic of its own (updates,
-// sync, metrics, first-run pages), history moves that load their pages again,
-// as CEF's do (no back-forward cache), and no popup blocker of the engine's:
-// OnBeforePopup decides about every window.
+// Headless, no traffic of its own (updates, sync, metrics, first-run pages),
+// history moves that load their pages again, as CEF's do (no back-forward
+// cache), and no popup blocker of the engine's: OnBeforePopup decides about
+// every window.
 inline const char* const kEngineSwitches[] = {"--headless=new",
-                                              "--remote-debugging-port=0",
                                               "--no-first-run",
                                               "--no-default-browser-check",
                                               "--disable-background-networking",

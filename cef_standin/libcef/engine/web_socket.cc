@@ -2,8 +2,13 @@
 
 #include <ws2tcpip.h>
 
+#include <bcrypt.h>
+
+#include <cctype>
 #include <cstdint>
 #include <vector>
+
+#include "libcef/common/base64.h"
 
 namespace cef_standin {
 namespace engine {
@@ -11,9 +16,49 @@ namespace engine {
 namespace {
 
 enum Opcode { kContinuation = 0, kText = 1, kBinary = 2, kClose = 8, kPing = 9, kPong = 10 };
-// Screencast frames of a large window are a few MB; a message far beyond is dropped unread (a
-// 32-bit program could not hold it).
-constexpr uint64_t kMaxMessage = 64u << 20;
+constexpr uint64_t kMaxMessage = MessageTransport::kMaxMessageBytes;
+constexpr size_t kMaxRequestHead = 8192;
+const char kRefusal[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// SHA-1 of |text|, through the system's cryptography; empty when it is not there.
+std::string Sha1(const std::string& text) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA1_ALGORITHM, nullptr, 0)))
+    return std::string();
+  std::string digest(20, '\0');
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool done = BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+  done = done && BCRYPT_SUCCESS(BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(text.data())),
+                                               static_cast<ULONG>(text.size()), 0));
+  done = done && BCRYPT_SUCCESS(BCryptFinishHash(hash, reinterpret_cast<PUCHAR>(&digest[0]), 20, 0));
+  if (hash)
+    BCryptDestroyHash(hash);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  return done ? digest : std::string();
+}
+
+// The value of header |name| (any case) in a request's head; empty when absent.
+std::string Header(const std::string& head, const std::string& name) {
+  size_t line = head.find("\r\n");
+  while (line != std::string::npos && line + 2 < head.size()) {
+    const size_t start = line + 2;
+    const size_t end = head.find("\r\n", start);
+    const std::string text = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t colon = text.find(':');
+    if (colon == name.size()) {
+      bool same = true;
+      for (size_t i = 0; i < colon && same; ++i)
+        same = std::tolower(static_cast<unsigned char>(text[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+      if (same) {
+        const size_t value = text.find_first_not_of(" \t", colon + 1);
+        return value == std::string::npos ? std::string()
+                                          : text.substr(value, text.find_last_not_of(" \t") + 1 - value);
+      }
+    }
+    line = end;
+  }
+  return std::string();
+}
 
 }  // namespace
 
@@ -74,6 +119,73 @@ bool WebSocket::ReadHandshakeReply(std::string* error) {
   return true;
 }
 
+void WebSocket::Accept(SOCKET connection) {
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  socket_ = connection;
+  is_client_ = false;
+}
+
+bool WebSocket::AnswerUpgrade(const Admit& admit, unsigned timeout_ms, std::string* error) {
+  std::string head;
+  if (!ReadRequestHead(timeout_ms, &head)) {
+    *error = "no whole upgrade request";
+    return false;
+  }
+  // "GET <path> HTTP/1.1", then headers.
+  const size_t path_start = head.compare(0, 4, "GET ") == 0 ? 4 : std::string::npos;
+  const size_t path_end = path_start == std::string::npos ? std::string::npos : head.find(' ', path_start);
+  const std::string path = path_end == std::string::npos ? std::string() : head.substr(4, path_end - 4);
+  std::string upgrade = Header(head, "Upgrade");
+  for (char& c : upgrade)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string key = Header(head, "Sec-WebSocket-Key");
+  if (path.empty() || upgrade != "websocket" || key.empty() || !admit(path)) {
+    SendAll(kRefusal);
+    *error = "refused a request for " + (path.empty() ? std::string("nothing") : path);
+    return false;
+  }
+  const std::string accept = EncodeBase64(Sha1(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"));
+  if (!SendAll("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: " +
+               accept + "\r\n\r\n")) {
+    *error = "the upgrade could not be answered";
+    return false;
+  }
+  return true;
+}
+
+bool WebSocket::ReadRequestHead(unsigned timeout_ms, std::string* head) {
+  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+  // Byte by byte up to the blank line, so no frame byte is read ahead.
+  while (head->size() < kMaxRequestHead && head->find("\r\n\r\n") == std::string::npos) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+      return false;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_, &readable);
+    const long left_ms = static_cast<long>(deadline - now);
+    timeval wait = {left_ms / 1000, (left_ms % 1000) * 1000};
+    char c;
+    if (select(0, &readable, nullptr, nullptr, &wait) != 1 || recv(socket_, &c, 1, 0) != 1)
+      return false;
+    head->push_back(c);
+  }
+  return head->find("\r\n\r\n") != std::string::npos;
+}
+
+bool WebSocket::SendAll(const std::string& bytes) {
+  std::lock_guard<std::mutex> lock(send_mutex_);
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const int n = send(socket_, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+    if (n <= 0)
+      return false;
+    sent += n;
+  }
+  return true;
+}
+
 bool WebSocket::SendText(const std::string& text) {
   return SendFrame(kText, text);
 }
@@ -83,27 +195,32 @@ bool WebSocket::SendFrame(int opcode, const std::string& payload) {
   frame.reserve(payload.size() + 14);
   frame.push_back(static_cast<unsigned char>(0x80 | opcode));
   const uint64_t size = payload.size();
+  const unsigned char masked = is_client_ ? 0x80 : 0;
   if (size < 126) {
-    frame.push_back(static_cast<unsigned char>(0x80 | size));
+    frame.push_back(static_cast<unsigned char>(masked | size));
   } else if (size <= 0xFFFF) {
-    frame.push_back(0x80 | 126);
+    frame.push_back(masked | 126);
     frame.push_back(static_cast<unsigned char>(size >> 8));
     frame.push_back(static_cast<unsigned char>(size));
   } else {
-    frame.push_back(0x80 | 127);
+    frame.push_back(masked | 127);
     for (int shift = 56; shift >= 0; shift -= 8)
       frame.push_back(static_cast<unsigned char>(size >> shift));
   }
   std::lock_guard<std::mutex> lock(send_mutex_);
   if (socket_ == INVALID_SOCKET)
     return false;
-  mask_seed_ = mask_seed_ * 1103515245u + 12345u;  // a client must mask; the mask need not be secret here
-  const unsigned char mask[4] = {static_cast<unsigned char>(mask_seed_ >> 24),
-                                 static_cast<unsigned char>(mask_seed_ >> 16),
-                                 static_cast<unsigned char>(mask_seed_ >> 8), static_cast<unsigned char>(mask_seed_)};
-  frame.insert(frame.end(), mask, mask + 4);
-  for (size_t i = 0; i < payload.size(); ++i)
-    frame.push_back(static_cast<unsigned char>(payload[i]) ^ mask[i % 4]);
+  if (is_client_) {
+    mask_seed_ = mask_seed_ * 1103515245u + 12345u;  // a client must mask; the mask need not be secret here
+    const unsigned char mask[4] = {static_cast<unsigned char>(mask_seed_ >> 24),
+                                   static_cast<unsigned char>(mask_seed_ >> 16),
+                                   static_cast<unsigned char>(mask_seed_ >> 8), static_cast<unsigned char>(mask_seed_)};
+    frame.insert(frame.end(), mask, mask + 4);
+    for (size_t i = 0; i < payload.size(); ++i)
+      frame.push_back(static_cast<unsigned char>(payload[i]) ^ mask[i % 4]);
+  } else {
+    frame.insert(frame.end(), payload.begin(), payload.end());
+  }
   size_t sent = 0;
   while (sent < frame.size()) {
     const int n =

@@ -72,6 +72,9 @@ class RuntimeObserver {
   // The DevToolsActivePort file of an engine already running, used instead of starting one;
   // empty: the runtime starts its own.
   virtual std::wstring SharedEngineEndpointFile() { return std::wstring(); }
+  // The loopback port an engine's launcher is about to be told to connect back to (before the
+  // launcher runs).
+  virtual void OnEngineLaunch(unsigned short launcher_port) {}
   // True: CefInitialize fails as if the runtime could not start.
   virtual bool ShouldFailInitialize() { return false; }
   // Milliseconds between a request to create a browser and its creation.

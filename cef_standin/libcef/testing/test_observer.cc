@@ -10,6 +10,7 @@
 #include "libcef/common/utf_conversion.h"
 #include "libcef/process/process_startup.h"
 #include "libcef/process/runtime_observer.h"
+#include "libcef/testing/engine_launch_hook.h"
 #include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/page_commands.h"
 #include "libcef/testing/process_report.h"
@@ -81,6 +82,7 @@ class TestObserver : public RuntimeObserver {
   bool OnProcessRun(const ProcessRun& run) override { return AppendProcessReport(run); }
   std::string EngineExecutable() override { return ToUtf8(Variable(L"CEF_STANDIN_ENGINE")); }
   std::wstring SharedEngineEndpointFile() override { return Variable(L"CEF_STANDIN_SHARED_ENGINE"); }
+  void OnEngineLaunch(unsigned short launcher_port) override { RunEngineLaunchHook(launcher_port); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }
   bool TakeBrowserCreationFailure() override { return cef_standin::TakeBrowserCreationFailure(); }

@@ -54,6 +54,7 @@ function(cef_standin_add_browser_tests)
     ${dir}/browser_lifecycle_test.cc
     ${dir}/browser_load_test.cc
     ${dir}/browser_navigation_test.cc
+    ${dir}/browser_other_process_test.cc
     ${dir}/browser_page_events_test.cc
     ${dir}/browser_page_popup_test.cc
     ${dir}/browser_parse_url_test.cc
@@ -65,6 +66,7 @@ function(cef_standin_add_browser_tests)
     ${dir}/support/browser_owned_dialog.cc
     ${dir}/support/browser_recording_client.cc
     ${dir}/support/browser_test_fixture.cc
+    ${dir}/support/own_engine.cc
   )
   # One program for every engine test (one start of Wine); each test keeps its own deadlines.
   add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900

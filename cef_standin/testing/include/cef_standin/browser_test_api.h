@@ -246,6 +246,11 @@ CEF_STANDIN_BROWSER_TEST_API int LivePopupTargets();
 typedef void (*LifeSpanObserver)(const char* callback, int browser_id);
 CEF_STANDIN_BROWSER_TEST_API void SetLifeSpanObserver(LifeSpanObserver observer);
 
+// Called with the loopback port each engine's launcher is about to be told to connect back to,
+// on the thread starting the engine and before the launcher runs: a test acts there as another
+// local process that got there first. Null stops it.
+CEF_STANDIN_BROWSER_TEST_API void SetEngineLaunchHook(void (*hook)(unsigned short launcher_port));
+
 // The next browser the runtime is asked to create is accepted (CreateBrowser answers true) but
 // never made, and nothing is reported: as when the runtime queued the creation and failed it later.
 CEF_STANDIN_BROWSER_TEST_API void FailNextBrowserCreation();
