@@ -21,6 +21,13 @@
 
 namespace cef_standin {
 
+namespace {
+
+// A burst of region changes reaches the client once, with its last state.
+constexpr int kRegionDeliveryDelayMs = 50;
+
+}  // namespace
+
 CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& params) {
   if (!ThreadRegistry::Get().CurrentlyOn(TID_UI))
     return nullptr;
@@ -46,7 +53,7 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
       observer->OnLifeSpanCallback("OnAfterCreated", browser->GetIdentifier());
     handler->OnAfterCreated(browser.get());
   }
-  if (browser->close_state_ != CloseState::kNone)
+  if (browser->close_.window_closing())
     return browser;
   if (resolved.inspected_id != 0)
     browser->ShowDevToolsPage();
@@ -91,7 +98,20 @@ BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
       inspected_id_(params.inspected_id),
       settings_(params.settings),
       client_(params.client),
-      request_context_(params.request_context) {}
+      request_context_(params.request_context),
+      regions_([id] { return PostToSelf(id, kRegionDeliveryDelayMs, &BrowserHostImpl::DeliverRegions); }),
+      queries_([id] { return PostToSelf(id, 0, &BrowserHostImpl::FlushQueryAnswers); }),
+      drag_([this](const engine::Json& step) { DispatchDragStep(step); }) {}
+
+// Runs |step| of the browser |id| on the UI thread after |delay_ms|, unless it closed meanwhile:
+// a posted step holds nothing of its browser.
+bool BrowserHostImpl::PostToSelf(int id, int delay_ms, void (BrowserHostImpl::*step)()) {
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, step] {
+                                      if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+                                        (browser.get()->*step)();
+                                    }),
+                                    delay_ms);
+}
 
 BrowserHostImpl::~BrowserHostImpl() = default;
 
@@ -151,7 +171,7 @@ BrowserHostImpl::State BrowserHostImpl::CurrentState() {
   info.opener_id = opener_id_;
   info.is_loading = is_loading_;
   info.loads_finished = loads_finished_;
-  info.closing = close_state_ != CloseState::kNone;
+  info.closing = close_.window_closing();
   info.page_gone = page_gone_;
   return info;
 }
@@ -277,7 +297,7 @@ bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<
   engine::Json answer;
   if (PageQueries::ToPage(message, &context_id, &answer)) {
     CefRefPtr<BrowserHostImpl> self = this;
-    RunOnUi([self, context_id, answer] { self->QueueQueryAnswer(context_id, answer); });
+    RunOnUi([self, context_id, answer] { self->queries_.QueueAnswer(context_id, answer); });
   }
   std::lock_guard<std::mutex> lock(mutex_);
   sent_process_messages_.push_back(text);
@@ -449,7 +469,7 @@ bool BrowserHostImpl::OnKeyMessage(const MSG& message) {
 }
 
 void BrowserHostImpl::OnContextMenuRequested(POINT client_point) {
-  if (close_state_ != CloseState::kNone || !page_)
+  if (close_.window_closing() || !page_)
     return;
   if (client_point.x == -1 && client_point.y == -1)
     page_->RequestContextMenu(-1, -1);  // at the focused element

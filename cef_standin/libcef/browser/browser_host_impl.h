@@ -14,15 +14,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
-#include "libcef/browser/downloads/download_job.h"
+#include "libcef/browser/downloads/page_downloads.h"
 #include "libcef/browser/held_references.h"
+#include "libcef/browser/host/close_sequence.h"
+#include "libcef/browser/host/draggable_regions.h"
+#include "libcef/browser/host/location_requests.h"
+#include "libcef/browser/host/page_dialogs.h"
+#include "libcef/browser/host/page_drag.h"
+#include "libcef/browser/host/query_contexts.h"
 #include "libcef/browser/page_window.h"
 #include "libcef/common/live_objects.h"
 #include "libcef/cookies/cookie_store.h"
@@ -30,14 +35,13 @@
 
 namespace cef_standin {
 
-class DefaultJsDialog;
 class FrameImpl;
 
 class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWindowDelegate {
  public:
   // How a navigation came about: asked by the application (a URL, reload, history) or by the page.
   enum class LoadKind { kNormal, kReload, kReloadIgnoreCache, kHistory, kPage };
-  enum class CloseSource { kHost, kForce, kPage };
+  using CloseSource = CloseSequence::Source;
 
   // UI thread: makes the window, reports OnAfterCreated and starts loading
   // the URL. Null (nothing reported) when the window could not be made.
@@ -185,8 +189,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnPageWindowSeen() override;
 
  private:
-  enum class CloseState { kNone, kClientCloses, kWindowCloseSent, kClosed };
-
   BrowserHostImpl(int id, const BrowserCreateParams& params);
   ~BrowserHostImpl() override;
 
@@ -233,8 +235,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // Downloads the engine saves (browser_host_impl_downloads.cc).
   void OnDownloadBegan(const engine::PageEvent& event);
   void OnDownloadProgress(const engine::PageEvent& event);
-  // The browser closes: its downloads stop, unreported.
-  void AbandonDownloads();
 
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
@@ -252,10 +252,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // The page's dialogs, draggable regions and location requests
   // (browser_host_impl_dialogs.cc).
   void OnPageDialog(const engine::PageEvent& event);
-  void RunDefaultDialog(int dialog, const engine::PageEvent& event);
+  void RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::PageEvent& event);
   // The page's dialogs and pending requests end with its document.
   void ResetDialogs();
-  void OnPageRegions(const std::string& payload);
   void DeliverRegions();
   void OnLocationRequested(const engine::PageEvent& event);
   void CancelLocationRequests();
@@ -265,16 +264,11 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // Cancels the queries of script context |context_id| (-1: of every context).
   void OnScriptContextReleased(int context_id);
   bool DeliverToClient(CefRefPtr<CefProcessMessage> message);
-  // An answer of the router for the page's script context |context_id|.
-  void QueueQueryAnswer(int context_id, const engine::Json& answer);
   void FlushQueryAnswers();
 
   // Drags the page started (browser_host_impl_drag.cc).
   void OnDragIntercepted(const std::string& report);
-  // Every mouse message passes here first; true when the page's drag took it.
-  bool OnDragMouse(UINT message, WPARAM wparam, POINT point);
-  void EndDrag(POINT point);
-  void DispatchDragStep(const char* type, POINT point, const engine::Json& data);
+  void DispatchDragStep(const engine::Json& step);
 
   void SetLoading(bool loading);
   // Ends a load: counts it, OnLoadingStateChange(false).
@@ -302,6 +296,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // This browser's developer tools closed or were never made: the next ShowDevTools makes new ones.
   void DevToolsGone();
   static void ForgetDevToolsRequest(const BrowserCreateParams& params);
+  static bool PostToSelf(int id, int delay_ms, void (BrowserHostImpl::*step)());
 
   const int id_;
   const bool is_popup_;
@@ -321,13 +316,14 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool can_go_back_ = false;
   bool can_go_forward_ = false;
   int loads_finished_ = 0;
-  CloseState close_state_ = CloseState::kNone;
   bool mouse_cursor_change_disabled_ = false;
   bool page_gone_ = false;  // the renderer died; the page comes back when loaded again
   double zoom_level_ = 0;
   int move_notifications_ = 0;
   bool devtools_requested_ = false;
   std::vector<std::string> sent_process_messages_;
+
+  CloseSequence close_;  // changed on the UI thread, read anywhere
 
   // UI thread only.
   std::unique_ptr<PageWindow> window_;
@@ -355,45 +351,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   LoadKind next_load_kind_ = LoadKind::kPage;
   bool reload_pending_ = false;  // a reload asked for while a load was ending, made at its end
   LoadKind reload_after_load_ = LoadKind::kReload;
-  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
-  engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
+  PageDownloads downloads_;
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
-  // The document has a before-unload handler (the page's unload watcher said so): a close asks it.
-  bool unload_handler_ = false;
-  bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
-  // The person stayed; the engine ends that close before a new one may ask
-  // (one asked meanwhile is merged into the refused one and would vanish).
-  bool unload_settling_ = false;
-  bool close_after_settling_ = false;  // a close was asked for meanwhile
-  // The page's open dialog (0: none), and the runtime's own dialog showing it.
-  int dialog_ = 0;
-  int last_dialog_ = 0;
-  std::string dialog_type_;
-  DefaultJsDialog* default_dialog_ = nullptr;  // lives on the stack of its modal loop
-  // Draggable regions: the last list the client heard of, and the latest of the page, which
-  // waits for a delivery posted once per burst.
-  std::vector<CefDraggableRegion> regions_;
-  bool regions_reported_ = false;
-  std::vector<CefDraggableRegion> pending_regions_;
-  bool regions_delivery_posted_ = false;
-  // Location requests asked of the client and not yet answered: the engine's id and origin.
-  struct LocationRequest {
-    std::string engine_id;
-    std::string origin;
-  };
-  std::map<int, LocationRequest> location_requests_;
-  int last_location_request_ = 0;
   std::wstring text_;
-  // Script contexts of the page that sent queries, and the answers waiting for a flush.
-  std::set<int> query_contexts_;
-  std::map<int, engine::Json> query_answers_;
-  bool answers_flush_posted_ = false;
-  // The drag the page started and the client allowed (the engine's DragData), null when none.
-  engine::Json drag_;
-  POINT last_mouse_ = {0, 0};
-  bool left_button_down_ = false;
+  // What the page asks of the person and the window, each part with its own state.
+  PageDialogs dialogs_;
+  LocationRequests location_requests_;
+  DraggableRegions regions_;
+  QueryContexts queries_;
+  PageDrag drag_;
 
   IMPLEMENT_REFCOUNTING(BrowserHostImpl);
 };

@@ -22,7 +22,7 @@ bool IsHttp(const std::string& url) {
 }  // namespace
 
 void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
-  if (close_state_ == CloseState::kClosed)
+  if (close_.closed())
     return;
   if (saving_cookies_ || replaying_) {
     held_events_.push_back(event);
@@ -66,7 +66,7 @@ void BrowserHostImpl::OnCookiesSaved(int save) {
   if (replaying_)
     return;  // the replay under way goes on with them
   replaying_ = true;
-  while (!held_events_.empty() && !saving_cookies_ && close_state_ != CloseState::kClosed) {
+  while (!held_events_.empty() && !saving_cookies_ && !close_.closed()) {
     const engine::PageEvent event = held_events_.front();
     held_events_.pop_front();
     if (SavesCookiesFirst(event)) {

@@ -60,14 +60,14 @@ std::string BrowserHostImpl::EngineContextId() {
 }
 
 void BrowserHostImpl::CloseEnginePage() {
-  AbandonDownloads();
+  downloads_.AbandonAll();
   if (page_)
     page_->Close();
   page_.reset();
 }
 
 void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& event) {
-  if (close_state_ == CloseState::kClosed)
+  if (close_.closed())
     return;
   using Kind = engine::PageEvent::Kind;
   switch (event.kind) {
@@ -112,13 +112,13 @@ void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& event) {
       break;
     case Kind::kMainFrameNavigated:
       ResetDialogs();
-      unload_handler_ = false;  // the new document says its own
+      close_.SetUnloadHandler(false);  // the new document says its own
       break;
     case Kind::kUnloadHandler:
-      unload_handler_ = true;
+      close_.SetUnloadHandler(true);
       break;
     case Kind::kRegions:
-      OnPageRegions(event.text);
+      regions_.OnReported(event.text);
       break;
     case Kind::kLocationRequested:
       OnLocationRequested(event);
@@ -187,7 +187,7 @@ void BrowserHostImpl::OnPageWindowResized(int width, int height) {
 }
 
 void BrowserHostImpl::OnMouseMessage(UINT message, WPARAM wparam, POINT point) {
-  if (OnDragMouse(message, wparam, point))
+  if (drag_.OnMouse(message, wparam, point))
     return;
   if (message == WM_RBUTTONDOWN)
     last_right_click_ = point;
@@ -204,7 +204,7 @@ void BrowserHostImpl::ForwardKeyToPage(const MSG& message) {
 
 void BrowserHostImpl::OnPageContextMenu(const engine::PageEvent& event) {
   engine::ContextMenuTarget target;
-  if (close_state_ != CloseState::kNone || !engine::ContextMenuTarget::Parse(event.text, &target))
+  if (close_.window_closing() || !engine::ContextMenuTarget::Parse(event.text, &target))
     return;
   // Where the menu was asked for is the engine's knowledge; the rest is what the runtime's script saw.
   target.in_sub_frame = event.flag;
@@ -234,7 +234,7 @@ void BrowserHostImpl::OnPageContextMenu(const engine::PageEvent& event) {
 }
 
 void BrowserHostImpl::ReportTerminated() {
-  if (terminated_ || close_state_ == CloseState::kClosed)
+  if (terminated_ || close_.closed())
     return;
   terminated_ = true;
   CloseEnginePage();
@@ -247,10 +247,8 @@ void BrowserHostImpl::ReportTerminated() {
   }
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
-  // A page that is gone cannot object; one the person chose to stay on closes only when asked again.
-  if (unload_pending_ && close_state_ == CloseState::kNone && (!unload_settling_ || close_after_settling_))
+  if (close_.OnPageGone())
     ContinueClose();
-  unload_pending_ = unload_settling_ = close_after_settling_ = false;
 }
 
 }  // namespace cef_standin

@@ -56,7 +56,7 @@ cef_transition_type_t TransitionFor(BrowserHostImpl::LoadKind kind) {
 }  // namespace
 
 void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
-  if (close_state_ != CloseState::kNone || !window_ || url_text.empty())
+  if (close_.window_closing() || !window_ || url_text.empty())
     return;
   const net::Url url = net::Url::Parse(url_text);
   const std::wstring canonical = url.is_valid() ? url.CanonicalWithFragment() : url_text;
@@ -73,11 +73,11 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
 bool BrowserHostImpl::ReopenCrashedPage() {
   // A page whose renderer died is loaded again in a new page (of a new engine when the whole
   // engine died), as the real runtime does with a new renderer.
-  if (page_ || !terminated_ || close_state_ != CloseState::kNone || !window_)
+  if (page_ || !terminated_ || close_.window_closing() || !window_)
     return page_ != nullptr;
   OnScriptContextReleased(-1);  // the dead page's queries end with it
   load_ = PageLoad();
-  unload_handler_ = false;
+  close_.SetUnloadHandler(false);
   OpenEnginePage(nullptr);
   terminated_ = page_ == nullptr;  // no engine to make it (the engine itself is gone)
   {
@@ -96,7 +96,7 @@ void BrowserHostImpl::OpenExternally(const std::wstring& url) {
     if (handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), false))
       return;  // the application cancelled the navigation
   }
-  if (close_state_ != CloseState::kNone)
+  if (close_.window_closing())
     return;  // closed from inside OnBeforeBrowse
   if (ExternalProtocol::Execute(this, url))
     return;  // the system's business; the page stays as it was
@@ -105,7 +105,7 @@ void BrowserHostImpl::OpenExternally(const std::wstring& url) {
 }
 
 void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& url) {
-  if (close_state_ != CloseState::kNone || !page_)
+  if (close_.window_closing() || !page_)
     return;
   // Shown as a data: page of that markup, reported under |url|'s name.
   markup_url_ = url;
@@ -127,7 +127,7 @@ void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
     cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.flag);
   if (!page_)
     return;  // closed or gone from inside OnBeforeBrowse
-  page_->AnswerDocumentRequest(event.request_id, !cancel && close_state_ == CloseState::kNone);
+  page_->AnswerDocumentRequest(event.request_id, !cancel && !close_.window_closing());
   if (cancel)
     return;
   requested_url_ = ToUtf16(event.url);
@@ -269,7 +269,7 @@ void BrowserHostImpl::GoForward() {
 }
 
 void BrowserHostImpl::GoToHistoryOffset(int offset) {
-  if (!page_ || close_state_ != CloseState::kNone)
+  if (!page_ || close_.window_closing())
     return;
   next_load_kind_ = LoadKind::kHistory;
   page_->GoToHistoryOffset(offset);
@@ -286,7 +286,7 @@ void BrowserHostImpl::ReloadIgnoreCache() {
 }
 
 void BrowserHostImpl::ReloadPage(LoadKind kind) {
-  if (!page_ && terminated_ && close_state_ == CloseState::kNone) {
+  if (!page_ && terminated_ && !close_.window_closing()) {
     std::wstring address;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -295,7 +295,7 @@ void BrowserHostImpl::ReloadPage(LoadKind kind) {
     Navigate(address, kind);  // the crashed page's address, in a new renderer
     return;
   }
-  if (!page_ || close_state_ != CloseState::kNone)
+  if (!page_ || close_.window_closing())
     return;
   if (load_.error_page) {  // the failed address is tried again, not the engine's error page
     Navigate(requested_url_, kind);
