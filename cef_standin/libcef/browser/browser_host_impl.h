@@ -218,7 +218,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ShowNewestPicture();
   void ForwardKeyToPage(const MSG& message);
   // The page asked for its context menu (|event|: what is under the pointer, and in which frame).
-  void OnPageContextMenu(const engine::PageEvent& event);
+  void OnPageContextMenu(const engine::event::ContextMenu& event);
 
  public:
   // Editing in the page (browser_host_impl_edit.cc), for the frame's and the
@@ -233,17 +233,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
  private:
   // Downloads the engine saves (browser_host_impl_downloads.cc).
-  void OnDownloadBegan(const engine::PageEvent& event);
-  void OnDownloadProgress(const engine::PageEvent& event);
+  void OnDownloadBegan(const engine::event::DownloadBegan& event);
+  void OnDownloadProgress(const engine::event::DownloadProgress& event);
 
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
-  void OnDocumentRequested(const engine::PageEvent& event);
-  void OnCommitted(const engine::PageEvent& event);
+  void OnDocumentRequested(const engine::event::DocumentRequested& event);
+  void OnCommitted(const engine::event::Committed& event);
   void OnPageTitle(const std::string& title);
-  void OnLoadFailed(const engine::PageEvent& event);
-  void OnLoadStopped(const engine::PageEvent& event);
-  void OnDownloadResponse(const engine::PageEvent& event);
+  void OnLoadFailed(const engine::event::LoadFailed& event);
+  void OnLoadStopped(const engine::event::LoadStopped& event);
+  void OnDownloadResponse(const engine::event::DownloadResponse& event);
   void GoToHistoryOffset(int offset);
   void ReloadPage(LoadKind kind);
   // A page whose renderer died gets a new one when it is loaded again, as in the real runtime;
@@ -251,16 +251,16 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool ReopenCrashedPage();
   // The page's dialogs, draggable regions and location requests
   // (browser_host_impl_dialogs.cc).
-  void OnPageDialog(const engine::PageEvent& event);
-  void RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::PageEvent& event);
+  void OnPageDialog(const engine::event::Dialog& event);
+  void RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::event::Dialog& event);
   // The page's dialogs and pending requests end with its document.
   void ResetDialogs();
   void DeliverRegions();
-  void OnLocationRequested(const engine::PageEvent& event);
+  void OnLocationRequested(const engine::event::LocationRequested& event);
   void CancelLocationRequests();
 
   // The page's router (browser_host_impl_queries.cc).
-  void OnPageQuery(const engine::PageEvent& event);
+  void OnPageQuery(const engine::event::Query& event);
   // Cancels the queries of script context |context_id| (-1: of every context).
   void OnScriptContextReleased(int context_id);
   bool DeliverToClient(CefRefPtr<CefProcessMessage> message);
@@ -275,7 +275,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void EndLoad();
 
   // HTTP authentication (browser_host_impl_auth.cc).
-  void OnAuthRequired(const engine::PageEvent& event);
+  void OnAuthRequired(const engine::event::AuthRequired& event);
 
   // Closing (browser_host_impl_close.cc).
   // The page's before-unload said yes (or the page is gone): the close goes on.

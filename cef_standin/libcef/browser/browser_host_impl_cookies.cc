@@ -4,6 +4,8 @@
 // meanwhile (the UI thread goes on with everything else).
 #include "libcef/browser/browser_host_impl.h"
 
+#include <variant>
+
 #include "libcef/browser/browser_registry.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
@@ -37,7 +39,8 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
 }
 
 bool BrowserHostImpl::SavesCookiesFirst(const engine::PageEvent& event) {
-  if (event.kind != engine::PageEvent::Kind::kCommitted || event.flag || !cookie_store_ || !IsHttp(event.url))
+  const auto* commit = std::get_if<engine::event::Committed>(&event);
+  if (!commit || commit->same_document || !cookie_store_ || !IsHttp(commit->url))
     return false;
   if (commit_saved_) {
     commit_saved_ = false;

@@ -37,17 +37,18 @@ std::wstring OriginOf(const std::string& url) {
 
 }  // namespace
 
-void BrowserHostImpl::OnPageDialog(const engine::PageEvent& event) {
-  const PageDialogs::Type type = PageDialogs::TypeOf(event.method);
+void BrowserHostImpl::OnPageDialog(const engine::event::Dialog& event) {
+  const PageDialogs::Type type = PageDialogs::TypeOf(event.type);
   const int dialog = dialogs_.Open(type);
   CefRefPtr<BrowserHostImpl> self = this;  // a handler may close the browser
   if (CefRefPtr<CefJSDialogHandler> handler = JsDialogHandlerOf(client())) {
     CefRefPtr<JsDialogCallbackImpl> callback = new JsDialogCallbackImpl(id_, dialog);
     bool suppress = false;
-    const bool handled = type == PageDialogs::Type::kBeforeUnload
-                             ? handler->OnBeforeUnloadDialog(this, ToUtf16(event.text), false, callback.get())
-                             : handler->OnJSDialog(this, OriginOf(event.url), CefString(), DialogType(type),
-                                                   ToUtf16(event.text), ToUtf16(event.body), callback.get(), suppress);
+    const bool handled =
+        type == PageDialogs::Type::kBeforeUnload
+            ? handler->OnBeforeUnloadDialog(this, ToUtf16(event.message), false, callback.get())
+            : handler->OnJSDialog(this, OriginOf(event.url), CefString(), DialogType(type), ToUtf16(event.message),
+                                  ToUtf16(event.default_prompt), callback.get(), suppress);
     if (handled || !dialogs_.IsOpen(dialog))
       return;  // the handler shows its own dialog, or answered already
     if (suppress) {
@@ -58,11 +59,11 @@ void BrowserHostImpl::OnPageDialog(const engine::PageEvent& event) {
   RunDefaultDialog(dialog, type, event);
 }
 
-void BrowserHostImpl::RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::PageEvent& event) {
+void BrowserHostImpl::RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::event::Dialog& event) {
   const std::wstring origin = OriginOf(event.url);
   DefaultJsDialog::Kind kind = DefaultJsDialog::Kind::kAlert;
   std::wstring title = L"JavaScript Alert";
-  std::wstring message = ToUtf16(event.text);
+  std::wstring message = ToUtf16(event.message);
   if (type == PageDialogs::Type::kBeforeUnload) {
     kind = DefaultJsDialog::Kind::kLeave;
     title = L"JavaScript Confirm";
@@ -76,7 +77,7 @@ void BrowserHostImpl::RunDefaultDialog(int dialog, PageDialogs::Type type, const
   }
   if (kind != DefaultJsDialog::Kind::kLeave && !origin.empty())
     title += L" - " + origin;
-  DefaultJsDialog box(kind, title, message, ToUtf16(event.body));
+  DefaultJsDialog box(kind, title, message, ToUtf16(event.default_prompt));
   DefaultJsDialog* outer = dialogs_.ShowDefault(&box);
   HWND window = window_handle();
   const bool accepted = box.Run(window ? GetAncestor(window, GA_ROOT) : nullptr);
@@ -116,8 +117,8 @@ void BrowserHostImpl::DeliverRegions() {
     handler->OnDraggableRegionsChanged(this, regions);
 }
 
-void BrowserHostImpl::OnLocationRequested(const engine::PageEvent& event) {
-  const int request = location_requests_.Add(LocationRequests::Request{event.text, ToUtf8(OriginOf(event.url))});
+void BrowserHostImpl::OnLocationRequested(const engine::event::LocationRequested& event) {
+  const int request = location_requests_.Add(LocationRequests::Request{event.request_id, ToUtf8(OriginOf(event.url))});
   CefRefPtr<CefClient> owner = client();
   CefRefPtr<CefGeolocationHandler> handler = owner ? owner->GetGeolocationHandler() : nullptr;
   CefRefPtr<GeolocationCallbackImpl> callback = new GeolocationCallbackImpl(id_, request);

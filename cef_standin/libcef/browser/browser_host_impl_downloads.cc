@@ -8,25 +8,25 @@
 
 namespace cef_standin {
 
-void BrowserHostImpl::OnDownloadResponse(const engine::PageEvent& event) {
+void BrowserHostImpl::OnDownloadResponse(const engine::event::DownloadResponse& event) {
   downloads_.OnResponse(ToUtf16(event.url), event.headers);
 }
 
-void BrowserHostImpl::OnDownloadBegan(const engine::PageEvent& event) {
+void BrowserHostImpl::OnDownloadBegan(const engine::event::DownloadBegan& event) {
   // A navigation that became a download ends its load here (a download link's may never stop).
   if (IsLoading() && !load_.committed && ToUtf16(event.url) == requested_url_)
     EndLoad();
   DownloadJob::Origin origin;
-  origin.guid = event.request_id;
+  origin.guid = event.guid;
   origin.url = ToUtf16(event.url);
   origin.original_url = requested_url_.empty() ? origin.url : requested_url_;
-  origin.engine_suggestion = ToUtf16(event.text);
+  origin.engine_suggestion = ToUtf16(event.suggested_name);
   if (!downloads_.Begin(this, origin))
-    CancelEngineDownload(event.request_id);  // nobody to ask: dropped, as CEF drops it
+    CancelEngineDownload(event.guid);  // nobody to ask: dropped, as CEF drops it
 }
 
-void BrowserHostImpl::OnDownloadProgress(const engine::PageEvent& event) {
-  downloads_.OnProgress(event.request_id, event.text, event.received, event.total);
+void BrowserHostImpl::OnDownloadProgress(const engine::event::DownloadProgress& event) {
+  downloads_.OnProgress(event.guid, event.state, event.received, event.total);
 }
 
 void BrowserHostImpl::CancelEngineDownload(const std::string& guid) {

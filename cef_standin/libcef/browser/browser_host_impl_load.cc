@@ -26,7 +26,7 @@ CefRequest::HeaderMap ToHeaderMap(const engine::HeaderList& headers) {
   return map;
 }
 
-void LogRequest(int browser_id, const engine::PageEvent& event) {
+void LogRequest(int browser_id, const engine::event::DocumentRequested& event) {
   RuntimeObserver* observer = RuntimeObserver::Get();
   if (!observer)
     return;
@@ -114,7 +114,7 @@ void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& u
   page_->Navigate(markup_data_url_);
 }
 
-void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
+void BrowserHostImpl::OnDocumentRequested(const engine::event::DocumentRequested& event) {
   LogRequest(id_, event);
   CefRefPtr<RequestImpl> request = new RequestImpl();
   request->Set(ToUtf16(event.url), ToUtf16(event.method), nullptr, ToHeaderMap(event.headers));
@@ -124,7 +124,7 @@ void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
   next_load_kind_ = LoadKind::kPage;  // until the runtime asks for another one
   bool cancel = false;
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
-    cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.flag);
+    cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.redirect);
   if (!page_)
     return;  // closed or gone from inside OnBeforeBrowse
   page_->AnswerDocumentRequest(event.request_id, !cancel && !close_.window_closing());
@@ -135,7 +135,7 @@ void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
     SetLoading(true);
 }
 
-void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
+void BrowserHostImpl::OnCommitted(const engine::event::Committed& event) {
   std::wstring url = ToUtf16(event.url);
   if (!markup_data_url_.empty() && event.url == markup_data_url_)
     url = markup_url_;
@@ -145,7 +145,7 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
   }
   main_frame_->SetUrl(url);
   CefRefPtr<CefDisplayHandler> display = DisplayHandler();
-  if (event.flag) {  // within the same document: only the address changes
+  if (event.same_document) {  // only the address changes
     if (display)
       display->OnAddressChange(this, main_frame_.get(), url);
     return;
@@ -171,8 +171,8 @@ void BrowserHostImpl::OnPageTitle(const std::string& title) {
     SetPageTitle(ToUtf16(title));
 }
 
-void BrowserHostImpl::OnLoadFailed(const engine::PageEvent& event) {
-  const int error = event.flag ? ERR_ABORTED : NetErrorNames::Code(event.text);
+void BrowserHostImpl::OnLoadFailed(const engine::event::LoadFailed& event) {
+  const int error = event.cancelled ? ERR_ABORTED : NetErrorNames::Code(event.error);
   const std::wstring name = ToUtf16(NetErrorNames::Name(error));
   const std::wstring url = requested_url_;
   load_ = PageLoad();
@@ -200,7 +200,7 @@ void BrowserHostImpl::OnLoadFailed(const engine::PageEvent& event) {
     load->OnLoadError(this, main_frame_.get(), static_cast<cef_errorcode_t>(error), name, url);
 }
 
-void BrowserHostImpl::OnLoadStopped(const engine::PageEvent& event) {
+void BrowserHostImpl::OnLoadStopped(const engine::event::LoadStopped& event) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     can_go_back_ = event.can_go_back;

@@ -11,11 +11,11 @@
 
 namespace cef_standin {
 
-void BrowserHostImpl::OnPageQuery(const engine::PageEvent& event) {
-  CefRefPtr<CefProcessMessage> message = PageQueries::FromPage(event.text, event.status);
+void BrowserHostImpl::OnPageQuery(const engine::event::Query& event) {
+  CefRefPtr<CefProcessMessage> message = PageQueries::FromPage(event.payload, event.context_id);
   if (!message || close_.window_closing())
     return;  // only the page's own script side sends, and never this
-  queries_.Asked(event.status);
+  queries_.Asked(event.context_id);
   DeliverToClient(message);
 }
 

@@ -38,20 +38,6 @@ const PageScript kTitleWatcher = {
 
 // The position a page is given once its location request was allowed (Shanghai).
 
-// An event of what the page does besides loading and painting.
-PageEvent PageAction(PageEvent::Kind kind,
-                     const std::string& text,
-                     const std::string& url = std::string(),
-                     const std::string& method = std::string(),
-                     const std::string& body = std::string()) {
-  PageEvent event(kind);
-  event.text = text;
-  event.url = url;
-  event.method = method;
-  event.body = body;
-  return event;
-}
-
 bool IsRequestId(const std::string& id) {
   return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -148,7 +134,7 @@ void EnginePage::StartPictures() {
   std::weak_ptr<EnginePage> weak = shared_from_this();
   pictures_ = std::make_shared<PictureStream>([weak] {
     if (std::shared_ptr<EnginePage> page = weak.lock())
-      page->Emit(PageEvent(PageEvent::Kind::kFrame));
+      page->Emit(event::NewPicture());
   });
 }
 
@@ -190,7 +176,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                         return;
                       const std::string target = Text(reply, "/result/targetId");
                       if (target.empty()) {
-                        page->Emit(PageEvent(PageEvent::Kind::kTerminated, nullptr, ReplyError(reply), ""));
+                        page->Emit(event::Terminated());
                         return;
                       }
                       page->connection_->Send("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}},
@@ -503,7 +489,7 @@ void EnginePage::CloseAfterUnload() {
   }
   if (session.empty()) {
     // Not set up yet: no document a person could have used.
-    Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+    Emit(event::UnloadAgreed());
     return;
   }
   // The engine refuses while a navigation commits (the document being left already had its say).
@@ -511,7 +497,7 @@ void EnginePage::CloseAfterUnload() {
   connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
     std::shared_ptr<EnginePage> page = weak.lock();
     if (page && !ReplyError(reply).empty())
-      page->Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+      page->Emit(event::UnloadAgreed());
   });
 }
 
@@ -528,7 +514,7 @@ void EnginePage::RefuseUnload() {
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Runtime.evaluate", Json{{"expression", "0"}}, session, [weak](const Json&) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
-      page->Emit(PageAction(PageEvent::Kind::kUnloadRefused, ""));
+      page->Emit(event::UnloadRefused());
   });
 }
 
@@ -570,13 +556,13 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Page.frameNavigated") {
     const Json frame = Object(params, "frame");
     if (frame.is_object() && !frame.contains("parentId"))
-      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
+      Emit(event::MainFrameNavigated());  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
-    PageEvent event(PageEvent::Kind::kCommitted);
-    event.url = Text(params, "url");
-    event.flag = true;
-    Emit(event);
+    event::Committed moved;
+    moved.url = Text(params, "url");
+    moved.same_document = true;
+    Emit(moved);
   } else if (method == "Page.frameStoppedLoading" && IsMainFrame(params, "frameId")) {
     OnLoadingStopped();
   } else if (method == "Network.responseReceived" && Text(params, "type") == "Document") {
@@ -588,7 +574,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Page.frameRequestedNavigation") {
     const std::string url = Text(params, "url");
     if (!IsWebScheme(url))
-      Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
+      Emit(event::ExternalNavigation{url});
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -600,8 +586,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method.compare(0, 8, "Runtime.") == 0) {
     OnContextEvent(method, params);
   } else if (method == "Input.dragIntercepted") {
-    Emit(PageAction(PageEvent::Kind::kDragIntercepted,
-                    Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)));
+    Emit(event::DragIntercepted{Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)});
   }
   if (method == "Page.frameAttached" || method == "Page.frameNavigated" || method == "Page.frameDetached")
     OnFrameEvent(method, params);
@@ -633,15 +618,15 @@ void EnginePage::OnContextEvent(const std::string& method, const Json& params) {
       world_contexts_[id] = frame;
     return;
   }
-  PageEvent released(PageEvent::Kind::kContextReleased);
+  event::ContextReleased released;
   if (method == "Runtime.executionContextDestroyed") {
-    released.status = Int(params, "executionContextId");
+    released.context_id = Int(params, "executionContextId");
     std::lock_guard<std::mutex> lock(mutex_);
-    world_contexts_.erase(released.status);
+    world_contexts_.erase(released.context_id);
     for (auto ask = location_asks_.begin(); ask != location_asks_.end();)
-      ask = ask->second.context_id == released.status ? location_asks_.erase(ask) : std::next(ask);
+      ask = ask->second.context_id == released.context_id ? location_asks_.erase(ask) : std::next(ask);
   } else if (method == "Runtime.executionContextsCleared") {
-    released.status = -1;
+    released.context_id = -1;
     std::lock_guard<std::mutex> lock(mutex_);
     world_contexts_.clear();
     location_asks_.clear();
@@ -699,9 +684,7 @@ void EnginePage::OnPopupRequested(std::shared_ptr<HeldPopup> popup) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnWindowDecided();
   });
-  PageEvent event(PageEvent::Kind::kPopup);
-  event.popup = std::move(popup);
-  Emit(event);  // with no sink (closed) the popup goes unmade
+  Emit(event::Popup{std::move(popup)});  // with no sink (closed) the popup goes unmade
 }
 
 void EnginePage::OnWindowDecided() {
@@ -717,8 +700,12 @@ void EnginePage::OnWindowDecided() {
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {
-  Emit(PageAction(PageEvent::Kind::kDialog, Text(params, "message"), Text(params, "url"), Text(params, "type"),
-                  Text(params, "defaultPrompt")));
+  event::Dialog dialog;
+  dialog.url = Text(params, "url");
+  dialog.type = Text(params, "type");
+  dialog.message = Text(params, "message");
+  dialog.default_prompt = Text(params, "defaultPrompt");
+  Emit(dialog);
 }
 
 void EnginePage::OnDetached(const std::string& method) {
@@ -728,10 +715,12 @@ void EnginePage::OnDetached(const std::string& method) {
     agreed = unloading_ && method == "Target.detachedFromTarget";
   }
   // A target that goes unasked and uncrashed (a crash is reported first) closed itself.
-  const PageEvent::Kind kind = agreed                                  ? PageEvent::Kind::kUnloadAgreed
-                               : method == "Target.detachedFromTarget" ? PageEvent::Kind::kClosedByPage
-                                                                       : PageEvent::Kind::kTerminated;
-  Emit(PageAction(kind, method));
+  if (agreed)
+    Emit(event::UnloadAgreed());
+  else if (method == "Target.detachedFromTarget")
+    Emit(event::ClosedByPage());
+  else
+    Emit(event::Terminated());
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
@@ -772,15 +761,14 @@ void EnginePage::OnRequestPaused(const Json& params) {
     return;
   }
   const std::string network_id = Text(params, "networkId");
-  PageEvent event(PageEvent::Kind::kDocumentRequested);
+  event::DocumentRequested event;
   event.request_id = request_id;
   event.url = Text(request, "url");
   event.method = Text(request, "method", "GET");
-  event.body = Text(request, "postData");
   event.headers = ToHeaderList(Object(request, "headers"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    event.flag = !network_id.empty() && network_id == document_request_;  // the same request, redirected
+    event.redirect = !network_id.empty() && network_id == document_request_;  // the same request, redirected
     document_request_ = network_id;
     held_documents_[request_id] = network_id;
     document_status_ = 0;
@@ -800,13 +788,9 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
     std::lock_guard<std::mutex> lock(mutex_);
     IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
   }
-  // The engine turns the navigation into its own download (kDownloadBegan follows); the runtime
+  // The engine turns the navigation into its own download (event::DownloadBegan follows); the runtime
   // hears of the response first, for its headers.
-  PageEvent event(PageEvent::Kind::kDownload);
-  event.url = Text(params, "/request/url");
-  event.status = status;
-  event.headers = headers;
-  Emit(event);
+  Emit(event::DownloadResponse{Text(params, "/request/url"), headers});
   Command("Fetch.continueRequest", Json{{"requestId", request_id}});
 }
 
@@ -815,16 +799,12 @@ void EnginePage::OnDownloadEvent(const std::string& method, const Json& params) 
   if (guid.empty())
     return;
   if (method == "Page.downloadWillBegin") {
-    PageEvent event(PageEvent::Kind::kDownloadBegan);
-    event.request_id = guid;
-    event.url = Text(params, "url");
-    event.text = Text(params, "suggestedFilename");
-    Emit(event);
+    Emit(event::DownloadBegan{guid, Text(params, "url"), Text(params, "suggestedFilename")});
     return;
   }
-  PageEvent event(PageEvent::Kind::kDownloadProgress);
-  event.request_id = guid;
-  event.text = Text(params, "state");
+  event::DownloadProgress event;
+  event.guid = guid;
+  event.state = Text(params, "state");
   event.received = std::max(0LL, Integer(params, "receivedBytes"));
   const long long total = Integer(params, "totalBytes");
   event.total = total > 0 ? total : -1;
@@ -845,17 +825,17 @@ void EnginePage::CancelDownload(const std::string& guid) {
 
 void EnginePage::OnAuthRequired(const Json& params) {
   const Json challenge = Object(params, "authChallenge");
-  PageEvent event(PageEvent::Kind::kAuthRequired);
+  event::AuthRequired event;
   event.request_id = Text(params, "requestId");
   event.url = Text(params, "/request/url");
-  event.text = Text(challenge, "realm");
-  event.method = Text(challenge, "scheme");
+  event.realm = Text(challenge, "realm");
+  event.scheme = Text(challenge, "scheme");
   const std::string origin = Text(challenge, "origin");  // scheme://host[:port]
   const size_t host_start = origin.find("://") == std::string::npos ? 0 : origin.find("://") + 3;
   const size_t colon = origin.find(':', host_start);
-  event.body = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
-  event.status = colon == std::string::npos ? (origin.compare(0, 5, "https") == 0 ? 443 : 80)
-                                            : std::atoi(origin.c_str() + colon + 1);
+  event.host = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
+  event.port = colon == std::string::npos ? (origin.compare(0, 5, "https") == 0 ? 443 : 80)
+                                          : std::atoi(origin.c_str() + colon + 1);
   Emit(event);
 }
 
@@ -865,7 +845,7 @@ void EnginePage::OnFrameNavigated(const Json& params) {
     return;
   if (!Text(frame, "unreachableUrl").empty())
     return;  // the engine's error page: the failure was reported as such
-  PageEvent event(PageEvent::Kind::kCommitted);
+  event::Committed event;
   event.url = Text(frame, "url");
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -876,14 +856,14 @@ void EnginePage::OnFrameNavigated(const Json& params) {
 
 void EnginePage::OnLoadingFailed(const Json& params) {
   const std::string network_id = Text(params, "requestId");
-  PageEvent event(PageEvent::Kind::kLoadFailed);
+  event::LoadFailed event;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (network_id.empty() || network_id != document_request_ || Contains(ignored_, network_id))
       return;
   }
-  event.text = Text(params, "errorText");
-  event.flag = Flag(params, "canceled");
+  event.error = Text(params, "errorText");
+  event.cancelled = Flag(params, "canceled");
   Emit(event);
 }
 
@@ -904,14 +884,14 @@ void EnginePage::OnLoadingStopped() {
                               std::shared_ptr<EnginePage> same = weak.lock();
                               if (!same)
                                 return;
-                              PageEvent stopped(PageEvent::Kind::kLoadStopped);
+                              event::LoadStopped stopped;
                               stopped.text = Text(text, "/result/result/value");
                               same->OnHistory(history, stopped);
                             });
   });
 }
 
-void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
+void EnginePage::OnHistory(const Json& reply, event::LoadStopped stopped) {
   const Json entries = Array(reply, "/result/entries");
   const int index = Int(reply, "/result/currentIndex", -1);
   // The blank document the page was opened on is no place to go back to.
@@ -940,10 +920,10 @@ void EnginePage::OnBindingCalled(const Json& params) {
     return;
   if (name == kTitleWatcher.binding) {
     if (main_frame)
-      Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
+      Emit(event::Title{payload});
   } else if (name == PageWatchers::kRegionsWatcher.binding) {
     if (main_frame)
-      Emit(PageAction(PageEvent::Kind::kRegions, payload));
+      Emit(event::Regions{payload});
   } else if (name == PageWatchers::kLocationRelay.binding) {
     const std::string gate_id = payload;
     if (!IsRequestId(gate_id) || frame_url.empty())
@@ -957,17 +937,13 @@ void EnginePage::OnBindingCalled(const Json& params) {
       ask = ++last_location_ask_;
       location_asks_[ask] = LocationAsk{context, std::atoll(gate_id.c_str())};
     }
-    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(ask), frame_url));
+    Emit(event::LocationRequested{std::to_string(ask), frame_url});
   } else if (name == kContextMenuWatcher.binding) {
-    PageEvent menu = PageAction(PageEvent::Kind::kContextMenu, payload, frame_url);
-    menu.flag = !main_frame;
-    Emit(menu);
+    Emit(event::ContextMenu{payload, frame_url, !main_frame});
   } else if (name == UnloadWatcher::kRelay.binding) {
-    Emit(PageAction(PageEvent::Kind::kUnloadHandler, ""));
+    Emit(event::UnloadHandler());
   } else if (name == QueryBridge::kRelay.binding) {
-    PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
-    query.status = context;
-    Emit(query);
+    Emit(event::Query{payload, context});
   }
 }
 

@@ -1,7 +1,7 @@
 // A browser's page in the engine: a target of the engine, attached with a
 // flat session. The engine fetches and navigates; what the page does comes
-// back as PageEvents through the sink given at creation (on the
-// connection's thread): frames (screencast), titles, each main-frame
+// back as PageEvents (page_event.h) through the sink given at creation (on
+// the connection's thread): frames (screencast), titles, each main-frame
 // document request held for the runtime's decision (Fetch domain), commits,
 // failures, the end of each load with the page's history, responses that
 // are downloads and the engine's progress in saving them (into the
@@ -23,6 +23,7 @@
 
 #include "libcef/engine/held_popup.h"
 #include "libcef/engine/json.h"
+#include "libcef/engine/page_event.h"
 #include "libcef/engine/page_frame.h"
 #include "libcef/engine/picture_stream.h"
 
@@ -30,65 +31,6 @@ namespace cef_standin {
 namespace engine {
 
 class DevToolsConnection;
-
-using HeaderList = std::vector<std::pair<std::string, std::string> >;
-
-struct PageEvent {
-  enum class Kind {
-    kFrame,               // a newer picture waits: TakePicture()
-    kTitle,               // the document's title became |text|
-    kTerminated,          // the page (or the whole engine) is gone
-    kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
-    kDocumentRequested,   // the main frame asks for |url| (|method|, |headers|, |body|; |flag|: a redirect);
-                          // held until AnswerDocumentRequest(|request_id|)
-    kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
-    kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
-    kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
-    kDownload,            // the response to |url| (|status|, |headers|) is a download, not a page; the engine
-                          // saves it (kDownloadBegan follows)
-    kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
-                          // held until AnswerAuth(|request_id|)
-    kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
-                          // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
-    kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
-    kUnloadRefused,       // after RefuseUnload the engine's close has ended: a new one may ask
-    kMainFrameNavigated,  // the main frame has a new document
-    kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
-    kLocationRequested,   // the frame at |url| asks for its position; |text|: the request's id, for AnswerLocation
-    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer, in the
-                          // frame at |url| (|flag|: a sub-frame)
-    kPopup,               // the page opened a window, held in the engine as |popup| until decided
-    kClosedByPage,        // the page closed itself (window.close()); its before-unload had agreed
-    kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
-    kDownloadProgress,    // the download |request_id| has |received| of |total| bytes (negative: unknown);
-                          // |text|: "inProgress", "completed" (the file is whole) or "canceled" (also failed)
-    kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
-    kContextReleased,     // script context |status| is gone (-1: every context of the page)
-    kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
-    kUnloadHandler,       // the main frame's document has a before-unload handler
-  };
-  explicit PageEvent(Kind event_kind,
-                     std::shared_ptr<const PageFrame> painted = nullptr,
-                     std::string event_text = std::string(),
-                     std::string event_url = std::string())
-      : kind(event_kind), frame(std::move(painted)), text(std::move(event_text)), url(std::move(event_url)) {}
-
-  Kind kind;
-  std::shared_ptr<const PageFrame> frame;
-  std::string text;
-  std::string url;
-  std::string method;
-  std::string body;
-  std::string request_id;
-  HeaderList headers;
-  int status = 0;
-  long long received = 0;
-  long long total = 0;
-  bool flag = false;
-  bool can_go_back = false;
-  bool can_go_forward = false;
-  std::shared_ptr<HeldPopup> popup;
-};
 
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
@@ -146,7 +88,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void UpdateDevicePosition();
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
-  // page reports kContextMenu unless it cancels the event.
+  // page reports event::ContextMenu unless it cancels the event.
   void RequestContextMenu(int x, int y);
   // Calls |done| (on the connection's thread) with the selected text, empty when none or gone.
   void ReadSelection(std::function<void(const std::string& text)> done);
@@ -170,9 +112,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Answers the dialog the page waits on.
   void AnswerDialog(bool accept, const std::string& prompt_text);
   // Closes the page the way a person closing it would: its before-unload
-  // runs first (a dialog may ask); kUnloadAgreed follows when it went.
+  // runs first (a dialog may ask); event::UnloadAgreed follows when it went.
   void CloseAfterUnload();
-  // Answers the open before-unload dialog with "stay"; kUnloadRefused follows.
+  // Answers the open before-unload dialog with "stay"; event::UnloadRefused follows.
   void RefuseUnload();
   // Lets the request |request_id| of the page at |origin| on: the engine's
   // permission for the origin becomes |allow|, then the page asks the
@@ -213,7 +155,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnFrameNavigated(const Json& params);
   void OnLoadingFailed(const Json& params);
   void OnLoadingStopped();
-  void OnHistory(const Json& reply, PageEvent stopped);
+  void OnHistory(const Json& reply, event::LoadStopped stopped);
   bool IsMainFrame(const Json& params, const char* key);
   // With |mutex_| held.
   void IgnoreFailureLocked(const std::string& network_id);
