@@ -63,14 +63,6 @@ HeaderList ToHeaderList(const Json& headers) {
   return list;
 }
 
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  for (const std::string& known : ids) {
-    if (known == id)
-      return true;
-  }
-  return false;
-}
-
 bool IsWebScheme(const std::string& url) {
   const std::string scheme = url.substr(0, url.find(':'));
   for (const char* web : {"http", "https", "data", "about", "blob", "javascript", "file", "chrome", "devtools"}) {
@@ -114,10 +106,7 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(HeldPopup& popup,
   page->StartPictures();
   page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
-  page->resume_when_set_up_ = true;
-  page->set_up_at_once_ = !popup.opener_reachable();
-  page->on_resumed_ = std::move(resumed);
-  page->held_requests_ = std::move(paused);
+  page->set_up_.Adopt(!popup.opener_reachable(), std::move(resumed), std::move(paused));
   page->PrepareSetUp(width, height, background);
   page->OnAttached(popup.target_id(), session);
   return page;
@@ -192,7 +181,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
 void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   // The page's set-up goes first, and is answered, before anything asked of the page: a binding
   // or script added while a document loads may miss that document.
-  setup_ = {
+  PageSetUp::Commands setup = {
       {"Inspector.enable", Json::object()},
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Network.enable", Json::object()},  // the main document's status and failure
@@ -200,10 +189,10 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   for (const PageScript* script :
        {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher, &PageWatchers::kLocationRelay,
         &PageWatchers::kLocationGate, &UnloadWatcher::kPageSide, &UnloadWatcher::kRelay})
-    script->AddSetUp(&setup_);
+    script->AddSetUp(&setup);
   if (RendererSideRouters::Any()) {  // the application set up the renderer side of its router
-    QueryBridge::kRendererSide.AddSetUp(&setup_);
-    QueryBridge::kRelay.AddSetUp(&setup_);
+    QueryBridge::kRendererSide.AddSetUp(&setup);
+    QueryBridge::kRelay.AddSetUp(&setup);
   }
   const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
@@ -226,23 +215,30 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
                                                              {"a", ((background >> 24) & 0xFF) / 255.0}}}}},
       {"Page.startScreencast", ScreencastParams()},
   };
-  setup_.insert(setup_.end(), settings.begin(), settings.end());
+  setup.insert(setup.end(), settings.begin(), settings.end());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_up_.Add(std::move(setup));
+  }
   Resize(width, height);
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
   std::vector<std::function<void(const std::string&)> > waiters;
+  bool set_up_at_once = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
     main_frame_id_ = target_id;
-    if (closed_ || session.empty()) {
+    if (state_ == State::kClosed || session.empty()) {
       // Closed meanwhile: the target goes too.
       connection_->Send("Target.closeTarget", Json{{"targetId", target_id}});
       return;
     }
-    attached_session_ = session;
+    session_ = session;
+    state_ = State::kSettingUp;
     waiters.swap(target_waiters_);
+    set_up_at_once = set_up_.set_up_at_once();
   }
   for (auto& known : waiters)
     known(target_id);
@@ -253,7 +249,7 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnEvent(method, params);
   });
-  if (set_up_at_once_) {
+  if (set_up_at_once) {
     SetUpAtOnce(session);
     return;
   }
@@ -265,16 +261,20 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
   });
 }
 
-bool EnginePage::TakeSetUp(std::vector<std::pair<std::string, Json> >* setup) {
+bool EnginePage::TakeSetUp(PageSetUp::Commands* setup) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_)
+  if (state_ == State::kClosed)
     return false;
-  setup->swap(setup_);
+  *setup = set_up_.TakeSetUp();
   return true;
 }
 
+std::string EnginePage::ReadySessionLocked() const {
+  return state_ == State::kReady ? session_ : std::string();
+}
+
 void EnginePage::OnReady(const std::string& session) {
-  std::vector<std::pair<std::string, Json> > setup;
+  PageSetUp::Commands setup;
   if (!TakeSetUp(&setup))
     return;
   // The set-up is answered, and the main frame known, before the page goes on.
@@ -305,7 +305,7 @@ void EnginePage::SetUpAtOnce(const std::string& session) {
   // A window that cannot reach its opener has no renderer until its first document loads, and
   // the engine answers the page's domains only from there: waiting for the answers would wait
   // for ever. Commands of one session keep their order, so the set-up still comes first.
-  std::vector<std::pair<std::string, Json> > setup;
+  PageSetUp::Commands setup;
   if (!TakeSetUp(&setup))
     return;
   connection_->Send("Page.enable", Json::object(), session);
@@ -318,23 +318,21 @@ void EnginePage::OnSetUp(const std::string& session) {
   std::vector<Json> held;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    session_ = session;
+    state_ = State::kReady;
     // Set up, a held window may run: its first request comes next, to be decided like any other.
-    if (resume_when_set_up_) {
-      std::function<void()> resumed = std::move(on_resumed_);
+    if (set_up_.waits_for_resume()) {
+      std::function<void()> resumed = set_up_.TakeResume();
       connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session, [resumed](const Json&) {
         if (resumed)
           resumed();
       });
     }
-    resume_when_set_up_ = false;
-    held.swap(held_requests_);
+    held = set_up_.TakeHeldRequests();
     // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
-    for (auto& command : waiting_)
+    for (auto& command : set_up_.TakeWaiting())
       connection_->Send(command.first, std::move(command.second), session);
-    waiting_.clear();
   }
   for (const Json& request : held)
     OnRequestPaused(request);
@@ -344,10 +342,10 @@ void EnginePage::Command(const std::string& method, Json params) {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    if (session_.empty()) {
-      waiting_.emplace_back(method, std::move(params));
+    if (state_ != State::kReady) {
+      set_up_.Wait(method, std::move(params));
       return;
     }
     if (method == "Runtime.evaluate" && windows_pending_ > 0) {
@@ -375,10 +373,8 @@ void EnginePage::GoToHistoryOffset(int offset) {
   int entry = -1;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    const int index = history_index_ + offset;
-    if (history_index_ < 0 || index < 0 || index >= static_cast<int>(history_entries_.size()))
+    if (!loads_.EntryAt(offset, &entry))
       return;
-    entry = history_entries_[index];
   }
   Command("Page.navigateToHistoryEntry", Json{{"entryId", entry}});
 }
@@ -386,12 +382,7 @@ void EnginePage::GoToHistoryOffset(int offset) {
 void EnginePage::AnswerDocumentRequest(const std::string& request_id, bool allow) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto held = held_documents_.find(request_id);
-    if (held != held_documents_.end()) {
-      if (!allow)
-        IgnoreFailureLocked(held->second);  // refused: the page stays, and nothing failed
-      held_documents_.erase(held);
-    }
+    loads_.OnDocumentAnswered(request_id, allow);  // refused: the page stays, and nothing failed
   }
   if (allow)
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});
@@ -444,16 +435,15 @@ void EnginePage::Close() {
   std::function<void()> resumed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    closed_ = true;
+    state_ = State::kClosed;
     sink_ = nullptr;
     target = target_id_;
-    session = attached_session_;
-    held = resume_when_set_up_;
-    resume_when_set_up_ = false;
-    resumed.swap(on_resumed_);
-    waiting_.clear();
+    session = session_;
+    held = set_up_.waits_for_resume();
+    resumed = set_up_.TakeResume();
+    set_up_.Drop();
     held_scripts_.clear();
     target_waiters_.clear();
   }
@@ -482,10 +472,10 @@ void EnginePage::CloseAfterUnload() {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
     unloading_ = true;
-    session = session_;
+    session = ReadySessionLocked();
   }
   if (session.empty()) {
     // Not set up yet: no document a person could have used.
@@ -506,7 +496,7 @@ void EnginePage::RefuseUnload() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     unloading_ = false;
-    session = session_;
+    session = ReadySessionLocked();
   }
   AnswerDialog(false, std::string());
   // The engine ends its close when the page's handler returns; a close asked for before that is
@@ -567,8 +557,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnLoadingStopped();
   } else if (method == "Network.responseReceived" && Text(params, "type") == "Document") {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (Text(params, "requestId") == document_request_)
-      document_status_ = Int(params, "/response/status");
+    loads_.OnDocumentResponse(Text(params, "requestId"), Int(params, "/response/status"));
   } else if (method == "Network.loadingFailed") {
     OnLoadingFailed(params);
   } else if (method == "Page.frameRequestedNavigation") {
@@ -691,7 +680,7 @@ void EnginePage::OnWindowDecided() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (windows_pending_ > 0)
     --windows_pending_;
-  if (windows_pending_ > 0 || closed_ || session_.empty())
+  if (windows_pending_ > 0 || state_ != State::kReady)
     return;
   // Sent under the lock, so a script made meanwhile on another thread cannot overtake them.
   for (Json& script : held_scripts_)
@@ -732,13 +721,6 @@ void EnginePage::OnScreencastFrame(const Json& params) {
     pictures_->Offer(data->get<std::string>());
 }
 
-void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
-  constexpr size_t kRemembered = 16;  // failures come soon after; older ids are long settled
-  if (ignored_.size() >= kRemembered)
-    ignored_.erase(ignored_.begin());
-  ignored_.push_back(network_id);
-}
-
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A page target's main frame has the target's id; a window a page opened may have another.
@@ -768,10 +750,7 @@ void EnginePage::OnRequestPaused(const Json& params) {
   event.headers = ToHeaderList(Object(request, "headers"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    event.redirect = !network_id.empty() && network_id == document_request_;  // the same request, redirected
-    document_request_ = network_id;
-    held_documents_[request_id] = network_id;
-    document_status_ = 0;
+    event.redirect = loads_.OnDocumentRequested(request_id, network_id);
   }
   Emit(event);
 }
@@ -786,7 +765,7 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
+    loads_.IgnoreFailure(network_id);  // its end in the engine is no load error: the page stays
   }
   // The engine turns the navigation into its own download (event::DownloadBegan follows); the runtime
   // hears of the response first, for its headers.
@@ -849,7 +828,7 @@ void EnginePage::OnFrameNavigated(const Json& params) {
   event.url = Text(frame, "url");
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    event.status = document_status_;
+    event.status = loads_.document_status();
   }
   Emit(event);
 }
@@ -859,7 +838,7 @@ void EnginePage::OnLoadingFailed(const Json& params) {
   event::LoadFailed event;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (network_id.empty() || network_id != document_request_ || Contains(ignored_, network_id))
+    if (!loads_.IsLoadFailure(network_id))
       return;
   }
   event.error = Text(params, "errorText");
@@ -872,7 +851,7 @@ void EnginePage::OnLoadingStopped() {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    session = session_;
+    session = ReadySessionLocked();
   }
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Page.getNavigationHistory", Json::object(), session, [weak, session](const Json& history) {
@@ -896,14 +875,14 @@ void EnginePage::OnHistory(const Json& reply, event::LoadStopped stopped) {
   const int index = Int(reply, "/result/currentIndex", -1);
   // The blank document the page was opened on is no place to go back to.
   const size_t first = !entries.empty() && Text(entries[0], "url") == "about:blank" ? 1 : 0;
+  std::vector<int> ids;
+  for (size_t i = first; i < entries.size(); ++i)
+    ids.push_back(Int(entries[i], "id"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    history_entries_.clear();
-    for (size_t i = first; i < entries.size(); ++i)
-      history_entries_.push_back(Int(entries[i], "id"));
-    history_index_ = index - static_cast<int>(first);
-    stopped.can_go_back = history_index_ > 0;
-    stopped.can_go_forward = history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_entries_.size());
+    loads_.SetHistory(std::move(ids), index - static_cast<int>(first));
+    stopped.can_go_back = loads_.can_go_back();
+    stopped.can_go_forward = loads_.can_go_forward();
   }
   Emit(stopped);
 }
@@ -963,9 +942,9 @@ void EnginePage::WithTargetId(std::function<void(const std::string& target_id)> 
   std::string target;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    if (attached_session_.empty()) {
+    if (state_ == State::kAttaching) {
       target_waiters_.push_back(std::move(known));
       return;
     }
@@ -982,8 +961,7 @@ void EnginePage::ReadSelection(std::function<void(const std::string& text)> done
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!closed_)
-      session = session_;
+    session = ReadySessionLocked();
   }
   if (session.empty()) {
     done(std::string());  // not set up yet (nothing can be selected) or closed

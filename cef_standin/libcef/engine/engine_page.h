@@ -7,8 +7,10 @@
 // are downloads and the engine's progress in saving them (into the
 // runtime's DownloadFolder), authentication challenges, and termination.
 //
-// Every method may be called from any thread; commands made before the
-// session exists wait for it, in order.
+// A page is attaching (its target is made and attached), then setting up
+// (its set-up is sent and answered first), then ready, until it is closed.
+// Every method may be called from any thread; commands made before the page
+// is ready wait for it, in order.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_ENGINE_PAGE_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_ENGINE_PAGE_H_
 #pragma once
@@ -23,8 +25,10 @@
 
 #include "libcef/engine/held_popup.h"
 #include "libcef/engine/json.h"
+#include "libcef/engine/load_tracker.h"
 #include "libcef/engine/page_event.h"
 #include "libcef/engine/page_frame.h"
+#include "libcef/engine/page_set_up.h"
 #include "libcef/engine/picture_stream.h"
 
 namespace cef_standin {
@@ -132,7 +136,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnWindowOpen(const Json& params);
   void OnAttached(const std::string& target_id, const std::string& session);
   // The set-up not yet sent; false once the page is closed.
-  bool TakeSetUp(std::vector<std::pair<std::string, Json> >* setup);
+  bool TakeSetUp(PageSetUp::Commands* setup);
+  // The session commands go to now: empty unless the page is ready. With |mutex_| held.
+  std::string ReadySessionLocked() const;
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
   // The set-up goes unanswered, the page's domain with it, and the page is set up.
@@ -157,8 +163,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnLoadingStopped();
   void OnHistory(const Json& reply, event::LoadStopped stopped);
   bool IsMainFrame(const Json& params, const char* key);
-  // With |mutex_| held.
-  void IgnoreFailureLocked(const std::string& network_id);
   void OnDialogOpening(const Json& params);
   void OnDownloadEvent(const std::string& method, const Json& params);
   void OnDetached(const std::string& method);
@@ -168,28 +172,23 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   const DownloadPolicy is_download_;
   std::shared_ptr<PictureStream> pictures_;  // set before the page is attached
 
+  enum class State {
+    kAttaching,  // the target is made and attached
+    kSettingUp,  // attached: the set-up is sent, and answered before anything else goes
+    kReady,      // commands go as they are made
+    kClosed,     // no command goes and no event comes
+  };
+
   std::mutex mutex_;  // guards everything below
-  Sink sink_;         // null once closed
+  State state_ = State::kAttaching;
+  Sink sink_;  // null once closed
   std::string target_id_;
   std::string main_frame_id_;
-  std::string attached_session_;
-  std::string session_;                                 // once ready; commands wait until then
-  std::vector<std::pair<std::string, Json> > setup_;    // sent once attached
-  std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
+  std::string session_;  // once attached
+  PageSetUp set_up_;
   std::pair<int, int> size_;
-  // Loads of the main frame, as the connection's thread sees them.
-  std::string document_request_;      // network id of the main frame's current document request
-  int document_status_ = 0;           // its HTTP status
-  std::vector<std::string> ignored_;  // network ids whose failure is no load error (refused, downloads)
-  std::map<std::string, std::string> held_documents_;  // network id of each held document request
-  std::vector<int> history_entries_;                   // entry ids of the page's history
-  int history_index_ = -1;
+  LoadTracker loads_;  // the main frame's loads, as the connection's thread sees them
   std::string browser_context_;
-  bool closed_ = false;
-  bool resume_when_set_up_ = false;   // an adopted window waits for its debugger until then
-  bool set_up_at_once_ = false;       // ... and gets its renderer only once it runs
-  std::function<void()> on_resumed_;  // its opener's, called once it runs
-  std::vector<Json> held_requests_;   // requests of an adopted window, handled once set up
   // While the page waits inside window.open, a script sent to it would run nested in that call
   // (a window.open there returns null and opens nothing): scripts wait until it returned.
   int windows_pending_ = 0;
