@@ -76,18 +76,22 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
     if (!other || !other->window_handle())
       return false;
   }
-  if (params.engine_popup && params.engine_popup->gone())
-    return false;  // the page's window went in the engine meanwhile
-  return !params.fail_after_allowed;
+  // The page's window went in the engine meanwhile.
+  return !params.engine_popup || !params.engine_popup->gone();
 }
 
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
   RuntimeObserver* observer = RuntimeObserver::Get();
   const int delay_ms = observer ? observer->BrowserCreationDelayMs() : 0;
-  BrowserCreateParams queued = params;
-  if (observer && observer->TakeBrowserCreationFailure())
-    queued.fail_after_allowed = true;
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([queued] { Create(queued); }), delay_ms);
+  // Tests may have an accepted creation fail, as when what it needs goes meanwhile.
+  const bool fails = observer && observer->TakeBrowserCreationFailure(params.is_popup ? params.opener_id : 0);
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params, fails] {
+                                      if (fails)
+                                        ForgetDevToolsRequest(params);  // nothing is made, nothing reported
+                                      else
+                                        Create(params);
+                                    }),
+                                    delay_ms);
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -267,31 +271,12 @@ void BrowserHostImpl::GetFrameNames(std::vector<CefString>& names) {
 }
 
 bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) {
-  // The page's script side plays the renderer: a message to it is recorded for the test
-  // interface, and the router's answers reach the page's callbacks.
+  // The page's script side plays the renderer: a message to it is told to the observer, and the
+  // router's answers reach the page's callbacks.
   if (target_process != PID_RENDERER || !message || !message->IsValid())
     return false;
-  std::string text = message->GetName().ToString();
-  CefRefPtr<CefListValue> arguments = message->GetArgumentList();
-  for (size_t i = 0; arguments && i < arguments->GetSize(); ++i) {
-    switch (arguments->GetType(i)) {
-      case VTYPE_BOOL:
-        text += arguments->GetBool(i) ? " true" : " false";
-        break;
-      case VTYPE_INT:
-        text += " " + std::to_string(arguments->GetInt(i));
-        break;
-      case VTYPE_DOUBLE:
-        text += " " + std::to_string(arguments->GetDouble(i));
-        break;
-      case VTYPE_STRING:
-        text += " " + arguments->GetString(i).ToString();
-        break;
-      default:
-        text += " ?";
-        break;
-    }
-  }
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnProcessMessageSent(id_, message);
   // The router's answers go on to the page's script side; the page has no other receiver.
   int context_id = 0;
   engine::Json answer;
@@ -299,14 +284,7 @@ bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<
     CefRefPtr<BrowserHostImpl> self = this;
     RunOnUi([self, context_id, answer] { self->queries_.QueueAnswer(context_id, answer); });
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  sent_process_messages_.push_back(text);
   return true;
-}
-
-std::vector<std::string> BrowserHostImpl::sent_process_messages() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sent_process_messages_;
 }
 
 void BrowserHostImpl::SetFocus(bool focus) {

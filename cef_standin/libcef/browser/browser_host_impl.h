@@ -97,9 +97,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void SetPageTitle(const std::wstring& title);
   bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
   int move_notifications();
-  // Messages this browser sent to its renderer, each as its name and
-  // arguments joined by spaces (UTF-8).
-  std::vector<std::string> sent_process_messages();
   int inspected_id() const { return inspected_id_; }
   // The page's process is gone (also with the whole engine): the handler
   // hears of it once; the browser stays closable.
@@ -321,7 +318,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   double zoom_level_ = 0;
   int move_notifications_ = 0;
   bool devtools_requested_ = false;
-  std::vector<std::string> sent_process_messages_;
 
   CloseSequence close_;  // changed on the UI thread, read anywhere
 

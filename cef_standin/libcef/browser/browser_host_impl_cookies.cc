@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "libcef/browser/browser_registry.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/net/url.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -18,7 +20,7 @@ namespace {
 constexpr int64 kCookieSaveLimitMs = 10000;
 
 bool IsHttp(const std::string& url) {
-  return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
+  return net::Url::Parse(ToUtf16(url)).IsHttp();
 }
 
 }  // namespace

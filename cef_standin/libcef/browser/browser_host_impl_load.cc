@@ -14,6 +14,7 @@
 #include "libcef/net/net_error_names.h"
 #include "libcef/net/url.h"
 #include "libcef/process/runtime_observer.h"
+#include "libcef/process/scheme_classifier.h"
 
 namespace cef_standin {
 
@@ -60,7 +61,7 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
     return;
   const net::Url url = net::Url::Parse(url_text);
   const std::wstring canonical = url.is_valid() ? url.CanonicalWithFragment() : url_text;
-  if (url.is_valid() && !ExternalProtocol::IsHandledInternally(url)) {
+  if (url.is_valid() && !SchemeClassifier::ShownForApplication(url)) {
     OpenExternally(canonical);
     return;
   }

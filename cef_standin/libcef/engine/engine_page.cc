@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/device_position.h"
 #include "libcef/engine/devtools_connection.h"
@@ -14,7 +15,9 @@
 #include "libcef/engine/page_watchers.h"
 #include "libcef/engine/query_bridge.h"
 #include "libcef/engine/unload_watcher.h"
+#include "libcef/net/url.h"
 #include "libcef/process/renderer_side_routers.h"
+#include "libcef/process/scheme_classifier.h"
 
 namespace cef_standin {
 namespace engine {
@@ -64,12 +67,7 @@ HeaderList ToHeaderList(const Json& headers) {
 }
 
 bool IsWebScheme(const std::string& url) {
-  const std::string scheme = url.substr(0, url.find(':'));
-  for (const char* web : {"http", "https", "data", "about", "blob", "javascript", "file", "chrome", "devtools"}) {
-    if (scheme == web)
-      return true;
-  }
-  return scheme.empty() || scheme.size() == url.size();
+  return SchemeClassifier::ShownForPage(net::Url::Parse(ToUtf16(url)));
 }
 
 }  // namespace
