@@ -27,9 +27,6 @@ struct BrowserCreateParams {
   // The page's window in the engine, for the popup browser to adopt (null: the browser opens a
   // page of its own at |url|).
   std::shared_ptr<engine::HeldPopup> engine_popup;
-  // Test interface: the runtime accepted the request but fails it later (a popup the client allowed
-  // that the page can no longer make, a creation failed after it was queued).
-  bool fail_after_allowed = false;
 };
 
 }  // namespace cef_standin

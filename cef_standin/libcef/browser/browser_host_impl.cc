@@ -23,6 +23,13 @@
 
 namespace cef_standin {
 
+namespace {
+
+// A burst of region changes reaches the client once, with its last state.
+constexpr int kRegionDeliveryDelayMs = 50;
+
+}  // namespace
+
 CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& params) {
   if (!ThreadRegistry::Get().CurrentlyOn(TID_UI))
     return nullptr;
@@ -48,7 +55,7 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
       observer->OnLifeSpanCallback("OnAfterCreated", browser->GetIdentifier());
     handler->OnAfterCreated(browser.get());
   }
-  if (browser->close_state_ != CloseState::kNone)
+  if (browser->close_.window_closing())
     return browser;
   if (resolved.inspected_id != 0)
     browser->ShowDevToolsPage();
@@ -71,18 +78,22 @@ bool BrowserHostImpl::CanStillBeMade(const BrowserCreateParams& params) {
     if (!other || !other->window_handle())
       return false;
   }
-  if (params.engine_popup && params.engine_popup->gone())
-    return false;  // the page's window went in the engine meanwhile
-  return !params.fail_after_allowed;
+  // The page's window went in the engine meanwhile.
+  return !params.engine_popup || !params.engine_popup->gone();
 }
 
 bool BrowserHostImpl::CreateLater(const BrowserCreateParams& params) {
   RuntimeObserver* observer = RuntimeObserver::Get();
   const int delay_ms = observer ? observer->BrowserCreationDelayMs() : 0;
-  BrowserCreateParams queued = params;
-  if (observer && observer->TakeBrowserCreationFailure())
-    queued.fail_after_allowed = true;
-  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([queued] { Create(queued); }), delay_ms);
+  // Tests may have an accepted creation fail, as when what it needs goes meanwhile.
+  const bool fails = observer && observer->TakeBrowserCreationFailure(params.is_popup ? params.opener_id : 0);
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([params, fails] {
+                                      if (fails)
+                                        ForgetDevToolsRequest(params);  // nothing is made, nothing reported
+                                      else
+                                        Create(params);
+                                    }),
+                                    delay_ms);
 }
 
 BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
@@ -93,7 +104,20 @@ BrowserHostImpl::BrowserHostImpl(int id, const BrowserCreateParams& params)
       inspected_id_(params.inspected_id),
       settings_(params.settings),
       client_(params.client),
-      request_context_(params.request_context) {}
+      request_context_(params.request_context),
+      regions_([id] { return PostToSelf(id, kRegionDeliveryDelayMs, &BrowserHostImpl::DeliverRegions); }),
+      queries_([id] { return PostToSelf(id, 0, &BrowserHostImpl::FlushQueryAnswers); }),
+      drag_([this](const engine::Json& step) { DispatchDragStep(step); }) {}
+
+// Runs |step| of the browser |id| on the UI thread after |delay_ms|, unless it closed meanwhile:
+// a posted step holds nothing of its browser.
+bool BrowserHostImpl::PostToSelf(int id, int delay_ms, void (BrowserHostImpl::*step)()) {
+  return ThreadRegistry::Get().Post(TID_UI, new FunctionTask([id, step] {
+                                      if (CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id))
+                                        (browser.get()->*step)();
+                                    }),
+                                    delay_ms);
+}
 
 BrowserHostImpl::~BrowserHostImpl() = default;
 
@@ -153,7 +177,7 @@ BrowserHostImpl::State BrowserHostImpl::CurrentState() {
   info.opener_id = opener_id_;
   info.is_loading = is_loading_;
   info.loads_finished = loads_finished_;
-  info.closing = close_state_ != CloseState::kNone;
+  info.closing = close_.window_closing();
   info.page_gone = page_gone_;
   return info;
 }
@@ -249,46 +273,20 @@ void BrowserHostImpl::GetFrameNames(std::vector<CefString>& names) {
 }
 
 bool BrowserHostImpl::SendProcessMessage(CefProcessId target_process, CefRefPtr<CefProcessMessage> message) {
-  // The page's script side plays the renderer: a message to it is recorded for the test
-  // interface, and the router's answers reach the page's callbacks.
+  // The page's script side plays the renderer: a message to it is told to the observer, and the
+  // router's answers reach the page's callbacks.
   if (target_process != PID_RENDERER || !message || !message->IsValid())
     return false;
-  std::string text = message->GetName().ToString();
-  CefRefPtr<CefListValue> arguments = message->GetArgumentList();
-  for (size_t i = 0; arguments && i < arguments->GetSize(); ++i) {
-    switch (arguments->GetType(i)) {
-      case VTYPE_BOOL:
-        text += arguments->GetBool(i) ? " true" : " false";
-        break;
-      case VTYPE_INT:
-        text += " " + std::to_string(arguments->GetInt(i));
-        break;
-      case VTYPE_DOUBLE:
-        text += " " + std::to_string(arguments->GetDouble(i));
-        break;
-      case VTYPE_STRING:
-        text += " " + arguments->GetString(i).ToString();
-        break;
-      default:
-        text += " ?";
-        break;
-    }
-  }
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnProcessMessageSent(id_, message);
   // The router's answers go on to the page's script side; the page has no other receiver.
   int context_id = 0;
   engine::Json answer;
   if (PageQueries::ToPage(message, &context_id, &answer)) {
     CefRefPtr<BrowserHostImpl> self = this;
-    RunOnUi([self, context_id, answer] { self->QueueQueryAnswer(context_id, answer); });
+    RunOnUi([self, context_id, answer] { self->queries_.QueueAnswer(context_id, answer); });
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  sent_process_messages_.push_back(text);
   return true;
-}
-
-std::vector<std::string> BrowserHostImpl::sent_process_messages() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sent_process_messages_;
 }
 
 void BrowserHostImpl::SetFocus(bool focus) {
@@ -476,7 +474,7 @@ bool BrowserHostImpl::OnKeyMessage(const MSG& message) {
 }
 
 void BrowserHostImpl::OnContextMenuRequested(POINT client_point) {
-  if (close_state_ != CloseState::kNone || !page_)
+  if (close_.window_closing() || !page_)
     return;
   if (client_point.x == -1 && client_point.y == -1)
     page_->RequestContextMenu(-1, -1);  // at the focused element

@@ -14,15 +14,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
 #include "libcef/browser/browser_create_params.h"
-#include "libcef/browser/downloads/download_job.h"
+#include "libcef/browser/downloads/page_downloads.h"
 #include "libcef/browser/held_references.h"
+#include "libcef/browser/host/close_sequence.h"
+#include "libcef/browser/host/draggable_regions.h"
+#include "libcef/browser/host/location_requests.h"
+#include "libcef/browser/host/page_dialogs.h"
+#include "libcef/browser/host/page_drag.h"
+#include "libcef/browser/host/query_contexts.h"
 #include "libcef/browser/page_window.h"
 #include "libcef/common/live_objects.h"
 #include "libcef/cookies/cookie_store.h"
@@ -30,14 +35,13 @@
 
 namespace cef_standin {
 
-class DefaultJsDialog;
 class FrameImpl;
 
 class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWindowDelegate {
  public:
   // How a navigation came about: asked by the application (a URL, reload, history) or by the page.
   enum class LoadKind { kNormal, kReload, kReloadIgnoreCache, kHistory, kPage };
-  enum class CloseSource { kHost, kForce, kPage };
+  using CloseSource = CloseSequence::Source;
 
   // UI thread: makes the window, reports OnAfterCreated and starts loading
   // the URL. Null (nothing reported) when the window could not be made.
@@ -93,9 +97,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void SetPageTitle(const std::wstring& title);
   bool DeliverProcessMessage(const std::wstring& name, const std::vector<std::wstring>& arguments);
   int move_notifications();
-  // Messages this browser sent to its renderer, each as its name and
-  // arguments joined by spaces (UTF-8).
-  std::vector<std::string> sent_process_messages();
   int inspected_id() const { return inspected_id_; }
   // The page's process is gone (also with the whole engine): the handler
   // hears of it once; the browser stays closable.
@@ -185,8 +186,6 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void OnPageWindowSeen() override;
 
  private:
-  enum class CloseState { kNone, kClientCloses, kWindowCloseSent, kClosed };
-
   BrowserHostImpl(int id, const BrowserCreateParams& params);
   ~BrowserHostImpl() override;
 
@@ -216,7 +215,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   void ShowNewestPicture();
   void ForwardKeyToPage(const MSG& message);
   // The page asked for its context menu (|event|: what is under the pointer, and in which frame).
-  void OnPageContextMenu(const engine::PageEvent& event);
+  void OnPageContextMenu(const engine::event::ContextMenu& event);
 
  public:
   // Editing in the page (browser_host_impl_edit.cc), for the frame's and the
@@ -231,19 +230,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
  private:
   // Downloads the engine saves (browser_host_impl_downloads.cc).
-  void OnDownloadBegan(const engine::PageEvent& event);
-  void OnDownloadProgress(const engine::PageEvent& event);
-  // The browser closes: its downloads stop, unreported.
-  void AbandonDownloads();
+  void OnDownloadBegan(const engine::event::DownloadBegan& event);
+  void OnDownloadProgress(const engine::event::DownloadProgress& event);
 
   // Loading (browser_host_impl_load.cc), from the page's events.
   void OpenExternally(const std::wstring& url);
-  void OnDocumentRequested(const engine::PageEvent& event);
-  void OnCommitted(const engine::PageEvent& event);
+  void OnDocumentRequested(const engine::event::DocumentRequested& event);
+  void OnCommitted(const engine::event::Committed& event);
   void OnPageTitle(const std::string& title);
-  void OnLoadFailed(const engine::PageEvent& event);
-  void OnLoadStopped(const engine::PageEvent& event);
-  void OnDownloadResponse(const engine::PageEvent& event);
+  void OnLoadFailed(const engine::event::LoadFailed& event);
+  void OnLoadStopped(const engine::event::LoadStopped& event);
+  void OnDownloadResponse(const engine::event::DownloadResponse& event);
   void GoToHistoryOffset(int offset);
   void ReloadPage(LoadKind kind);
   // A page whose renderer died gets a new one when it is loaded again, as in the real runtime;
@@ -251,37 +248,31 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool ReopenCrashedPage();
   // The page's dialogs, draggable regions and location requests
   // (browser_host_impl_dialogs.cc).
-  void OnPageDialog(const engine::PageEvent& event);
-  void RunDefaultDialog(int dialog, const engine::PageEvent& event);
+  void OnPageDialog(const engine::event::Dialog& event);
+  void RunDefaultDialog(int dialog, PageDialogs::Type type, const engine::event::Dialog& event);
   // The page's dialogs and pending requests end with its document.
   void ResetDialogs();
-  void OnPageRegions(const std::string& payload);
   void DeliverRegions();
-  void OnLocationRequested(const engine::PageEvent& event);
+  void OnLocationRequested(const engine::event::LocationRequested& event);
   void CancelLocationRequests();
 
   // The page's router (browser_host_impl_queries.cc).
-  void OnPageQuery(const engine::PageEvent& event);
+  void OnPageQuery(const engine::event::Query& event);
   // Cancels the queries of script context |context_id| (-1: of every context).
   void OnScriptContextReleased(int context_id);
   bool DeliverToClient(CefRefPtr<CefProcessMessage> message);
-  // An answer of the router for the page's script context |context_id|.
-  void QueueQueryAnswer(int context_id, const engine::Json& answer);
   void FlushQueryAnswers();
 
   // Drags the page started (browser_host_impl_drag.cc).
   void OnDragIntercepted(const std::string& report);
-  // Every mouse message passes here first; true when the page's drag took it.
-  bool OnDragMouse(UINT message, WPARAM wparam, POINT point);
-  void EndDrag(POINT point);
-  void DispatchDragStep(const char* type, POINT point, const engine::Json& data);
+  void DispatchDragStep(const engine::Json& step);
 
   void SetLoading(bool loading);
   // Ends a load: counts it, OnLoadingStateChange(false).
   void EndLoad();
 
   // HTTP authentication (browser_host_impl_auth.cc).
-  void OnAuthRequired(const engine::PageEvent& event);
+  void OnAuthRequired(const engine::event::AuthRequired& event);
 
   // Closing (browser_host_impl_close.cc).
   // The page's before-unload said yes (or the page is gone): the close goes on.
@@ -302,6 +293,7 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   // This browser's developer tools closed or were never made: the next ShowDevTools makes new ones.
   void DevToolsGone();
   static void ForgetDevToolsRequest(const BrowserCreateParams& params);
+  static bool PostToSelf(int id, int delay_ms, void (BrowserHostImpl::*step)());
 
   const int id_;
   const bool is_popup_;
@@ -321,13 +313,13 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   bool can_go_back_ = false;
   bool can_go_forward_ = false;
   int loads_finished_ = 0;
-  CloseState close_state_ = CloseState::kNone;
   bool mouse_cursor_change_disabled_ = false;
   bool page_gone_ = false;  // the renderer died; the page comes back when loaded again
   double zoom_level_ = 0;
   int move_notifications_ = 0;
   bool devtools_requested_ = false;
-  std::vector<std::string> sent_process_messages_;
+
+  CloseSequence close_;  // changed on the UI thread, read anywhere
 
   // UI thread only.
   std::unique_ptr<PageWindow> window_;
@@ -355,45 +347,17 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
   LoadKind next_load_kind_ = LoadKind::kPage;
   bool reload_pending_ = false;  // a reload asked for while a load was ending, made at its end
   LoadKind reload_after_load_ = LoadKind::kReload;
-  std::map<std::string, CefRefPtr<DownloadJob> > downloads_;                 // by the engine's guid, until finished
-  engine::PageEvent download_response_{engine::PageEvent::Kind::kDownload};  // the latest one, for its headers
+  PageDownloads downloads_;
   std::wstring requested_url_;  // of the main frame's latest document request
   std::wstring markup_url_;     // LoadString's address, for the data: URL that shows it
   std::string markup_data_url_;
-  // The document has a before-unload handler (the page's unload watcher said so): a close asks it.
-  bool unload_handler_ = false;
-  bool unload_pending_ = false;  // the page's before-unload is asked whether it may close
-  // The person stayed; the engine ends that close before a new one may ask
-  // (one asked meanwhile is merged into the refused one and would vanish).
-  bool unload_settling_ = false;
-  bool close_after_settling_ = false;  // a close was asked for meanwhile
-  // The page's open dialog (0: none), and the runtime's own dialog showing it.
-  int dialog_ = 0;
-  int last_dialog_ = 0;
-  std::string dialog_type_;
-  DefaultJsDialog* default_dialog_ = nullptr;  // lives on the stack of its modal loop
-  // Draggable regions: the last list the client heard of, and the latest of the page, which
-  // waits for a delivery posted once per burst.
-  std::vector<CefDraggableRegion> regions_;
-  bool regions_reported_ = false;
-  std::vector<CefDraggableRegion> pending_regions_;
-  bool regions_delivery_posted_ = false;
-  // Location requests asked of the client and not yet answered: the engine's id and origin.
-  struct LocationRequest {
-    std::string engine_id;
-    std::string origin;
-  };
-  std::map<int, LocationRequest> location_requests_;
-  int last_location_request_ = 0;
   std::wstring text_;
-  // Script contexts of the page that sent queries, and the answers waiting for a flush.
-  std::set<int> query_contexts_;
-  std::map<int, engine::Json> query_answers_;
-  bool answers_flush_posted_ = false;
-  // The drag the page started and the client allowed (the engine's DragData), null when none.
-  engine::Json drag_;
-  POINT last_mouse_ = {0, 0};
-  bool left_button_down_ = false;
+  // What the page asks of the person and the window, each part with its own state.
+  PageDialogs dialogs_;
+  LocationRequests location_requests_;
+  DraggableRegions regions_;
+  QueryContexts queries_;
+  PageDrag drag_;
 
   IMPLEMENT_REFCOUNTING(BrowserHostImpl);
 };

@@ -10,12 +10,12 @@
 
 namespace cef_standin {
 
-void BrowserHostImpl::OnAuthRequired(const engine::PageEvent& event) {
+void BrowserHostImpl::OnAuthRequired(const engine::event::AuthRequired& event) {
   CefRefPtr<BrowserHostImpl> self = this;
-  const std::wstring host = ToUtf16(event.body);
-  const int port = event.status;
-  const std::wstring realm = ToUtf16(event.text);
-  const std::wstring wide_scheme = ToUtf16(AsciiLower(event.method));
+  const std::wstring host = ToUtf16(event.host);
+  const int port = event.port;
+  const std::wstring realm = ToUtf16(event.realm);
+  const std::wstring wide_scheme = ToUtf16(AsciiLower(event.scheme));
   const std::string request_id = event.request_id;
   const bool posted = ThreadRegistry::Get().Post(
       TID_IO, new FunctionTask([self, request_id, host, port, realm, wide_scheme] {

@@ -34,47 +34,38 @@ void BrowserHostImpl::CloseBrowser(bool force_close) {
 }
 
 void BrowserHostImpl::RequestClose(CloseSource source) {
-  if (!window_ || close_state_ == CloseState::kClosed)
+  if (!window_)
     return;  // the window is gone; OnBeforeClose is on its way
-  if (close_state_ != CloseState::kNone) {
-    // A second request: a forced one ends what the first one started.
-    if (source == CloseSource::kForce)
+  const bool page_answers_first = page_ && !terminated_ && (close_.has_unload_handler() || CloseStepsDeferred());
+  switch (close_.OnCloseRequested(source, page_answers_first)) {
+    case CloseSequence::Step::kNothing:
+      return;
+    case CloseSequence::Step::kAskPage:
+      page_->CloseAfterUnload();  // OnUnloadAgreed goes on when the page went
+      return;
+    case CloseSequence::Step::kCloseWindow:
+      ContinueClose();  // the engine's page goes with the window
+      return;
+    case CloseSequence::Step::kDestroyWindow:
       DestroyWindowNow();
-    return;
+      return;
   }
-  if (source == CloseSource::kHost && page_ && !terminated_ && (unload_handler_ || CloseStepsDeferred())) {
-    // The page has its say first; OnUnloadAgreed goes on when it went.
-    if (unload_settling_) {
-      close_after_settling_ = true;
-    } else if (!unload_pending_) {
-      unload_pending_ = true;
-      page_->CloseAfterUnload();
-    }
-    return;
-  }
-  ContinueClose();  // the engine's page goes with the window
 }
 
 void BrowserHostImpl::OnUnloadAgreed() {
-  if (!unload_pending_ || close_state_ != CloseState::kNone)
+  if (!close_.OnUnloadAgreed())
     return;
   CloseEnginePage();  // the engine closed it
   ContinueClose();
 }
 
 void BrowserHostImpl::OnUnloadRefused() {
-  if (!unload_settling_)
-    return;
-  unload_pending_ = false;
-  unload_settling_ = false;
-  if (close_after_settling_) {
-    close_after_settling_ = false;
+  if (close_.OnUnloadRefused())
     RequestClose(CloseSource::kHost);
-  }
 }
 
 void BrowserHostImpl::OnPageClosedItself() {
-  if (terminated_ || close_state_ != CloseState::kNone)
+  if (terminated_ || close_.window_closing())
     return;
   terminated_ = true;  // nothing of the page is left to ask
   CloseEnginePage();
@@ -85,13 +76,7 @@ void BrowserHostImpl::OnPageClosedItself() {
 }
 
 void BrowserHostImpl::ContinueClose() {
-  unload_pending_ = false;
-  unload_settling_ = false;
-  close_after_settling_ = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    close_state_ = CloseState::kWindowCloseSent;
-  }
+  close_.OnWindowCloseBegins();
   CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler();
   if (handler)
     if (RuntimeObserver* observer = RuntimeObserver::Get())
@@ -100,8 +85,7 @@ void BrowserHostImpl::ContinueClose() {
   if (!window_)
     return;  // DoClose destroyed the window itself
   if (client_closes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    close_state_ = CloseState::kClientCloses;
+    close_.OnClientCloses();
     return;
   }
   HWND top_level = GetAncestor(window_handle(), GA_ROOT);
@@ -117,9 +101,8 @@ void BrowserHostImpl::OnPageWindowDestroyed() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     hwnd_ = nullptr;
-    if (close_state_ == CloseState::kNone)
-      close_state_ = CloseState::kWindowCloseSent;  // destroyed without a close request
   }
+  close_.OnWindowDestroyed();
   if (!CloseStepsDeferred()) {
     FinishClose();  // As the real runtime: inside the window's WM_DESTROY.
     return;
@@ -131,11 +114,10 @@ void BrowserHostImpl::OnPageWindowDestroyed() {
 }
 
 void BrowserHostImpl::FinishClose() {
+  if (!close_.OnFinished())
+    return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (close_state_ == CloseState::kClosed)
-      return;
-    close_state_ = CloseState::kClosed;
     is_loading_ = false;
   }
   ResetDialogs();

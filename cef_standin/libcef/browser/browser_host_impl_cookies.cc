@@ -4,7 +4,11 @@
 // meanwhile (the UI thread goes on with everything else).
 #include "libcef/browser/browser_host_impl.h"
 
+#include <variant>
+
 #include "libcef/browser/browser_registry.h"
+#include "libcef/common/utf_conversion.h"
+#include "libcef/net/url.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -13,13 +17,13 @@ namespace cef_standin {
 namespace {
 
 bool IsHttp(const std::string& url) {
-  return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
+  return net::Url::Parse(ToUtf16(url)).IsHttp();
 }
 
 }  // namespace
 
 void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
-  if (close_state_ == CloseState::kClosed)
+  if (close_.closed())
     return;
   if (saving_cookies_ || replaying_) {
     held_events_.push_back(event);
@@ -34,7 +38,8 @@ void BrowserHostImpl::OnEngineEvent(const engine::PageEvent& event) {
 }
 
 bool BrowserHostImpl::SavesCookiesFirst(const engine::PageEvent& event) {
-  if (event.kind != engine::PageEvent::Kind::kCommitted || event.flag || !cookie_store_ || !IsHttp(event.url))
+  const auto* commit = std::get_if<engine::event::Committed>(&event);
+  if (!commit || commit->same_document || !cookie_store_ || !IsHttp(commit->url))
     return false;
   if (commit_saved_) {
     commit_saved_ = false;
@@ -64,7 +69,7 @@ void BrowserHostImpl::OnCookiesSaved(int save) {
   if (replaying_)
     return;  // the replay under way goes on with them
   replaying_ = true;
-  while (!held_events_.empty() && !saving_cookies_ && close_state_ != CloseState::kClosed) {
+  while (!held_events_.empty() && !saving_cookies_ && !close_.closed()) {
     const engine::PageEvent event = held_events_.front();
     held_events_.pop_front();
     if (SavesCookiesFirst(event)) {

@@ -4,6 +4,8 @@
 // on the connection's thread and are handled here on the UI thread.
 #include "libcef/browser/browser_host_impl.h"
 
+#include <variant>
+
 #include "libcef/browser/browser_registry.h"
 #include "libcef/browser/downloads/download_job.h"
 #include "libcef/browser/menus/context_menu_runner.h"
@@ -19,6 +21,14 @@
 namespace cef_standin {
 
 namespace {
+
+// One handler per kind of event, in one table (std::visit).
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 bool IsDownloadResponse(int status, const engine::HeaderList& headers) {
   net::HttpResponse response;
@@ -52,7 +62,7 @@ void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& p
   page_ = engine::EnginePage::Adopt(*popup, client.right, client.bottom, BackgroundColor(), EngineContextId(),
                                     IsDownloadResponse, sink);
   if (!page_)  // the window went in the engine just now: the browser shows that its page is gone
-    sink(engine::PageEvent(engine::PageEvent::Kind::kTerminated));
+    sink(engine::event::Terminated());
 }
 
 std::string BrowserHostImpl::EngineContextId() {
@@ -60,94 +70,49 @@ std::string BrowserHostImpl::EngineContextId() {
 }
 
 void BrowserHostImpl::CloseEnginePage() {
-  AbandonDownloads();
+  downloads_.AbandonAll();
   if (page_)
     page_->Close();
   page_.reset();
 }
 
-void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& event) {
-  if (close_state_ == CloseState::kClosed)
+void BrowserHostImpl::HandleEngineEvent(const engine::PageEvent& page_event) {
+  if (close_.closed())
     return;
-  using Kind = engine::PageEvent::Kind;
-  switch (event.kind) {
-    case Kind::kFrame:
-      ShowNewestPicture();
-      break;
-    case Kind::kTitle:
-      OnPageTitle(event.text);
-      break;
-    case Kind::kTerminated:
-      ReportTerminated();
-      break;
-    case Kind::kExternalNavigation:
-      OpenExternally(ToUtf16(event.url));
-      break;
-    case Kind::kDocumentRequested:
-      OnDocumentRequested(event);
-      break;
-    case Kind::kCommitted:
-      OnCommitted(event);
-      break;
-    case Kind::kLoadFailed:
-      OnLoadFailed(event);
-      break;
-    case Kind::kLoadStopped:
-      OnLoadStopped(event);
-      break;
-    case Kind::kDownload:
-      OnDownloadResponse(event);
-      break;
-    case Kind::kAuthRequired:
-      OnAuthRequired(event);
-      break;
-    case Kind::kDialog:
-      OnPageDialog(event);
-      break;
-    case Kind::kUnloadAgreed:
-      OnUnloadAgreed();
-      break;
-    case Kind::kUnloadRefused:
-      OnUnloadRefused();
-      break;
-    case Kind::kMainFrameNavigated:
-      ResetDialogs();
-      unload_handler_ = false;  // the new document says its own
-      break;
-    case Kind::kUnloadHandler:
-      unload_handler_ = true;
-      break;
-    case Kind::kRegions:
-      OnPageRegions(event.text);
-      break;
-    case Kind::kLocationRequested:
-      OnLocationRequested(event);
-      break;
-    case Kind::kDownloadBegan:
-      OnDownloadBegan(event);
-      break;
-    case Kind::kDownloadProgress:
-      OnDownloadProgress(event);
-      break;
-    case Kind::kContextMenu:
-      OnPageContextMenu(event);
-      break;
-    case Kind::kClosedByPage:
-      OnPageClosedItself();
-      break;
-    case Kind::kPopup:
-      PopupOpener::OpenFromPage(this, event.popup);  // unless allowed, the window closes unmade
-      break;
-    case Kind::kQuery:
-      OnPageQuery(event);
-      break;
-    case Kind::kContextReleased:
-      OnScriptContextReleased(event.status);
-      break;
-    case Kind::kDragIntercepted:
-      OnDragIntercepted(event.text);
-      break;
-  }
+  namespace event = engine::event;
+  std::visit(Overloaded{
+                 [this](const event::NewPicture&) { ShowNewestPicture(); },
+                 [this](const event::Title& title) { OnPageTitle(title.title); },
+                 [this](const event::Terminated&) { ReportTerminated(); },
+                 [this](const event::ExternalNavigation& asked) { OpenExternally(ToUtf16(asked.url)); },
+                 [this](const event::DocumentRequested& request) { OnDocumentRequested(request); },
+                 [this](const event::Committed& commit) { OnCommitted(commit); },
+                 [this](const event::LoadFailed& failure) { OnLoadFailed(failure); },
+                 [this](const event::LoadStopped& stop) { OnLoadStopped(stop); },
+                 [this](const event::DownloadResponse& response) { OnDownloadResponse(response); },
+                 [this](const event::AuthRequired& challenge) { OnAuthRequired(challenge); },
+                 [this](const event::Dialog& dialog) { OnPageDialog(dialog); },
+                 [this](const event::UnloadAgreed&) { OnUnloadAgreed(); },
+                 [this](const event::UnloadRefused&) { OnUnloadRefused(); },
+                 [this](const event::MainFrameNavigated&) {
+                   ResetDialogs();
+                   close_.SetUnloadHandler(false);  // the new document says its own
+                 },
+                 [this](const event::UnloadHandler&) { close_.SetUnloadHandler(true); },
+                 [this](const event::Regions& regions) { regions_.OnReported(regions.payload); },
+                 [this](const event::LocationRequested& request) { OnLocationRequested(request); },
+                 [this](const event::ContextMenu& menu) { OnPageContextMenu(menu); },
+                 [this](const event::Popup& window) {
+                   PopupOpener::OpenFromPage(this, window.popup);  // unless allowed, the window closes unmade
+                 },
+                 [this](const event::ClosedByPage&) { OnPageClosedItself(); },
+                 [this](const event::DownloadBegan& download) { OnDownloadBegan(download); },
+                 [this](const event::DownloadProgress& progress) { OnDownloadProgress(progress); },
+                 [this](const event::Query& query) { OnPageQuery(query); },
+                 [this](const event::ContextReleased& released) { OnScriptContextReleased(released.context_id); },
+                 [this](const event::DragIntercepted& drag) { OnDragIntercepted(drag.drag_data); },
+             },
+             page_event);
 }
 
 void BrowserHostImpl::ExecuteScript(const std::wstring& script) {
@@ -187,7 +152,7 @@ void BrowserHostImpl::OnPageWindowResized(int width, int height) {
 }
 
 void BrowserHostImpl::OnMouseMessage(UINT message, WPARAM wparam, POINT point) {
-  if (OnDragMouse(message, wparam, point))
+  if (drag_.OnMouse(message, wparam, point))
     return;
   if (message == WM_RBUTTONDOWN)
     last_right_click_ = point;
@@ -202,13 +167,13 @@ void BrowserHostImpl::ForwardKeyToPage(const MSG& message) {
     page_->DispatchKey(event);
 }
 
-void BrowserHostImpl::OnPageContextMenu(const engine::PageEvent& event) {
+void BrowserHostImpl::OnPageContextMenu(const engine::event::ContextMenu& event) {
   engine::ContextMenuTarget target;
-  if (close_state_ != CloseState::kNone || !engine::ContextMenuTarget::Parse(event.text, &target))
+  if (close_.window_closing() || !engine::ContextMenuTarget::Parse(event.target, &target))
     return;
   // Where the menu was asked for is the engine's knowledge; the rest is what the runtime's script saw.
-  target.in_sub_frame = event.flag;
-  target.frame_url = event.url;
+  target.in_sub_frame = event.in_sub_frame;
+  target.frame_url = event.frame_url;
   ContextMenuContent content;
   // A sub-frame reports in its own coordinates; the click that opened its menu is the window's.
   content.x = target.in_sub_frame ? last_right_click_.x : target.x;
@@ -234,7 +199,7 @@ void BrowserHostImpl::OnPageContextMenu(const engine::PageEvent& event) {
 }
 
 void BrowserHostImpl::ReportTerminated() {
-  if (terminated_ || close_state_ == CloseState::kClosed)
+  if (terminated_ || close_.closed())
     return;
   terminated_ = true;
   CloseEnginePage();
@@ -247,10 +212,8 @@ void BrowserHostImpl::ReportTerminated() {
   }
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
     handler->OnRenderProcessTerminated(this, TS_PROCESS_CRASHED);
-  // A page that is gone cannot object; one the person chose to stay on closes only when asked again.
-  if (unload_pending_ && close_state_ == CloseState::kNone && (!unload_settling_ || close_after_settling_))
+  if (close_.OnPageGone())
     ContinueClose();
-  unload_pending_ = unload_settling_ = close_after_settling_ = false;
 }
 
 }  // namespace cef_standin

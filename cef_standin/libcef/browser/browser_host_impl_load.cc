@@ -14,6 +14,7 @@
 #include "libcef/net/net_error_names.h"
 #include "libcef/net/url.h"
 #include "libcef/process/runtime_observer.h"
+#include "libcef/process/scheme_classifier.h"
 
 namespace cef_standin {
 
@@ -26,7 +27,7 @@ CefRequest::HeaderMap ToHeaderMap(const engine::HeaderList& headers) {
   return map;
 }
 
-void LogRequest(int browser_id, const engine::PageEvent& event) {
+void LogRequest(int browser_id, const engine::event::DocumentRequested& event) {
   RuntimeObserver* observer = RuntimeObserver::Get();
   if (!observer)
     return;
@@ -56,11 +57,11 @@ cef_transition_type_t TransitionFor(BrowserHostImpl::LoadKind kind) {
 }  // namespace
 
 void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
-  if (close_state_ != CloseState::kNone || !window_ || url_text.empty())
+  if (close_.window_closing() || !window_ || url_text.empty())
     return;
   const net::Url url = net::Url::Parse(url_text);
   const std::wstring canonical = url.is_valid() ? url.CanonicalWithFragment() : url_text;
-  if (url.is_valid() && !ExternalProtocol::IsHandledInternally(url)) {
+  if (url.is_valid() && !SchemeClassifier::ShownForApplication(url)) {
     OpenExternally(canonical);
     return;
   }
@@ -73,11 +74,11 @@ void BrowserHostImpl::Navigate(const std::wstring& url_text, LoadKind kind) {
 bool BrowserHostImpl::ReopenCrashedPage() {
   // A page whose renderer died is loaded again in a new page (of a new engine when the whole
   // engine died), as the real runtime does with a new renderer.
-  if (page_ || !terminated_ || close_state_ != CloseState::kNone || !window_)
+  if (page_ || !terminated_ || close_.window_closing() || !window_)
     return page_ != nullptr;
   OnScriptContextReleased(-1);  // the dead page's queries end with it
   load_ = PageLoad();
-  unload_handler_ = false;
+  close_.SetUnloadHandler(false);
   OpenEnginePage(nullptr);
   terminated_ = page_ == nullptr;  // no engine to make it (the engine itself is gone)
   {
@@ -96,7 +97,7 @@ void BrowserHostImpl::OpenExternally(const std::wstring& url) {
     if (handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), false))
       return;  // the application cancelled the navigation
   }
-  if (close_state_ != CloseState::kNone)
+  if (close_.window_closing())
     return;  // closed from inside OnBeforeBrowse
   if (ExternalProtocol::Execute(this, url))
     return;  // the system's business; the page stays as it was
@@ -105,7 +106,7 @@ void BrowserHostImpl::OpenExternally(const std::wstring& url) {
 }
 
 void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& url) {
-  if (close_state_ != CloseState::kNone || !page_)
+  if (close_.window_closing() || !page_)
     return;
   // Shown as a data: page of that markup, reported under |url|'s name.
   markup_url_ = url;
@@ -114,7 +115,7 @@ void BrowserHostImpl::ShowMarkup(const std::wstring& html, const std::wstring& u
   page_->Navigate(markup_data_url_);
 }
 
-void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
+void BrowserHostImpl::OnDocumentRequested(const engine::event::DocumentRequested& event) {
   LogRequest(id_, event);
   CefRefPtr<RequestImpl> request = new RequestImpl();
   request->Set(ToUtf16(event.url), ToUtf16(event.method), nullptr, ToHeaderMap(event.headers));
@@ -124,10 +125,10 @@ void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
   next_load_kind_ = LoadKind::kPage;  // until the runtime asks for another one
   bool cancel = false;
   if (CefRefPtr<CefRequestHandler> handler = RequestHandler())
-    cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.flag);
+    cancel = handler->OnBeforeBrowse(this, main_frame_.get(), request.get(), event.redirect);
   if (!page_)
     return;  // closed or gone from inside OnBeforeBrowse
-  page_->AnswerDocumentRequest(event.request_id, !cancel && close_state_ == CloseState::kNone);
+  page_->AnswerDocumentRequest(event.request_id, !cancel && !close_.window_closing());
   if (cancel)
     return;
   requested_url_ = ToUtf16(event.url);
@@ -135,7 +136,7 @@ void BrowserHostImpl::OnDocumentRequested(const engine::PageEvent& event) {
     SetLoading(true);
 }
 
-void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
+void BrowserHostImpl::OnCommitted(const engine::event::Committed& event) {
   std::wstring url = ToUtf16(event.url);
   if (!markup_data_url_.empty() && event.url == markup_data_url_)
     url = markup_url_;
@@ -145,7 +146,7 @@ void BrowserHostImpl::OnCommitted(const engine::PageEvent& event) {
   }
   main_frame_->SetUrl(url);
   CefRefPtr<CefDisplayHandler> display = DisplayHandler();
-  if (event.flag) {  // within the same document: only the address changes
+  if (event.same_document) {  // only the address changes
     if (display)
       display->OnAddressChange(this, main_frame_.get(), url);
     return;
@@ -171,8 +172,8 @@ void BrowserHostImpl::OnPageTitle(const std::string& title) {
     SetPageTitle(ToUtf16(title));
 }
 
-void BrowserHostImpl::OnLoadFailed(const engine::PageEvent& event) {
-  const int error = event.flag ? ERR_ABORTED : NetErrorNames::Code(event.text);
+void BrowserHostImpl::OnLoadFailed(const engine::event::LoadFailed& event) {
+  const int error = event.cancelled ? ERR_ABORTED : NetErrorNames::Code(event.error);
   const std::wstring name = ToUtf16(NetErrorNames::Name(error));
   const std::wstring url = requested_url_;
   load_ = PageLoad();
@@ -200,7 +201,7 @@ void BrowserHostImpl::OnLoadFailed(const engine::PageEvent& event) {
     load->OnLoadError(this, main_frame_.get(), static_cast<cef_errorcode_t>(error), name, url);
 }
 
-void BrowserHostImpl::OnLoadStopped(const engine::PageEvent& event) {
+void BrowserHostImpl::OnLoadStopped(const engine::event::LoadStopped& event) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     can_go_back_ = event.can_go_back;
@@ -269,7 +270,7 @@ void BrowserHostImpl::GoForward() {
 }
 
 void BrowserHostImpl::GoToHistoryOffset(int offset) {
-  if (!page_ || close_state_ != CloseState::kNone)
+  if (!page_ || close_.window_closing())
     return;
   next_load_kind_ = LoadKind::kHistory;
   page_->GoToHistoryOffset(offset);
@@ -286,7 +287,7 @@ void BrowserHostImpl::ReloadIgnoreCache() {
 }
 
 void BrowserHostImpl::ReloadPage(LoadKind kind) {
-  if (!page_ && terminated_ && close_state_ == CloseState::kNone) {
+  if (!page_ && terminated_ && !close_.window_closing()) {
     std::wstring address;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -295,7 +296,7 @@ void BrowserHostImpl::ReloadPage(LoadKind kind) {
     Navigate(address, kind);  // the crashed page's address, in a new renderer
     return;
   }
-  if (!page_ || close_state_ != CloseState::kNone)
+  if (!page_ || close_.window_closing())
     return;
   if (load_.error_page) {  // the failed address is tried again, not the engine's error page
     Navigate(requested_url_, kind);

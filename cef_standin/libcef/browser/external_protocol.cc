@@ -6,23 +6,9 @@
 
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/common/utf_conversion.h"
-#include "libcef/process/runtime_context.h"
 #include "libcef/process/runtime_observer.h"
 
 namespace cef_standin {
-
-bool ExternalProtocol::IsHandledInternally(const net::Url& url) {
-  const std::wstring& scheme = url.scheme();
-  // devtools: the engine's bundled developer tools front end, as the real runtime's own scheme.
-  if (scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"data" || scheme == L"devtools")
-    return true;
-  const std::string name = ToUtf8(scheme);
-  for (const SchemeRegistration& registered : RuntimeContext::Get().BrowserSchemes()) {
-    if (registered.name == name)
-      return true;
-  }
-  return false;
-}
 
 bool ExternalProtocol::Execute(BrowserHostImpl* browser, const std::wstring& url) {
   bool allow = false;

@@ -15,10 +15,6 @@ class BrowserHostImpl;
 
 class ExternalProtocol {
  public:
-  // True for schemes loaded by the runtime itself (http, https, about,
-  // data) and custom schemes registered by the application.
-  static bool IsHandledInternally(const net::Url& url);
-
   // UI thread. Asks OnProtocolExecution; true when the URL was handed to
   // the system.
   static bool Execute(BrowserHostImpl* browser, const std::wstring& url);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "libcef/browser/browser_host_impl.h"
+#include "libcef/process/runtime_observer.h"
 
 namespace cef_standin {
 
@@ -31,11 +32,6 @@ void FrameImpl::Detach() {
 CefRefPtr<BrowserHostImpl> FrameImpl::browser() {
   std::lock_guard<std::mutex> lock(mutex_);
   return browser_;
-}
-
-std::vector<std::wstring> FrameImpl::ExecutedScripts() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return scripts_;
 }
 
 bool FrameImpl::IsValid() {
@@ -81,10 +77,8 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script
   if (!host)
     return;
   const std::wstring script = code.ToWString();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    scripts_.push_back(script);
-  }
+  if (RuntimeObserver* observer = RuntimeObserver::Get())
+    observer->OnScriptExecuted(host->GetIdentifier(), script);
   host->RunOnUi([host, script] { host->ExecuteScript(script); });
 }
 

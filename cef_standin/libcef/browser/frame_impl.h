@@ -31,8 +31,6 @@ class FrameImpl : public CefFrame {
   void SetUrl(const std::wstring& url);
 
   void Detach();
-  // Scripts given to ExecuteJavaScript, for the test interface.
-  std::vector<std::wstring> ExecutedScripts();
 
   bool IsValid() override;
   void Undo() override;
@@ -68,7 +66,6 @@ class FrameImpl : public CefFrame {
   std::mutex mutex_;
   std::wstring url_;  // sub-frames only
   CefRefPtr<BrowserHostImpl> browser_;
-  std::vector<std::wstring> scripts_;
   BrowserObjectCounter<BrowserObjectKind::kFrame> counter_;
 
   IMPLEMENT_REFCOUNTING(FrameImpl);

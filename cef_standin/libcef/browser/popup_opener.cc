@@ -19,13 +19,6 @@ void SetDefaultPopupWindowInfo(HWND opener_window, CefWindowInfo& info) {
 
 }  // namespace
 
-bool PopupOpener::Open(CefRefPtr<BrowserHostImpl> opener, const PopupAsk& request) {
-  if (!opener)
-    return false;
-  return ThreadRegistry::Get().Post(TID_IO,
-                                    new FunctionTask([opener, request] { AskAndCreate(opener, request, nullptr); }), 0);
-}
-
 bool PopupOpener::OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_ptr<engine::HeldPopup> popup) {
   if (!opener || !popup)
     return false;
@@ -51,7 +44,6 @@ void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
   params.request_context.Reset(opener->request_context());
   params.is_popup = true;
   params.opener_id = opener->GetIdentifier();
-  params.fail_after_allowed = request.fail_after_allowed;
   params.engine_popup = popup;
   CefRefPtr<CefClient> client = opener->client();
   if (!client)

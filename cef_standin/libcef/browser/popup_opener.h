@@ -27,21 +27,16 @@ struct PopupAsk {
   CefPopupFeatures features;
   cef_window_open_disposition_t disposition = WOD_NEW_POPUP;
   bool user_gesture = true;
-  // The client allows the popup, but the page can no longer make it: nothing is created and
-  // nothing more is reported, as when the page went meanwhile.
-  bool fail_after_allowed = false;
 };
 
 class PopupOpener {
  public:
-  // Any thread. False when the IO thread does not exist.
-  static bool Open(CefRefPtr<BrowserHostImpl> opener, const PopupAsk& request);
   // Any thread: the window |popup| the opener's page opened in the engine. False when the IO thread
   // does not exist (the window is closed unmade).
   static bool OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_ptr<engine::HeldPopup> popup);
 
- private:
-  // IO thread.
+  // IO thread: asks the opener's client, and creates the popup unless it cancels. |popup|: the
+  // engine's window, or null for a popup asked for without one.
   static void AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
                            const PopupAsk& request,
                            std::shared_ptr<engine::HeldPopup> popup);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "libcef/common/utf_conversion.h"
 #include "libcef/engine/context_menu_target.h"
 #include "libcef/engine/device_position.h"
 #include "libcef/engine/devtools_connection.h"
@@ -15,7 +16,9 @@
 #include "libcef/engine/query_bridge.h"
 #include "libcef/engine/unheard_close.h"
 #include "libcef/engine/unload_watcher.h"
+#include "libcef/net/url.h"
 #include "libcef/process/renderer_side_routers.h"
+#include "libcef/process/scheme_classifier.h"
 
 namespace cef_standin {
 namespace engine {
@@ -38,20 +41,6 @@ const PageScript kTitleWatcher = {
     "})();"};
 
 // The position a page is given once its location request was allowed (Shanghai).
-
-// An event of what the page does besides loading and painting.
-PageEvent PageAction(PageEvent::Kind kind,
-                     const std::string& text,
-                     const std::string& url = std::string(),
-                     const std::string& method = std::string(),
-                     const std::string& body = std::string()) {
-  PageEvent event(kind);
-  event.text = text;
-  event.url = url;
-  event.method = method;
-  event.body = body;
-  return event;
-}
 
 bool IsRequestId(const std::string& id) {
   return !id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos;
@@ -78,21 +67,8 @@ HeaderList ToHeaderList(const Json& headers) {
   return list;
 }
 
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  for (const std::string& known : ids) {
-    if (known == id)
-      return true;
-  }
-  return false;
-}
-
 bool IsWebScheme(const std::string& url) {
-  const std::string scheme = url.substr(0, url.find(':'));
-  for (const char* web : {"http", "https", "data", "about", "blob", "javascript", "file", "chrome", "devtools"}) {
-    if (scheme == web)
-      return true;
-  }
-  return scheme.empty() || scheme.size() == url.size();
+  return SchemeClassifier::ShownForPage(net::Url::Parse(ToUtf16(url)));
 }
 
 }  // namespace
@@ -129,10 +105,7 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(HeldPopup& popup,
   page->StartPictures();
   page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
-  page->resume_when_set_up_ = true;
-  page->set_up_at_once_ = !popup.opener_reachable();
-  page->on_resumed_ = std::move(resumed);
-  page->held_requests_ = std::move(paused);
+  page->set_up_.Adopt(!popup.opener_reachable(), std::move(resumed), std::move(paused));
   page->PrepareSetUp(width, height, background);
   page->OnAttached(popup.target_id(), session);
   return page;
@@ -149,7 +122,7 @@ void EnginePage::StartPictures() {
   std::weak_ptr<EnginePage> weak = shared_from_this();
   pictures_ = std::make_shared<PictureStream>([weak] {
     if (std::shared_ptr<EnginePage> page = weak.lock())
-      page->Emit(PageEvent(PageEvent::Kind::kFrame));
+      page->Emit(event::NewPicture());
   });
 }
 
@@ -192,7 +165,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                         return;
                       const std::string target = Text(reply, "/result/targetId");
                       if (target.empty()) {
-                        page->Emit(PageEvent(PageEvent::Kind::kTerminated, nullptr, ReplyError(reply), ""));
+                        page->Emit(event::Terminated());
                         return;
                       }
                       page->connection_->Send("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}},
@@ -208,7 +181,7 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
 void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   // The page's set-up goes first, and is answered, before anything asked of the page: a binding
   // or script added while a document loads may miss that document.
-  setup_ = {
+  PageSetUp::Commands setup = {
       {"Inspector.enable", Json::object()},
       {"Runtime.enable", Json::object()},  // bindings report only while it is on
       {"Network.enable", Json::object()},  // the main document's status and failure
@@ -216,10 +189,10 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
   for (const PageScript* script :
        {&kTitleWatcher, &kContextMenuWatcher, &PageWatchers::kRegionsWatcher, &PageWatchers::kLocationRelay,
         &PageWatchers::kLocationGate, &UnloadWatcher::kPageSide, &UnloadWatcher::kRelay})
-    script->AddSetUp(&setup_);
+    script->AddSetUp(&setup);
   if (RendererSideRouters::Any()) {  // the application set up the renderer side of its router
-    QueryBridge::kRendererSide.AddSetUp(&setup_);
-    QueryBridge::kRelay.AddSetUp(&setup_);
+    QueryBridge::kRendererSide.AddSetUp(&setup);
+    QueryBridge::kRelay.AddSetUp(&setup);
   }
   const std::vector<std::pair<std::string, Json> > settings = {
       // Drags started in the page wait for the runtime, which asks the client and carries them on.
@@ -242,23 +215,30 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
                                                              {"a", ((background >> 24) & 0xFF) / 255.0}}}}},
       {"Page.startScreencast", ScreencastParams()},
   };
-  setup_.insert(setup_.end(), settings.begin(), settings.end());
+  setup.insert(setup.end(), settings.begin(), settings.end());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_up_.Add(std::move(setup));
+  }
   Resize(width, height);
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
   std::vector<std::function<void(const std::string&)> > waiters;
+  bool set_up_at_once = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
     main_frame_id_ = target_id;
-    if (closed_ || session.empty()) {
+    if (state_ == State::kClosed || session.empty()) {
       // Closed meanwhile: the target goes too.
       connection_->Send("Target.closeTarget", Json{{"targetId", target_id}});
       return;
     }
-    attached_session_ = session;
+    session_ = session;
+    state_ = State::kSettingUp;
     waiters.swap(target_waiters_);
+    set_up_at_once = set_up_.set_up_at_once();
   }
   for (auto& known : waiters)
     known(target_id);
@@ -269,7 +249,7 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnEvent(method, params);
   });
-  if (set_up_at_once_) {
+  if (set_up_at_once) {
     SetUpAtOnce(session);
     return;
   }
@@ -281,16 +261,20 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
   });
 }
 
-bool EnginePage::TakeSetUp(std::vector<std::pair<std::string, Json> >* setup) {
+bool EnginePage::TakeSetUp(PageSetUp::Commands* setup) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_)
+  if (state_ == State::kClosed)
     return false;
-  setup->swap(setup_);
+  *setup = set_up_.TakeSetUp();
   return true;
 }
 
+std::string EnginePage::ReadySessionLocked() const {
+  return state_ == State::kReady ? session_ : std::string();
+}
+
 void EnginePage::OnReady(const std::string& session) {
-  std::vector<std::pair<std::string, Json> > setup;
+  PageSetUp::Commands setup;
   if (!TakeSetUp(&setup))
     return;
   // The set-up is answered, and the main frame known, before the page goes on.
@@ -321,7 +305,7 @@ void EnginePage::SetUpAtOnce(const std::string& session) {
   // A window that cannot reach its opener has no renderer until its first document loads, and
   // the engine answers the page's domains only from there: waiting for the answers would wait
   // for ever. Commands of one session keep their order, so the set-up still comes first.
-  std::vector<std::pair<std::string, Json> > setup;
+  PageSetUp::Commands setup;
   if (!TakeSetUp(&setup))
     return;
   connection_->Send("Page.enable", Json::object(), session);
@@ -334,23 +318,21 @@ void EnginePage::OnSetUp(const std::string& session) {
   std::vector<Json> held;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    session_ = session;
+    state_ = State::kReady;
     // Set up, a held window may run: its first request comes next, to be decided like any other.
-    if (resume_when_set_up_) {
-      std::function<void()> resumed = std::move(on_resumed_);
+    if (set_up_.waits_for_resume()) {
+      std::function<void()> resumed = set_up_.TakeResume();
       connection_->Send("Runtime.runIfWaitingForDebugger", Json::object(), session, [resumed](const Json&) {
         if (resumed)
           resumed();
       });
     }
-    resume_when_set_up_ = false;
-    held.swap(held_requests_);
+    held = set_up_.TakeHeldRequests();
     // Sent under the lock, so a command made meanwhile on another thread cannot overtake them.
-    for (auto& command : waiting_)
+    for (auto& command : set_up_.TakeWaiting())
       connection_->Send(command.first, std::move(command.second), session);
-    waiting_.clear();
   }
   for (const Json& request : held)
     OnRequestPaused(request);
@@ -360,10 +342,10 @@ void EnginePage::Command(const std::string& method, Json params) {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    if (session_.empty()) {
-      waiting_.emplace_back(method, std::move(params));
+    if (state_ != State::kReady) {
+      set_up_.Wait(method, std::move(params));
       return;
     }
     if (method == "Runtime.evaluate" && windows_pending_ > 0) {
@@ -391,10 +373,8 @@ void EnginePage::GoToHistoryOffset(int offset) {
   int entry = -1;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    const int index = history_index_ + offset;
-    if (history_index_ < 0 || index < 0 || index >= static_cast<int>(history_entries_.size()))
+    if (!loads_.EntryAt(offset, &entry))
       return;
-    entry = history_entries_[index];
   }
   Command("Page.navigateToHistoryEntry", Json{{"entryId", entry}});
 }
@@ -402,12 +382,7 @@ void EnginePage::GoToHistoryOffset(int offset) {
 void EnginePage::AnswerDocumentRequest(const std::string& request_id, bool allow) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto held = held_documents_.find(request_id);
-    if (held != held_documents_.end()) {
-      if (!allow)
-        IgnoreFailureLocked(held->second);  // refused: the page stays, and nothing failed
-      held_documents_.erase(held);
-    }
+    loads_.OnDocumentAnswered(request_id, allow);  // refused: the page stays, and nothing failed
   }
   if (allow)
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});
@@ -461,17 +436,16 @@ void EnginePage::Close() {
   std::function<void()> resumed;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    closed_ = true;
+    state_ = State::kClosed;
     sink_ = nullptr;
     target = target_id_;
-    session = attached_session_;
-    held = resume_when_set_up_;
-    resume_when_set_up_ = false;
-    held_requests.swap(held_requests_);
-    resumed.swap(on_resumed_);
-    waiting_.clear();
+    session = session_;
+    held = set_up_.waits_for_resume();
+    resumed = set_up_.TakeResume();
+    held_requests = set_up_.TakeHeldRequests();
+    set_up_.Drop();
     held_scripts_.clear();
     target_waiters_.clear();
   }
@@ -501,14 +475,14 @@ void EnginePage::CloseAfterUnload() {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
     unloading_ = true;
-    session = session_;
+    session = ReadySessionLocked();
   }
   if (session.empty()) {
     // Not set up yet: no document a person could have used.
-    Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+    Emit(event::UnloadAgreed());
     return;
   }
   // The engine refuses while a navigation commits (the document being left already had its say).
@@ -516,7 +490,7 @@ void EnginePage::CloseAfterUnload() {
   connection_->Send("Page.close", Json::object(), session, [weak](const Json& reply) {
     std::shared_ptr<EnginePage> page = weak.lock();
     if (page && !ReplyError(reply).empty())
-      page->Emit(PageAction(PageEvent::Kind::kUnloadAgreed, ""));
+      page->Emit(event::UnloadAgreed());
   });
 }
 
@@ -525,7 +499,7 @@ void EnginePage::RefuseUnload() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     unloading_ = false;
-    session = session_;
+    session = ReadySessionLocked();
   }
   AnswerDialog(false, std::string());
   // The engine ends its close when the page's handler returns; a close asked for before that is
@@ -533,7 +507,7 @@ void EnginePage::RefuseUnload() {
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Runtime.evaluate", Json{{"expression", "0"}}, session, [weak](const Json&) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
-      page->Emit(PageAction(PageEvent::Kind::kUnloadRefused, ""));
+      page->Emit(event::UnloadRefused());
   });
 }
 
@@ -575,25 +549,24 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Page.frameNavigated") {
     const Json frame = Object(params, "frame");
     if (frame.is_object() && !frame.contains("parentId"))
-      Emit(PageAction(PageEvent::Kind::kMainFrameNavigated, ""));  // its dialogs end before it commits
+      Emit(event::MainFrameNavigated());  // its dialogs end before it commits
     OnFrameNavigated(params);
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
-    PageEvent event(PageEvent::Kind::kCommitted);
-    event.url = Text(params, "url");
-    event.flag = true;
-    Emit(event);
+    event::Committed moved;
+    moved.url = Text(params, "url");
+    moved.same_document = true;
+    Emit(moved);
   } else if (method == "Page.frameStoppedLoading" && IsMainFrame(params, "frameId")) {
     OnLoadingStopped();
   } else if (method == "Network.responseReceived" && Text(params, "type") == "Document") {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (Text(params, "requestId") == document_request_)
-      document_status_ = Int(params, "/response/status");
+    loads_.OnDocumentResponse(Text(params, "requestId"), Int(params, "/response/status"));
   } else if (method == "Network.loadingFailed") {
     OnLoadingFailed(params);
   } else if (method == "Page.frameRequestedNavigation") {
     const std::string url = Text(params, "url");
     if (!IsWebScheme(url))
-      Emit(PageEvent(PageEvent::Kind::kExternalNavigation, nullptr, "", url));
+      Emit(event::ExternalNavigation{url});
   } else if (method == "Page.windowOpen") {
     OnWindowOpen(params);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -605,8 +578,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method.compare(0, 8, "Runtime.") == 0) {
     OnContextEvent(method, params);
   } else if (method == "Input.dragIntercepted") {
-    Emit(PageAction(PageEvent::Kind::kDragIntercepted,
-                    Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)));
+    Emit(event::DragIntercepted{Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)});
   }
   if (method == "Page.frameAttached" || method == "Page.frameNavigated" || method == "Page.frameDetached")
     OnFrameEvent(method, params);
@@ -638,15 +610,15 @@ void EnginePage::OnContextEvent(const std::string& method, const Json& params) {
       world_contexts_[id] = frame;
     return;
   }
-  PageEvent released(PageEvent::Kind::kContextReleased);
+  event::ContextReleased released;
   if (method == "Runtime.executionContextDestroyed") {
-    released.status = Int(params, "executionContextId");
+    released.context_id = Int(params, "executionContextId");
     std::lock_guard<std::mutex> lock(mutex_);
-    world_contexts_.erase(released.status);
+    world_contexts_.erase(released.context_id);
     for (auto ask = location_asks_.begin(); ask != location_asks_.end();)
-      ask = ask->second.context_id == released.status ? location_asks_.erase(ask) : std::next(ask);
+      ask = ask->second.context_id == released.context_id ? location_asks_.erase(ask) : std::next(ask);
   } else if (method == "Runtime.executionContextsCleared") {
-    released.status = -1;
+    released.context_id = -1;
     std::lock_guard<std::mutex> lock(mutex_);
     world_contexts_.clear();
     location_asks_.clear();
@@ -704,16 +676,14 @@ void EnginePage::OnPopupRequested(std::shared_ptr<HeldPopup> popup) {
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnWindowDecided();
   });
-  PageEvent event(PageEvent::Kind::kPopup);
-  event.popup = std::move(popup);
-  Emit(event);  // with no sink (closed) the popup goes unmade
+  Emit(event::Popup{std::move(popup)});  // with no sink (closed) the popup goes unmade
 }
 
 void EnginePage::OnWindowDecided() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (windows_pending_ > 0)
     --windows_pending_;
-  if (windows_pending_ > 0 || closed_ || session_.empty())
+  if (windows_pending_ > 0 || state_ != State::kReady)
     return;
   // Sent under the lock, so a script made meanwhile on another thread cannot overtake them.
   for (Json& script : held_scripts_)
@@ -722,8 +692,12 @@ void EnginePage::OnWindowDecided() {
 }
 
 void EnginePage::OnDialogOpening(const Json& params) {
-  Emit(PageAction(PageEvent::Kind::kDialog, Text(params, "message"), Text(params, "url"), Text(params, "type"),
-                  Text(params, "defaultPrompt")));
+  event::Dialog dialog;
+  dialog.url = Text(params, "url");
+  dialog.type = Text(params, "type");
+  dialog.message = Text(params, "message");
+  dialog.default_prompt = Text(params, "defaultPrompt");
+  Emit(dialog);
 }
 
 void EnginePage::OnDetached(const std::string& method) {
@@ -733,10 +707,12 @@ void EnginePage::OnDetached(const std::string& method) {
     agreed = unloading_ && method == "Target.detachedFromTarget";
   }
   // A target that goes unasked and uncrashed (a crash is reported first) closed itself.
-  const PageEvent::Kind kind = agreed                                  ? PageEvent::Kind::kUnloadAgreed
-                               : method == "Target.detachedFromTarget" ? PageEvent::Kind::kClosedByPage
-                                                                       : PageEvent::Kind::kTerminated;
-  Emit(PageAction(kind, method));
+  if (agreed)
+    Emit(event::UnloadAgreed());
+  else if (method == "Target.detachedFromTarget")
+    Emit(event::ClosedByPage());
+  else
+    Emit(event::Terminated());
 }
 
 void EnginePage::OnScreencastFrame(const Json& params) {
@@ -746,13 +722,6 @@ void EnginePage::OnScreencastFrame(const Json& params) {
   auto data = params.find("data");
   if (data != params.end() && data->is_string())
     pictures_->Offer(data->get<std::string>());
-}
-
-void EnginePage::IgnoreFailureLocked(const std::string& network_id) {
-  constexpr size_t kRemembered = 16;  // failures come soon after; older ids are long settled
-  if (ignored_.size() >= kRemembered)
-    ignored_.erase(ignored_.begin());
-  ignored_.push_back(network_id);
 }
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {
@@ -777,18 +746,14 @@ void EnginePage::OnRequestPaused(const Json& params) {
     return;
   }
   const std::string network_id = Text(params, "networkId");
-  PageEvent event(PageEvent::Kind::kDocumentRequested);
+  event::DocumentRequested event;
   event.request_id = request_id;
   event.url = Text(request, "url");
   event.method = Text(request, "method", "GET");
-  event.body = Text(request, "postData");
   event.headers = ToHeaderList(Object(request, "headers"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    event.flag = !network_id.empty() && network_id == document_request_;  // the same request, redirected
-    document_request_ = network_id;
-    held_documents_[request_id] = network_id;
-    document_status_ = 0;
+    event.redirect = loads_.OnDocumentRequested(request_id, network_id);
   }
   Emit(event);
 }
@@ -803,15 +768,11 @@ void EnginePage::OnResponsePaused(const std::string& request_id, const Json& par
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    IgnoreFailureLocked(network_id);  // its end in the engine is no load error: the page stays
+    loads_.IgnoreFailure(network_id);  // its end in the engine is no load error: the page stays
   }
-  // The engine turns the navigation into its own download (kDownloadBegan follows); the runtime
+  // The engine turns the navigation into its own download (event::DownloadBegan follows); the runtime
   // hears of the response first, for its headers.
-  PageEvent event(PageEvent::Kind::kDownload);
-  event.url = Text(params, "/request/url");
-  event.status = status;
-  event.headers = headers;
-  Emit(event);
+  Emit(event::DownloadResponse{Text(params, "/request/url"), headers});
   Command("Fetch.continueRequest", Json{{"requestId", request_id}});
 }
 
@@ -820,16 +781,12 @@ void EnginePage::OnDownloadEvent(const std::string& method, const Json& params) 
   if (guid.empty())
     return;
   if (method == "Page.downloadWillBegin") {
-    PageEvent event(PageEvent::Kind::kDownloadBegan);
-    event.request_id = guid;
-    event.url = Text(params, "url");
-    event.text = Text(params, "suggestedFilename");
-    Emit(event);
+    Emit(event::DownloadBegan{guid, Text(params, "url"), Text(params, "suggestedFilename")});
     return;
   }
-  PageEvent event(PageEvent::Kind::kDownloadProgress);
-  event.request_id = guid;
-  event.text = Text(params, "state");
+  event::DownloadProgress event;
+  event.guid = guid;
+  event.state = Text(params, "state");
   event.received = std::max(0LL, Integer(params, "receivedBytes"));
   const long long total = Integer(params, "totalBytes");
   event.total = total > 0 ? total : -1;
@@ -850,17 +807,17 @@ void EnginePage::CancelDownload(const std::string& guid) {
 
 void EnginePage::OnAuthRequired(const Json& params) {
   const Json challenge = Object(params, "authChallenge");
-  PageEvent event(PageEvent::Kind::kAuthRequired);
+  event::AuthRequired event;
   event.request_id = Text(params, "requestId");
   event.url = Text(params, "/request/url");
-  event.text = Text(challenge, "realm");
-  event.method = Text(challenge, "scheme");
+  event.realm = Text(challenge, "realm");
+  event.scheme = Text(challenge, "scheme");
   const std::string origin = Text(challenge, "origin");  // scheme://host[:port]
   const size_t host_start = origin.find("://") == std::string::npos ? 0 : origin.find("://") + 3;
   const size_t colon = origin.find(':', host_start);
-  event.body = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
-  event.status = colon == std::string::npos ? (origin.compare(0, 5, "https") == 0 ? 443 : 80)
-                                            : std::atoi(origin.c_str() + colon + 1);
+  event.host = origin.substr(host_start, colon == std::string::npos ? std::string::npos : colon - host_start);
+  event.port = colon == std::string::npos ? (origin.compare(0, 5, "https") == 0 ? 443 : 80)
+                                          : std::atoi(origin.c_str() + colon + 1);
   Emit(event);
 }
 
@@ -870,12 +827,12 @@ void EnginePage::OnFrameNavigated(const Json& params) {
     return;
   if (!Text(frame, "unreachableUrl").empty())
     return;  // the engine's error page: the failure was reported as such
-  PageEvent event(PageEvent::Kind::kCommitted);
+  event::Committed event;
   event.url = Text(frame, "url");
   bool forget_blank_entry = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    event.status = document_status_;
+    event.status = loads_.document_status();
     forget_blank_entry = blank_entry_first_ && event.url != "about:blank";
     if (forget_blank_entry)
       blank_entry_first_ = false;
@@ -889,14 +846,14 @@ void EnginePage::OnFrameNavigated(const Json& params) {
 
 void EnginePage::OnLoadingFailed(const Json& params) {
   const std::string network_id = Text(params, "requestId");
-  PageEvent event(PageEvent::Kind::kLoadFailed);
+  event::LoadFailed event;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (network_id.empty() || network_id != document_request_ || Contains(ignored_, network_id))
+    if (!loads_.IsLoadFailure(network_id))
       return;
   }
-  event.text = Text(params, "errorText");
-  event.flag = Flag(params, "canceled");
+  event.error = Text(params, "errorText");
+  event.cancelled = Flag(params, "canceled");
   Emit(event);
 }
 
@@ -905,7 +862,7 @@ void EnginePage::OnLoadingStopped() {
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    session = session_;
+    session = ReadySessionLocked();
   }
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Page.getNavigationHistory", Json::object(), session, [weak, session](const Json& history) {
@@ -917,26 +874,26 @@ void EnginePage::OnLoadingStopped() {
                               std::shared_ptr<EnginePage> same = weak.lock();
                               if (!same)
                                 return;
-                              PageEvent stopped(PageEvent::Kind::kLoadStopped);
+                              event::LoadStopped stopped;
                               stopped.text = Text(text, "/result/result/value");
                               same->OnHistory(history, stopped);
                             });
   });
 }
 
-void EnginePage::OnHistory(const Json& reply, PageEvent stopped) {
+void EnginePage::OnHistory(const Json& reply, event::LoadStopped stopped) {
   const Json entries = Array(reply, "/result/entries");
   const int index = Int(reply, "/result/currentIndex", -1);
   // The blank document the page was opened on is no place to go back to.
   const size_t first = !entries.empty() && Text(entries[0], "url") == "about:blank" ? 1 : 0;
+  std::vector<int> ids;
+  for (size_t i = first; i < entries.size(); ++i)
+    ids.push_back(Int(entries[i], "id"));
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    history_entries_.clear();
-    for (size_t i = first; i < entries.size(); ++i)
-      history_entries_.push_back(Int(entries[i], "id"));
-    history_index_ = index - static_cast<int>(first);
-    stopped.can_go_back = history_index_ > 0;
-    stopped.can_go_forward = history_index_ >= 0 && history_index_ + 1 < static_cast<int>(history_entries_.size());
+    loads_.SetHistory(std::move(ids), index - static_cast<int>(first));
+    stopped.can_go_back = loads_.can_go_back();
+    stopped.can_go_forward = loads_.can_go_forward();
   }
   Emit(stopped);
 }
@@ -953,10 +910,10 @@ void EnginePage::OnBindingCalled(const Json& params) {
     return;
   if (name == kTitleWatcher.binding) {
     if (main_frame)
-      Emit(PageEvent(PageEvent::Kind::kTitle, nullptr, payload, ""));
+      Emit(event::Title{payload});
   } else if (name == PageWatchers::kRegionsWatcher.binding) {
     if (main_frame)
-      Emit(PageAction(PageEvent::Kind::kRegions, payload));
+      Emit(event::Regions{payload});
   } else if (name == PageWatchers::kLocationRelay.binding) {
     const std::string gate_id = payload;
     if (!IsRequestId(gate_id) || frame_url.empty())
@@ -970,17 +927,13 @@ void EnginePage::OnBindingCalled(const Json& params) {
       ask = ++last_location_ask_;
       location_asks_[ask] = LocationAsk{context, std::atoll(gate_id.c_str())};
     }
-    Emit(PageAction(PageEvent::Kind::kLocationRequested, std::to_string(ask), frame_url));
+    Emit(event::LocationRequested{std::to_string(ask), frame_url});
   } else if (name == kContextMenuWatcher.binding) {
-    PageEvent menu = PageAction(PageEvent::Kind::kContextMenu, payload, frame_url);
-    menu.flag = !main_frame;
-    Emit(menu);
+    Emit(event::ContextMenu{payload, frame_url, !main_frame});
   } else if (name == UnloadWatcher::kRelay.binding) {
-    Emit(PageAction(PageEvent::Kind::kUnloadHandler, ""));
+    Emit(event::UnloadHandler());
   } else if (name == QueryBridge::kRelay.binding) {
-    PageEvent query = PageAction(PageEvent::Kind::kQuery, payload);
-    query.status = context;
-    Emit(query);
+    Emit(event::Query{payload, context});
   }
 }
 
@@ -1000,9 +953,9 @@ void EnginePage::WithTargetId(std::function<void(const std::string& target_id)> 
   std::string target;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_)
+    if (state_ == State::kClosed)
       return;
-    if (attached_session_.empty()) {
+    if (state_ == State::kAttaching) {
       target_waiters_.push_back(std::move(known));
       return;
     }
@@ -1019,8 +972,7 @@ void EnginePage::ReadSelection(std::function<void(const std::string& text)> done
   std::string session;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!closed_)
-      session = session_;
+    session = ReadySessionLocked();
   }
   if (session.empty()) {
     done(std::string());  // not set up yet (nothing can be selected) or closed

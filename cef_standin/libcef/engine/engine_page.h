@@ -1,14 +1,16 @@
 // A browser's page in the engine: a target of the engine, attached with a
 // flat session. The engine fetches and navigates; what the page does comes
-// back as PageEvents through the sink given at creation (on the
-// connection's thread): frames (screencast), titles, each main-frame
+// back as PageEvents (page_event.h) through the sink given at creation (on
+// the connection's thread): frames (screencast), titles, each main-frame
 // document request held for the runtime's decision (Fetch domain), commits,
 // failures, the end of each load with the page's history, responses that
 // are downloads and the engine's progress in saving them (into the
 // runtime's DownloadFolder), authentication challenges, and termination.
 //
-// Every method may be called from any thread; commands made before the
-// session exists wait for it, in order.
+// A page is attaching (its target is made and attached), then setting up
+// (its set-up is sent and answered first), then ready, until it is closed.
+// Every method may be called from any thread; commands made before the page
+// is ready wait for it, in order.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_ENGINE_PAGE_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_ENGINE_PAGE_H_
 #pragma once
@@ -23,72 +25,16 @@
 
 #include "libcef/engine/held_popup.h"
 #include "libcef/engine/json.h"
+#include "libcef/engine/load_tracker.h"
+#include "libcef/engine/page_event.h"
 #include "libcef/engine/page_frame.h"
+#include "libcef/engine/page_set_up.h"
 #include "libcef/engine/picture_stream.h"
 
 namespace cef_standin {
 namespace engine {
 
 class DevToolsConnection;
-
-using HeaderList = std::vector<std::pair<std::string, std::string> >;
-
-struct PageEvent {
-  enum class Kind {
-    kFrame,               // a newer picture waits: TakePicture()
-    kTitle,               // the document's title became |text|
-    kTerminated,          // the page (or the whole engine) is gone
-    kExternalNavigation,  // the page asked for |url|, of a scheme the engine cannot show
-    kDocumentRequested,   // the main frame asks for |url| (|method|, |headers|, |body|; |flag|: a redirect);
-                          // held until AnswerDocumentRequest(|request_id|)
-    kCommitted,           // the main frame shows |url| (|status|; |flag|: within the same document)
-    kLoadFailed,          // the main frame's document |url| failed with |text| ("net::ERR_..."; |flag|: cancelled)
-    kLoadStopped,         // the main frame stopped loading; |text|: its visible text; history flags
-    kDownload,            // the response to |url| (|status|, |headers|) is a download, not a page; the engine
-                          // saves it (kDownloadBegan follows)
-    kAuthRequired,        // |url| asks for credentials: |text| realm, |method| scheme, |status| port, |body| host;
-                          // held until AnswerAuth(|request_id|)
-    kDialog,              // the page of |url| opened a dialog of type |method| ("alert", "confirm", "prompt",
-                          // "beforeunload") with |text| (|body|: the prompt's default); it waits for AnswerDialog
-    kUnloadAgreed,        // after CloseAfterUnload the page agreed to go, and went
-    kUnloadRefused,       // after RefuseUnload the engine's close has ended: a new one may ask
-    kMainFrameNavigated,  // the main frame has a new document
-    kRegions,             // the page's draggable regions, |text|: JSON [[x, y, width, height, draggable], ...]
-    kLocationRequested,   // the frame at |url| asks for its position; |text|: the request's id, for AnswerLocation
-    kContextMenu,         // the page wants its context menu; |text| says what is under the pointer, in the
-                          // frame at |url| (|flag|: a sub-frame)
-    kPopup,               // the page opened a window, held in the engine as |popup| until decided
-    kClosedByPage,        // the page closed itself (window.close()); its before-unload had agreed
-    kDownloadBegan,       // the engine saves |url| as the download |request_id| (its guid), suggesting |text|
-    kDownloadProgress,    // the download |request_id| has |received| of |total| bytes (negative: unknown);
-                          // |text|: "inProgress", "completed" (the file is whole) or "canceled" (also failed)
-    kQuery,               // the page's router sent |text| (QueryBridge's payload) from script context |status|
-    kContextReleased,     // script context |status| is gone (-1: every context of the page)
-    kDragIntercepted,     // a drag started in the page and waits; |text|: the engine's DragData (JSON)
-    kUnloadHandler,       // the main frame's document has a before-unload handler
-  };
-  explicit PageEvent(Kind event_kind,
-                     std::shared_ptr<const PageFrame> painted = nullptr,
-                     std::string event_text = std::string(),
-                     std::string event_url = std::string())
-      : kind(event_kind), frame(std::move(painted)), text(std::move(event_text)), url(std::move(event_url)) {}
-
-  Kind kind;
-  std::shared_ptr<const PageFrame> frame;
-  std::string text;
-  std::string url;
-  std::string method;
-  std::string body;
-  std::string request_id;
-  HeaderList headers;
-  int status = 0;
-  long long received = 0;
-  long long total = 0;
-  bool flag = false;
-  bool can_go_back = false;
-  bool can_go_forward = false;
-  std::shared_ptr<HeldPopup> popup;
-};
 
 class EnginePage : public std::enable_shared_from_this<EnginePage> {
  public:
@@ -146,7 +92,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void UpdateDevicePosition();
   void Evaluate(const std::string& script);
   // Raises the page's context-menu event at (x, y), or at the focused element when x < 0; the
-  // page reports kContextMenu unless it cancels the event.
+  // page reports event::ContextMenu unless it cancels the event.
   void RequestContextMenu(int x, int y);
   // Calls |done| (on the connection's thread) with the selected text, empty when none or gone.
   void ReadSelection(std::function<void(const std::string& text)> done);
@@ -170,9 +116,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Answers the dialog the page waits on.
   void AnswerDialog(bool accept, const std::string& prompt_text);
   // Closes the page the way a person closing it would: its before-unload
-  // runs first (a dialog may ask); kUnloadAgreed follows when it went.
+  // runs first (a dialog may ask); event::UnloadAgreed follows when it went.
   void CloseAfterUnload();
-  // Answers the open before-unload dialog with "stay"; kUnloadRefused follows.
+  // Answers the open before-unload dialog with "stay"; event::UnloadRefused follows.
   void RefuseUnload();
   // Lets the request |request_id| of the page at |origin| on: the engine's
   // permission for the origin becomes |allow|, then the page asks the
@@ -190,7 +136,9 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnWindowOpen(const Json& params);
   void OnAttached(const std::string& target_id, const std::string& session);
   // The set-up not yet sent; false once the page is closed.
-  bool TakeSetUp(std::vector<std::pair<std::string, Json> >* setup);
+  bool TakeSetUp(PageSetUp::Commands* setup);
+  // The session commands go to now: empty unless the page is ready. With |mutex_| held.
+  std::string ReadySessionLocked() const;
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
   // The set-up goes unanswered, the page's domain with it, and the page is set up.
@@ -213,10 +161,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void OnFrameNavigated(const Json& params);
   void OnLoadingFailed(const Json& params);
   void OnLoadingStopped();
-  void OnHistory(const Json& reply, PageEvent stopped);
+  void OnHistory(const Json& reply, event::LoadStopped stopped);
   bool IsMainFrame(const Json& params, const char* key);
-  // With |mutex_| held.
-  void IgnoreFailureLocked(const std::string& network_id);
   void OnDialogOpening(const Json& params);
   void OnDownloadEvent(const std::string& method, const Json& params);
   void OnDetached(const std::string& method);
@@ -226,29 +172,24 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   const DownloadPolicy is_download_;
   std::shared_ptr<PictureStream> pictures_;  // set before the page is attached
 
+  enum class State {
+    kAttaching,  // the target is made and attached
+    kSettingUp,  // attached: the set-up is sent, and answered before anything else goes
+    kReady,      // commands go as they are made
+    kClosed,     // no command goes and no event comes
+  };
+
   std::mutex mutex_;  // guards everything below
-  Sink sink_;         // null once closed
+  State state_ = State::kAttaching;
+  Sink sink_;  // null once closed
   std::string target_id_;
   std::string main_frame_id_;
-  std::string attached_session_;
-  std::string session_;                                 // once ready; commands wait until then
-  std::vector<std::pair<std::string, Json> > setup_;    // sent once attached
-  std::vector<std::pair<std::string, Json> > waiting_;  // commands made before the set-up is done
+  std::string session_;  // once attached
+  PageSetUp set_up_;
   std::pair<int, int> size_;
-  // Loads of the main frame, as the connection's thread sees them.
-  std::string document_request_;      // network id of the main frame's current document request
-  int document_status_ = 0;           // its HTTP status
-  std::vector<std::string> ignored_;  // network ids whose failure is no load error (refused, downloads)
-  std::map<std::string, std::string> held_documents_;  // network id of each held document request
-  std::vector<int> history_entries_;                   // entry ids of the page's history
-  int history_index_ = -1;
+  LoadTracker loads_;  // the main frame's loads, as the connection's thread sees them
   std::string browser_context_;
-  bool closed_ = false;
-  bool resume_when_set_up_ = false;   // an adopted window waits for its debugger until then
-  bool set_up_at_once_ = false;       // ... and gets its renderer only once it runs
-  bool blank_entry_first_ = false;    // made on about:blank: forgotten once its first page commits
-  std::function<void()> on_resumed_;  // its opener's, called once it runs
-  std::vector<Json> held_requests_;   // requests of an adopted window, handled once set up
+  bool blank_entry_first_ = false;  // made on about:blank: forgotten once its first page commits
   // While the page waits inside window.open, a script sent to it would run nested in that call
   // (a window.open there returns null and opens nothing): scripts wait until it returned.
   int windows_pending_ = 0;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "include/cef_process_message.h"
 #include "include/internal/cef_types_wrappers.h"
 
 namespace cef_standin {
@@ -82,8 +83,13 @@ class RuntimeObserver {
   // True: the steps of a browser's close wait (DoClose after the engine's answer, OnBeforeClose
   // posted after the window is gone), an order tests may choose; false: as the real runtime.
   virtual bool CloseStepsDeferred() { return false; }
-  // True: the browser creation just requested fails after it was accepted.
-  virtual bool TakeBrowserCreationFailure() { return false; }
+  // True: the browser creation just requested (a popup of |opener_id|, else 0) fails after it
+  // was accepted.
+  virtual bool TakeBrowserCreationFailure(int opener_id) { return false; }
+  // A message a browser sent to its renderer (the page's script side plays it).
+  virtual void OnProcessMessageSent(int browser_id, CefRefPtr<CefProcessMessage> message) {}
+  // A script the application ran in a browser's page (CefFrame::ExecuteJavaScript).
+  virtual void OnScriptExecuted(int browser_id, const std::wstring& script) {}
   // A WM_COPYDATA sent to |browser|'s window |hwnd| by |sender|: the message's result.
   virtual LRESULT OnCopyData(BrowserHostImpl* browser, HWND hwnd, HWND sender, const COPYDATASTRUCT& data) { return 0; }
 

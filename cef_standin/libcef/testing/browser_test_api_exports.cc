@@ -7,18 +7,19 @@
 #include "libcef/browser/frame_impl.h"
 #include "libcef/browser/held_references.h"
 #include "libcef/browser/menus/context_menu_runner.h"
-#include "libcef/browser/popup_opener.h"
 #include "libcef/common/live_objects.h"
 #include "libcef/common/utf_conversion.h"
 #include "libcef/engine/device_position.h"
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/picture_stream.h"
 #include "libcef/testing/browser_info.h"
+#include "libcef/testing/browser_traces.h"
 #include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/page_commands.h"
 #include "libcef/testing/page_events.h"
 #include "libcef/testing/records.h"
 #include "libcef/testing/request_log.h"
+#include "libcef/testing/test_popups.h"
 #include "libcef/threads/thread_registry.h"
 
 namespace cef_standin {
@@ -94,8 +95,7 @@ bool OpenPopup(int opener_id, const PopupRequest& request) {
   ask.features = request.features;
   ask.disposition = request.disposition;
   ask.user_gesture = request.user_gesture;
-  ask.fail_after_allowed = request.fail_after_allowed;
-  return PopupOpener::Open(BrowserRegistry::Get().Find(opener_id), ask);
+  return TestPopups::Open(BrowserRegistry::Get().Find(opener_id), ask, request.fail_after_allowed);
 }
 
 void SetLifeSpanObserver(LifeSpanObserver observer) {
@@ -262,12 +262,8 @@ bool TerminateRenderer(int id, cef_termination_status_t status) {
 
 std::vector<std::string> ExecutedScripts(int id) {
   std::vector<std::string> scripts;
-  CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id);
-  CefRefPtr<FrameImpl> frame = browser ? browser->main_frame() : nullptr;
-  if (frame) {
-    for (const std::wstring& script : frame->ExecutedScripts())
-      scripts.push_back(ToUtf8(script));
-  }
+  for (const std::wstring& script : BrowserTraces::Get().Scripts(id))
+    scripts.push_back(ToUtf8(script));
   return scripts;
 }
 
@@ -316,8 +312,7 @@ int MoveOrResizeNotifications(int id) {
 }
 
 std::vector<std::string> SentProcessMessages(int id) {
-  CefRefPtr<BrowserHostImpl> browser = BrowserRegistry::Get().Find(id);
-  return browser ? browser->sent_process_messages() : std::vector<std::string>();
+  return BrowserTraces::Get().Messages(id);
 }
 
 }  // namespace browser_test

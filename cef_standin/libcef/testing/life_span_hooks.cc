@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace cef_standin {
 
@@ -11,6 +13,8 @@ namespace {
 
 std::atomic<browser_test::LifeSpanObserver> g_observer{nullptr};
 std::atomic<bool> g_fail_next_creation{false};
+std::mutex g_failing_openers_mutex;
+std::set<int> g_failing_openers;
 std::atomic<bool> g_close_steps_deferred{false};
 
 int ReadCreationDelay() {
@@ -49,8 +53,19 @@ void FailNextBrowserCreation() {
   g_fail_next_creation = true;
 }
 
-bool TakeBrowserCreationFailure() {
-  return g_fail_next_creation.exchange(false);
+void FailPopupCreation(int opener_id, bool armed) {
+  std::lock_guard<std::mutex> lock(g_failing_openers_mutex);
+  if (armed)
+    g_failing_openers.insert(opener_id);
+  else
+    g_failing_openers.erase(opener_id);
+}
+
+bool TakeBrowserCreationFailure(int opener_id) {
+  if (g_fail_next_creation.exchange(false))
+    return true;
+  std::lock_guard<std::mutex> lock(g_failing_openers_mutex);
+  return opener_id != 0 && g_failing_openers.erase(opener_id) > 0;
 }
 
 }  // namespace cef_standin

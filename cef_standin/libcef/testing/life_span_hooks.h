@@ -19,7 +19,10 @@ void SetCloseStepsDeferred(bool deferred);
 bool CloseStepsDeferred();
 // The next creation request fails after it was accepted (once).
 void FailNextBrowserCreation();
-bool TakeBrowserCreationFailure();
+// While armed, the popups of |opener_id| fail after they were accepted.
+void FailPopupCreation(int opener_id, bool armed);
+// Whether the creation just requested (a popup of |opener_id|, else 0) fails.
+bool TakeBrowserCreationFailure(int opener_id);
 
 }  // namespace cef_standin
 

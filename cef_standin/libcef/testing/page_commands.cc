@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "libcef/browser/browser_host_impl.h"
-#include "libcef/browser/popup_opener.h"
 #include "libcef/common/utf_conversion.h"
 #include "libcef/testing/browser_info.h"
+#include "libcef/testing/test_popups.h"
 
 namespace cef_standin {
 
@@ -74,7 +74,6 @@ bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser,
     return false;
   }
   request.url = words[1];
-  request.fail_after_allowed = words[0] == "failing-popup";
   if (has_rect) {
     request.features.x = numbers[0];
     request.features.y = numbers[1];
@@ -82,7 +81,7 @@ bool PageCommands::Popup(CefRefPtr<BrowserHostImpl> browser,
     request.features.height = numbers[3];
     request.features.xSet = request.features.ySet = request.features.widthSet = request.features.heightSet = 1;
   }
-  if (!PopupOpener::Open(browser, request)) {
+  if (!TestPopups::Open(browser, request, words[0] == "failing-popup")) {
     *reply = "no IO thread";
     return false;
   }

@@ -10,6 +10,7 @@
 #include "libcef/common/utf_conversion.h"
 #include "libcef/process/process_startup.h"
 #include "libcef/process/runtime_observer.h"
+#include "libcef/testing/browser_traces.h"
 #include "libcef/testing/engine_launch_hook.h"
 #include "libcef/testing/life_span_hooks.h"
 #include "libcef/testing/page_commands.h"
@@ -85,7 +86,13 @@ class TestObserver : public RuntimeObserver {
   void OnEngineLaunch(unsigned short launcher_port) override { RunEngineLaunchHook(launcher_port); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }
-  bool TakeBrowserCreationFailure() override { return cef_standin::TakeBrowserCreationFailure(); }
+  bool TakeBrowserCreationFailure(int opener_id) override { return cef_standin::TakeBrowserCreationFailure(opener_id); }
+  void OnProcessMessageSent(int browser_id, CefRefPtr<CefProcessMessage> message) override {
+    BrowserTraces::Get().AddMessage(browser_id, message);
+  }
+  void OnScriptExecuted(int browser_id, const std::wstring& script) override {
+    BrowserTraces::Get().AddScript(browser_id, script);
+  }
   bool CloseStepsDeferred() override { return cef_standin::CloseStepsDeferred(); }
   LRESULT OnCopyData(BrowserHostImpl* browser, HWND hwnd, HWND sender, const COPYDATASTRUCT& data) override;
 };

@@ -18,6 +18,7 @@ function(cef_standin_add_browser_tests)
     ${root}/libcef/common/utf_conversion.cc
     ${root}/libcef/cookies/cookie_file.cc
     ${root}/libcef/browser/downloads/download_file_name.cc
+    ${root}/libcef/browser/host/close_sequence.cc
     ${root}/libcef/engine/json_read.cc
     ${root}/libcef/net/http_types.cc
     ${root}/libcef/net/url.cc
@@ -31,6 +32,7 @@ function(cef_standin_add_browser_tests)
   add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
       ${dir}/base64_test.cc
+      ${dir}/close_sequence_test.cc
       ${dir}/cookie_file_test.cc
       ${dir}/download_file_name_test.cc
       ${dir}/json_read_test.cc
