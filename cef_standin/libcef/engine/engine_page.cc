@@ -829,18 +829,14 @@ void EnginePage::OnFrameNavigated(const Json& params) {
     return;  // the engine's error page: the failure was reported as such
   event::Committed event;
   event.url = Text(frame, "url");
-  bool forget_blank_entry = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     event.status = loads_.document_status();
-    forget_blank_entry = blank_entry_first_ && event.url != "about:blank";
-    if (forget_blank_entry)
+    if (blank_entry_first_ && event.url != "about:blank") {
       blank_entry_first_ = false;
+      forget_blank_entry_ = true;
+    }
   }
-  // A browser opens on its address, so its first page is the only entry of its history, and
-  // the engine lets only such a page (or one a script opened) close itself with window.close().
-  if (forget_blank_entry)
-    Command("Page.resetNavigationHistory", Json::object());
   Emit(event);
 }
 
@@ -860,10 +856,19 @@ void EnginePage::OnLoadingFailed(const Json& params) {
 void EnginePage::OnLoadingStopped() {
   // The load's end is reported with the history and text it left.
   std::string session;
+  bool forget_blank_entry = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     session = ReadySessionLocked();
+    forget_blank_entry = forget_blank_entry_ && !session.empty();
+    if (forget_blank_entry)
+      forget_blank_entry_ = false;
   }
+  // A browser opens on its address, so its first page is the only entry of its history, and
+  // the engine lets only such a page (or one a script opened) close itself with window.close().
+  // Not asked as the page commits: while the engine swaps the page's renderer it refuses this.
+  if (forget_blank_entry)
+    connection_->Send("Page.resetNavigationHistory", Json::object(), session);
   std::weak_ptr<EnginePage> weak = shared_from_this();
   connection_->Send("Page.getNavigationHistory", Json::object(), session, [weak, session](const Json& history) {
     std::shared_ptr<EnginePage> page = weak.lock();

@@ -189,7 +189,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::pair<int, int> size_;
   LoadTracker loads_;  // the main frame's loads, as the connection's thread sees them
   std::string browser_context_;
-  bool blank_entry_first_ = false;  // made on about:blank: forgotten once its first page commits
+  bool blank_entry_first_ = false;   // made on about:blank: forgotten once its first page loaded
+  bool forget_blank_entry_ = false;  // ... which has committed
   // While the page waits inside window.open, a script sent to it would run nested in that call
   // (a window.open there returns null and opens nothing): scripts wait until it returned.
   int windows_pending_ = 0;
