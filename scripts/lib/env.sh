@@ -186,9 +186,11 @@ start_shared_engine() {
   ENGINE_PROFILE=$(mktemp -d "$BUILD_DIR/shared-engine.XXXXXX")
   local sandbox=()
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-  "$ENGINE" --headless=new --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" --no-first-run \
-    --no-default-browser-check --disable-background-networking --disable-component-update --disable-sync \
-    --disable-quic --disable-features=BackForwardCache --disable-breakpad --disable-popup-blocking --mute-audio \
+  # The runtime's own switches (one quoted switch per line), then how the tests reach it: a port.
+  local switches=()
+  mapfile -t switches < <(sed -n 's/^"\(--[^"]*\)",$/\1/p' "$ROOT_DIR/cef_standin/libcef/engine/engine_switches.inc")
+  [ "${#switches[@]}" -gt 0 ] || { log "no engine switches found in engine_switches.inc"; return 1; }
+  "$ENGINE" "${switches[@]}" --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" \
     --no-proxy-server "${sandbox[@]}" about:blank \
     > "$ENGINE_PROFILE.log" 2>&1 &
   ENGINE_PID=$!

@@ -1,5 +1,6 @@
-// The switches of every start of the engine, one list for the runtime and for
-// the benchmark that drives the engine alone, so both start the same engine.
+// The switches of every start of the engine, one list (engine_switches.inc) for
+// the runtime, the benchmark that drives the engine alone and the test scripts'
+// shared engine, so all start the same engine.
 // How each reaches the engine's protocol is its own: the runtime through the
 // engine's pipe (no port), the benchmark through a port.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_ENGINE_SWITCHES_H_
@@ -9,24 +10,9 @@
 namespace cef_standin {
 namespace engine {
 
-// Headless, no traffic of its own (updates, sync, metrics, first-run pages),
-// history moves that load their pages again, as CEF's do (no back-forward
-// cache), and no popup blocker of the engine's: OnBeforePopup decides about
-// every window.
-inline const char* const kEngineSwitches[] = {"--headless=new",
-                                              "--no-first-run",
-                                              "--no-default-browser-check",
-                                              "--disable-background-networking",
-                                              "--disable-component-update",
-                                              "--disable-sync",
-                                              "--disable-quic",
-                                              "--disable-features=BackForwardCache",
-                                              "--disable-breakpad",
-                                              "--disable-popup-blocking",
-                                              "--metrics-recording-only",
-                                              "--mute-audio",
-                                              "--password-store=basic",
-                                              "--use-mock-keychain"};
+inline const char* const kEngineSwitches[] = {
+#include "libcef/engine/engine_switches.inc"
+};
 
 }  // namespace engine
 }  // namespace cef_standin
