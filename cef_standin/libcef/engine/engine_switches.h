@@ -11,7 +11,7 @@ namespace cef_standin {
 namespace engine {
 
 inline const char* const kEngineSwitches[] = {
-#include "libcef/engine/engine_switches.inc"
+#include "engine_switches.inc"  // beside this header, whoever includes it
 };
 
 }  // namespace engine
