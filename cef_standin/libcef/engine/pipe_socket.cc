@@ -1,5 +1,7 @@
 #include "libcef/engine/pipe_socket.h"
 
+#include "libcef/engine/socket_send.h"
+
 namespace cef_standin {
 namespace engine {
 
@@ -27,14 +29,7 @@ bool PipeSocket::SendText(const std::string& text) {
   std::string frame = text;
   frame.push_back('\0');
   std::lock_guard<std::mutex> lock(send_mutex_);
-  size_t sent = 0;
-  while (sent < frame.size()) {
-    const int n = send(socket_, frame.data() + sent, static_cast<int>(frame.size() - sent), 0);
-    if (n <= 0)
-      return false;
-    sent += n;
-  }
-  return true;
+  return SendWhole(socket_, frame);
 }
 
 bool PipeSocket::ReadMore() {

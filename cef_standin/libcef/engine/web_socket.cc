@@ -1,5 +1,7 @@
 #include "libcef/engine/web_socket.h"
 
+#include "libcef/engine/socket_send.h"
+
 #include <ws2tcpip.h>
 
 #include <bcrypt.h>
@@ -176,14 +178,7 @@ bool WebSocket::ReadRequestHead(unsigned timeout_ms, std::string* head) {
 
 bool WebSocket::SendAll(const std::string& bytes) {
   std::lock_guard<std::mutex> lock(send_mutex_);
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const int n = send(socket_, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
-    if (n <= 0)
-      return false;
-    sent += n;
-  }
-  return true;
+  return SendWhole(socket_, bytes);
 }
 
 bool WebSocket::SendText(const std::string& text) {
