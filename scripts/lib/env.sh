@@ -190,7 +190,9 @@ start_shared_engine() {
   local switches=()
   mapfile -t switches < <(sed -n 's/^"\(--[^"]*\)",$/\1/p' "$ROOT_DIR/cef_standin/libcef/engine/engine_switches.inc")
   [ "${#switches[@]}" -gt 0 ] || { log "no engine switches found in engine_switches.inc"; return 1; }
-  "$ENGINE" "${switches[@]}" --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" \
+  # Its temporary files (a socket folder it leaves behind when it is ended) go with it.
+  ENGINE_TMP=$(mktemp -d)
+  TMPDIR="$ENGINE_TMP" "$ENGINE" "${switches[@]}" --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" \
     --no-proxy-server "${sandbox[@]}" about:blank \
     > "$ENGINE_PROFILE.log" 2>&1 &
   ENGINE_PID=$!
@@ -213,7 +215,7 @@ stop_environment() {
       rm -rf "$ENGINE_PROFILE" 2>/dev/null && break
       sleep 1
     done
-    rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log"
+    rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log" "$ENGINE_TMP"
   fi
   ENGINE_PID=
   [ -n "${KEEPALIVE_PID:-}" ] && kill "$KEEPALIVE_PID" 2>/dev/null

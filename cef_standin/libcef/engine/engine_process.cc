@@ -40,17 +40,23 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 // none, and one killed before the launcher connected makes a connection
 // fail, which removes it too. The engine's exit status goes to
 // PROFILE/exited, so a start that failed is seen at once; it is written aside
-// and moved in, so the file never shows before the status is in it.
+// and moved in, so the file never shows before the status is in it. The
+// engine's temporary files (its single-instance socket folder, which it
+// leaves behind when it is ended) go to a temporary folder of the launcher's
+// own, removed with the profile; not inside the profile, whose path may be
+// too long for a socket's.
 const char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
-    "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\"; exit 1; }; "
+    "t=$(mktemp -d) || { rm -rf \"$d\"; exit 1; }; "
+    "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\" \"$t\"; exit 1; }; "
     "printf '%s watchdog\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; "
     "printf '%s engine\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&4; unset CEF_STANDIN_LAUNCHER_SECRET; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
-    "( \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e >\"$d/engine.pid\"; "
+    "( TMPDIR=\"$t\" \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e "
+    ">\"$d/engine.pid\"; "
     "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & exec 4>&-; "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
-    "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; sleep 1; [ -e \"$d\" ] || break; done";
+    "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\" \"$t\"; sleep 1; [ -e \"$d\" ] || break; done";
 
 // The engine speaks the protocol on its pipe, and opens no port.
 const char kPipeSwitch[] = "--remote-debugging-pipe";
