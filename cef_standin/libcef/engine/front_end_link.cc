@@ -50,6 +50,11 @@ void FrontEndLink::Start(InspectionOfPath inspection_of_path) {
 }
 
 void FrontEndLink::End() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+  }
+  attach_changed_.notify_all();
   socket_.Shutdown();
 }
 
@@ -85,18 +90,45 @@ void FrontEndLink::Run(const InspectionOfPath& inspection_of_path) {
   finished_ = true;
 }
 
+// Waits for the answer here, not in the connection: End() (from the owner, which then joins
+// this thread on the UI thread) must not wait for an engine that is slow to answer.
 bool FrontEndLink::Attach(const std::string& target) {
-  const Json reply = engine_->SendAndWait("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}},
-                                          std::string(), kAttachWaitMs);
-  const std::string session = Text(reply, "/result/sessionId");
-  if (session.empty())
-    return false;  // the page went meanwhile
+  std::weak_ptr<FrontEndLink> weak = shared_from_this();
+  DevToolsConnection* engine = engine_;
+  engine_->Send(
+      "Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}}, std::string(),
+      [weak, engine](const Json& reply) {
+        const std::string session = Text(reply, "/result/sessionId");
+        if (std::shared_ptr<FrontEndLink> link = weak.lock())
+          link->Attached(session);
+        else if (!session.empty())
+          engine->Send("Target.detachFromTarget", Json{{"sessionId", session}});
+      },
+      kAttachWaitMs);
+  std::string session;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    session_ = session;
+    std::unique_lock<std::mutex> lock(mutex_);
+    attach_changed_.wait(lock, [this] { return ended_ || attach_answered_; });
+    session = session_;
   }
+  if (session.empty())
+    return false;  // the page went meanwhile, or the link ended first
   Follow(session);
   return true;
+}
+
+void FrontEndLink::Attached(const std::string& session) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    attach_answered_ = true;
+    if (!ended_) {
+      session_ = session;
+      attach_changed_.notify_all();
+      return;
+    }
+  }
+  if (!session.empty())  // the link ended before the answer: nobody will detach it
+    engine_->Send("Target.detachFromTarget", Json{{"sessionId", session}});
 }
 
 void FrontEndLink::Follow(const std::string& session) {

@@ -12,6 +12,7 @@
 #include <winsock2.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,7 +48,8 @@ class FrontEndLink : public std::enable_shared_from_this<FrontEndLink> {
 
   // Starts the link's thread: the upgrade, then the relay.
   void Start(InspectionOfPath inspection_of_path);
-  // Any thread: closes the front end's connection; the link ends.
+  // Any thread, without waiting for the engine: closes the front end's connection and gives
+  // up an attach still waiting for its answer; the link ends.
   void End();
   bool finished() const { return finished_; }
   // The path the front end came by; empty before its upgrade.
@@ -56,6 +58,8 @@ class FrontEndLink : public std::enable_shared_from_this<FrontEndLink> {
  private:
   void Run(const InspectionOfPath& inspection_of_path);
   bool Attach(const std::string& target);
+  // The engine's answer to the attach (its reading thread); an empty session: refused or late.
+  void Attached(const std::string& session);
   void Detach();
   void FromFrontEnd(const std::string& text);
   void FromEngine(const std::string& session, const std::string& method, const Json& params);
@@ -69,6 +73,9 @@ class FrontEndLink : public std::enable_shared_from_this<FrontEndLink> {
   std::thread thread_;
   std::atomic<bool> finished_{false};
   std::mutex mutex_;  // guards everything below
+  std::condition_variable attach_changed_;
+  bool ended_ = false;
+  bool attach_answered_ = false;
   std::string path_;
   InspectedUrl inspected_url_;
   std::string session_;                         // the link's own session with the page
