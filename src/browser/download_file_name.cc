@@ -8,9 +8,9 @@ std::string SafeDownloadFileName(const std::string& suggested_name) {
   if (name == "." || name == "..")
     return std::string();
   for (char& c : name) {
-    const unsigned char byte = static_cast<unsigned char>(c);
+    const unsigned char code = static_cast<unsigned char>(c);
     // Bytes of multi-byte UTF-8 sequences are all >= 0x80 and pass unchanged.
-    if (byte < 0x20 || std::strchr("<>:\"|?*", c) != nullptr)
+    if (code < 0x20 || std::strchr("<>:\"|?*", c) != nullptr)
       c = '_';
   }
   return name;

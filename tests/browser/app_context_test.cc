@@ -12,11 +12,6 @@
 
 namespace {
 
-HRESULT FixedDocumentsFolder(wchar_t* folder) {
-  wcscpy(folder, L"C:\\Users\\u\\Documents");
-  return S_OK;
-}
-
 HRESULT FailingDocumentsFolder(wchar_t* /*folder*/) {
   return E_FAIL;
 }
@@ -90,7 +85,7 @@ TEST(AppContextTest, DownloadPathForJoinsTheDocumentsFolderAndASafeName) {
       {"a:b*c?d\"e<f>g|h.txt", "C:\\Users\\u\\Documents\\a_b_c_d_e_f_g_h.txt"},
       {"tab\there.txt", "C:\\Users\\u\\Documents\\tab_here.txt"},
   };
-  AppContextImpl context(nullptr, true, &FixedDocumentsFolder);
+  AppContextImpl context(nullptr, true, &test_support::FixedDocumentsFolder);
   for (const DownloadPathCase& c : cases)
     EXPECT_EQ(context.DownloadPathFor(c.file_name), c.expected) << "for " << c.file_name;
 }

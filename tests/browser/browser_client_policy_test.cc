@@ -9,6 +9,7 @@
 #include "src/browser/app_context_impl.h"
 #include "src/browser/url_origin.h"
 #include "src/browser/windowed_browser_client.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -43,15 +44,10 @@ class RecordingDownloadCallback : public CefBeforeDownloadCallback {
   IMPLEMENT_REFCOUNTING(RecordingDownloadCallback);
 };
 
-HRESULT FixedDocumentsFolder(wchar_t* folder) {
-  wcscpy(folder, L"C:\\Users\\u\\Documents");
-  return S_OK;
-}
-
 class BrowserClientPolicyTest : public ::testing::Test {
  protected:
   BrowserClientPolicyTest()
-      : context_(nullptr, true, &FixedDocumentsFolder), client_(new WindowedBrowserClient(&owner_, "")) {}
+      : context_(nullptr, true, &test_support::FixedDocumentsFolder), client_(new WindowedBrowserClient(&owner_, "")) {}
 
   AppContextImpl context_;
   NoOwner owner_;

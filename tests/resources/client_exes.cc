@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cctype>
+
 #ifndef CLIENT32_EXE_PATH
 #error "CLIENT32_EXE_PATH must name the shipped i686 client.exe (CMake cache variable CLIENT32_EXE)"
 #endif
@@ -40,4 +42,10 @@ std::string Utf8(const std::wstring& text) {
   std::string out(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
   return out;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }

@@ -35,4 +35,7 @@ std::wstring WindowsPathFromBuildPath(const std::string& utf8_path);
 
 std::string Utf8(const std::wstring& text);
 
+// ASCII letters lowered: DLL and section names compare without case.
+std::string Lower(std::string text);
+
 #endif  // MORNIX_TESTS_RESOURCES_CLIENT_EXES_H_

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // DLLs that come with Windows and that a MinGW-built GUI program may import.
 bool IsSystemDll(const std::string& lower_name) {
   static const std::set<std::string> kSystem = {

@@ -118,12 +118,6 @@ INT_PTR CALLBACK PassiveDialogProc(HWND, UINT, WPARAM, LPARAM) {
   return FALSE;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 class ClientResourcesTest : public ::testing::TestWithParam<ClientExe> {
  protected:
   void SetUp() override {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 
 #include "include/base/cef_bind.h"
@@ -26,6 +27,11 @@ SIZE SystemDefaultWindowSize() {
   GetWindowRect(plain, &rect);
   DestroyWindow(plain);
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+HRESULT FixedDocumentsFolder(wchar_t* folder) {
+  wcscpy(folder, L"C:\\Users\\u\\Documents");
+  return S_OK;
 }
 
 std::string Sha256(const std::string& bytes) {

@@ -19,6 +19,10 @@ namespace test_support {
 // Outer size that the system gives an overlapped window created with CW_USEDEFAULT.
 SIZE SystemDefaultWindowSize();
 
+// A Documents folder lookup (the application context's seam) that always answers
+// C:\Users\u\Documents.
+HRESULT FixedDocumentsFolder(wchar_t* folder);
+
 // SHA-256 digest of `bytes`: 32 raw bytes, or as 64 lower-case hex digits.
 std::string Sha256(const std::string& bytes);
 std::string Sha256Hex(const std::string& bytes);

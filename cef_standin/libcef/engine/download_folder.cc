@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-std::mutex g_mutex;
-std::string g_engine_path;  // guarded by g_mutex; empty until made
+std::mutex g_folder_mutex;
+std::string g_engine_path;  // guarded by g_folder_mutex; empty until made
 
 bool IsGuid(const std::string& guid) {
   return !guid.empty() && guid.size() <= 64 && guid.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
@@ -30,7 +30,7 @@ std::wstring DownloadFolder::WindowsPath() {
 }
 
 std::string DownloadFolder::EnginePath() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_folder_mutex);
   if (g_engine_path.empty()) {
     const std::wstring folder = WindowsPath();
     if (folder.empty())
@@ -47,7 +47,7 @@ std::wstring DownloadFolder::FileOf(const std::string& guid) {
 }
 
 void DownloadFolder::Remove() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_folder_mutex);
   const std::wstring folder = WindowsPath();
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);

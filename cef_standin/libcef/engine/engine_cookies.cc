@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-std::string Text(const cef_string_t& text) {
+std::string Utf8Of(const cef_string_t& text) {
   return CefString(&text).ToString();
 }
 
@@ -87,14 +87,14 @@ Json EngineCookies::FromStored(const net::Cookie& cookie) {
 
 Json EngineCookies::FromCefCookie(const std::string& url, const CefCookie& cookie) {
   Json param{{"url", url},
-             {"name", Text(cookie.name)},
-             {"value", Text(cookie.value)},
+             {"name", Utf8Of(cookie.name)},
+             {"value", Utf8Of(cookie.value)},
              {"secure", cookie.secure != 0},
              {"httpOnly", cookie.httponly != 0}};
-  if (!Text(cookie.domain).empty())
-    param["domain"] = Text(cookie.domain);
-  if (!Text(cookie.path).empty())
-    param["path"] = Text(cookie.path);
+  if (!Utf8Of(cookie.domain).empty())
+    param["domain"] = Utf8Of(cookie.domain);
+  if (!Utf8Of(cookie.path).empty())
+    param["path"] = Utf8Of(cookie.path);
   double expires = 0;
   if (cookie.has_expires && cef_time_to_doublet(&cookie.expires, &expires))
     param["expires"] = expires;

@@ -21,7 +21,7 @@ constexpr unsigned kStartTimeoutMs = 30000;
 constexpr unsigned kCommandTimeoutMs = 10000;
 constexpr unsigned kCloseTimeoutMs = 5000;
 
-std::mutex g_mutex;
+std::mutex g_engine_mutex;
 std::unique_ptr<EngineHost> g_starting;               // launched, not yet connected
 std::unique_ptr<EngineHost> g_running;                // connected: Current()
 std::vector<std::unique_ptr<EngineHost> > g_retired;  // engines that died, until Stop()
@@ -35,7 +35,7 @@ std::wstring SharedEndpointFile() {
 }  // namespace
 
 EngineHost* EngineHost::Current() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_engine_mutex);
   return g_running.get();
 }
 
@@ -43,7 +43,7 @@ EngineHost* EngineHost::Running() {
   std::lock_guard<std::mutex> restarting(g_restart_mutex);
   EngineHost* dead = nullptr;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_engine_mutex);
     if (!g_running || g_running->connection_.connected())
       return g_running.get();
     dead = g_running.get();
@@ -55,7 +55,7 @@ EngineHost* EngineHost::Running() {
     return nullptr;
   }
   LOG(INFO) << "The browser engine was started again";
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_engine_mutex);
   if (g_running.get() != dead)
     return g_running.get();  // stopped meanwhile
   dead->relay_.Stop();       // its tools lost their page with it
@@ -79,7 +79,7 @@ std::unique_ptr<EngineHost> EngineHost::StartAgain(std::string* error) {
     return nullptr;
   std::function<void()> lost;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_engine_mutex);
     lost = lost_handler_;
   }
   host->SetLostHandler(lost);
@@ -95,7 +95,7 @@ bool EngineHost::Start(const EngineOptions& options, std::string* error) {
     if (!host->process_->Launch(options, error))
       return false;
   }
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_engine_mutex);
   g_starting = std::move(host);
   return true;
 }
@@ -103,7 +103,7 @@ bool EngineHost::Start(const EngineOptions& options, std::string* error) {
 bool EngineHost::Connect(std::string* error) {
   std::unique_ptr<EngineHost> host;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_engine_mutex);
     host = std::move(g_starting);
   }
   if (!host) {
@@ -112,7 +112,7 @@ bool EngineHost::Connect(std::string* error) {
   }
   if (!host->OpenConnection(error))
     return false;  // |host| goes, and with it the watchdog's connection: nothing is left running
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_engine_mutex);
   g_running = std::move(host);
   return true;
 }
@@ -155,7 +155,7 @@ void EngineHost::Stop() {
   std::unique_ptr<EngineHost> host;
   std::vector<std::unique_ptr<EngineHost> > retired;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_engine_mutex);
     host = g_running ? std::move(g_running) : std::move(g_starting);
     retired.swap(g_retired);
   }
@@ -180,7 +180,7 @@ void EngineHost::Stop() {
 
 void EngineHost::SetLostHandler(std::function<void()> handler) {
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_engine_mutex);
     lost_handler_ = handler;
   }
   connection_.SetLostHandler(std::move(handler));

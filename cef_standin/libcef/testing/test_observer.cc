@@ -114,9 +114,9 @@ LRESULT TestObserver::OnCopyData(BrowserHostImpl* browser, HWND hwnd, HWND sende
 }
 
 // Lives as long as the module; installed before any thread of the runtime exists.
-TestObserver g_observer;
+TestObserver g_test_observer;
 struct Installer {
-  Installer() { RuntimeObserver::Install(&g_observer); }
+  Installer() { RuntimeObserver::Install(&g_test_observer); }
 } g_installer;
 
 }  // namespace

@@ -19,7 +19,7 @@ struct ParseCase {
   const char* origin;
 };
 
-const ParseCase kCases[] = {
+const ParseCase kParseCases[] = {
     {"http://127.0.0.1:8765/account/Login?x=1#top", true, "http://127.0.0.1:8765/account/Login?x=1#top", "http",
      "127.0.0.1", "8765", "/account/Login", "x=1", "http://127.0.0.1:8765/"},
     {"HTTP://User:Pw@Example.COM/", true, "http://User:Pw@example.com/", "http", "example.com", "", "/", "",
@@ -37,7 +37,7 @@ const ParseCase kCases[] = {
 };
 
 TEST(ParseUrlTest, GivesThePartsOfTrickyUrls) {
-  for (const ParseCase& c : kCases) {
+  for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.input);
     CefURLParts parts;
     ASSERT_EQ(c.valid, CefParseURL(c.input, parts));
@@ -56,7 +56,7 @@ TEST(ParseUrlTest, GivesThePartsOfTrickyUrls) {
 // Every URL above back through CefCreateURL: from the whole URL alone (the parts' full-URL field), and
 // from its parts without it (which have no fragment), the same canonical URL.
 TEST(CreateUrlTest, GivesBackWhatParseUrlSplit) {
-  for (const ParseCase& c : kCases) {
+  for (const ParseCase& c : kParseCases) {
     SCOPED_TRACE(c.input);
     CefURLParts spec_only;
     CefString(&spec_only.spec) = c.input;

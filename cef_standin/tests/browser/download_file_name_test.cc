@@ -12,7 +12,7 @@ struct NameCase {
   const wchar_t* expected;
 };
 
-const NameCase kCases[] = {
+const NameCase kNameCases[] = {
     {"attachment; filename=\"report.csv\"", L"http://h/x", L"report.csv"},
     {"attachment; filename*=UTF-8''%E8%AE%A2%E5%8D%95.xlsx; filename=\"fallback.xlsx\"", L"http://h/x",
      L"\u8ba2\u5355.xlsx"},
@@ -28,7 +28,7 @@ const NameCase kCases[] = {
 };
 
 TEST(DownloadFileNameTest, SuggestsCleanNames) {
-  for (const NameCase& c : kCases) {
+  for (const NameCase& c : kNameCases) {
     SCOPED_TRACE(c.disposition);
     EXPECT_EQ(c.expected, DownloadFileName::Suggest(c.disposition, c.url));
   }
