@@ -547,11 +547,15 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
-    const Json frame = Object(params, "frame");
-    if (frame.is_object() && !frame.contains("parentId"))
-      Emit(event::MainFrameNavigated());  // its dialogs end before it commits
-    OnFrameNavigated(params);
-  } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
+    // A commit names its address: one that does not is no commit of the engine's, and is ignored.
+    const Json& frame = Object(params, "frame");
+    if (Field(frame, "url").is_string()) {
+      if (!frame.contains("parentId"))
+        Emit(event::MainFrameNavigated());  // its dialogs end before it commits
+      OnFrameNavigated(params);
+    }
+  } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId") &&
+             Field(params, "url").is_string()) {
     event::Committed moved;
     moved.url = Text(params, "url");
     moved.same_document = true;
@@ -695,6 +699,9 @@ void EnginePage::OnDialogOpening(const Json& params) {
   event::Dialog dialog;
   dialog.url = Text(params, "url");
   dialog.type = Text(params, "type");
+  // The engine's dialogs are of these kinds; another is none the page opened, and is ignored.
+  if (dialog.type != "alert" && dialog.type != "confirm" && dialog.type != "prompt" && dialog.type != "beforeunload")
+    return;
   dialog.message = Text(params, "message");
   dialog.default_prompt = Text(params, "defaultPrompt");
   Emit(dialog);
