@@ -76,6 +76,9 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
   }
   void TearDown() override {
     BrowserTestFixture::TearDown();
+    if (swallowed_at_shutdown_ > 0) {
+      EXPECT_EQ(swallowed_at_shutdown_, engine_.swallowed_replies()) << "the runtime's last request was answered";
+    }
     SetEnvironmentVariableW(L"CEF_STANDIN_REPLY_DEADLINE_MS", nullptr);
     if (!shared_file_.empty())
       SetEnvironmentVariableW(L"CEF_STANDIN_SHARED_ENGINE", shared_file_.c_str());
@@ -126,6 +129,8 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
   }
 
   FaultyEngine engine_;  // outlives the runtime, which ends in TearDown
+  // When set, the replies swallowed once the runtime has ended.
+  int swallowed_at_shutdown_ = 0;
 
  private:
   std::wstring shared_file_;
@@ -214,7 +219,7 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     ASSERT_EQ("200", Last(*client, "OnLoadEnd")) << "the service page did not load";
     const int swallowed = engine_.swallowed_replies();
 
-    Inflict(c, browser);
+    ASSERT_NO_FATAL_FAILURE(Inflict(c, browser));
     // The UI thread answers (through the IO thread and back).
     DrainRuntimeTasks();
 
@@ -264,6 +269,10 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     EXPECT_FALSE(frame->alive());
     browser = nullptr;
   }
+
+  // The runtime still ends (in TearDown) when the engine never answers its last request.
+  engine_.SwallowNextReplyTo("Target.disposeBrowserContext");
+  swallowed_at_shutdown_ = engine_.swallowed_replies() + 1;
 }
 
 }  // namespace
