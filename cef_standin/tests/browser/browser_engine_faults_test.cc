@@ -187,6 +187,32 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
             big + "}}",
         R"({"method":"Runtime.bindingCalled","sessionId":"{session}"})"},
        ""},
+      {"held requests, challenges and responses with numbers for their ids and addresses",
+       Fault::kMessages,
+       {R"({"method":"Fetch.requestPaused","sessionId":"{session}","params":{"requestId":5,"request":{"url":7,)"
+        R"("method":[],"headers":"x"},"frameId":"{target}","resourceType":"Document","networkId":1e300}})",
+        R"({"method":"Fetch.requestPaused","sessionId":"{session}","params":{"requestId":"forged-1","request":7,)"
+        R"("frameId":"{target}","resourceType":"Document"}})",
+        R"({"method":"Fetch.authRequired","sessionId":"{session}","params":{"requestId":5,"request":[],)"
+        R"("frameId":"{target}","resourceType":"Document","authChallenge":"x"}})",
+        R"({"method":"Network.responseReceived","sessionId":"{session}","params":{"requestId":7,"type":"Document",)"
+        R"("response":{"status":"200"}}})",
+        R"({"method":"Network.loadingFailed","sessionId":"{session}","params":{"requestId":7,"errorText":5,)"
+        R"("canceled":"yes"}})"},
+       ""},
+      {"downloads, navigations elsewhere, windows and drags with numbers for their texts",
+       Fault::kMessages,
+       {R"({"method":"Page.downloadWillBegin","sessionId":"{session}","params":{"guid":5,"url":7,)"
+        R"("suggestedFilename":[]}})",
+        R"({"method":"Page.downloadProgress","sessionId":"{session}","params":{"guid":"forged","totalBytes":1e308,)"
+        R"("receivedBytes":-1,"state":7}})",
+        R"({"method":"Page.frameRequestedNavigation","sessionId":"{session}","params":{"frameId":"{target}",)"
+        R"("url":5,"reason":[]}})",
+        R"({"method":"Page.windowOpen","sessionId":"{session}","params":{"url":5,"windowName":[],)"
+        R"("windowFeatures":"x","userGesture":"yes"}})",
+        R"({"method":"Input.dragIntercepted","sessionId":"{session}","params":{"data":7}})",
+        R"({"method":"Input.dragIntercepted","sessionId":"{session}"})"},
+       ""},
       {"screencast frames that are no pictures",
        Fault::kMessages,
        {R"({"method":"Page.screencastFrame","sessionId":"{session}","params":{"data":5,"metadata":"x",)"
@@ -233,12 +259,13 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
         "document.body.style.background = 'rgb(20,180,60)';"
         "document.title = 'after the fault ' + (+sessionStorage.runs || 0);",
         "", 0);
+    const std::string prefix = "after the fault ";
     std::string title;
-    ASSERT_TRUE(PumpUntil("the title set after the fault", [&](Seen& seen) {
+    EXPECT_TRUE(PumpUntil("the title set after the fault", [&](Seen& seen) {
       title = seen(Last(*client, "OnTitleChange"));
-      return title.compare(0, 16, "after the fault ") == 0;
+      return title.compare(0, prefix.size(), prefix) == 0;
     }));
-    const int runs = std::atoi(title.c_str() + 16);
+    const int runs = title.compare(0, prefix.size(), prefix) == 0 ? std::atoi(title.c_str() + prefix.size()) : -1;
     if (c.fault == Fault::kStoppedReading) {
       // Some of the scripts ran in the page; the rest were refused, not left to block.
       EXPECT_GT(runs, 0);
@@ -258,7 +285,11 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     EXPECT_EQ(swallowed + (c.fault == Fault::kSwallowedReply ? 1 : 0), engine_.swallowed_replies());
     for (const std::string& address : All(*client, "OnAddressChange"))
       EXPECT_EQ(url, address);
-    EXPECT_EQ(0, client->Count("OnJSDialog"));
+    for (const std::string& request : All(*client, "OnBeforeBrowse"))
+      EXPECT_EQ(url, request);
+    for (const char* callback : {"OnJSDialog", "OnProtocolExecution", "OnBeforeDownload", "GetAuthCredentials",
+                                 "OnDragEnter", "OnBeforePopup"})
+      EXPECT_EQ(0, client->Count(callback)) << callback;
     EXPECT_EQ(0, client->Count("OnLoadError"));
     EXPECT_EQ(0, client->Count("OnRenderProcessTerminated"));
 
