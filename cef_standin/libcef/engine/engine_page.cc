@@ -567,7 +567,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     loads_.OnDocumentResponse(Text(params, "requestId"), Int(params, "/response/status"));
   } else if (method == "Network.loadingFailed") {
     OnLoadingFailed(params);
-  } else if (method == "Page.frameRequestedNavigation" && Field(params, "url").is_string()) {
+  } else if (method == "Page.frameRequestedNavigation") {
     const std::string url = Text(params, "url");
     if (!IsWebScheme(url))
       Emit(event::ExternalNavigation{url});
