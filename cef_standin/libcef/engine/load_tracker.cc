@@ -24,7 +24,7 @@ void LoadTracker::OnDocumentAnswered(const std::string& request_id, bool allowed
 }
 
 void LoadTracker::OnDocumentResponse(const std::string& network_id, int status) {
-  if (!network_id.empty() && network_id == document_request_)
+  if (network_id == document_request_)
     document_status_ = status;
 }
 
