@@ -32,6 +32,11 @@ std::wstring SharedEndpointFile() {
   return observer ? observer->SharedEngineEndpointFile() : std::wstring();
 }
 
+unsigned ReplyDeadlineMs() {
+  RuntimeObserver* observer = RuntimeObserver::Get();
+  return observer ? observer->EngineReplyDeadlineMs() : 0;
+}
+
 }  // namespace
 
 EngineHost* EngineHost::Current() {
@@ -122,6 +127,8 @@ bool EngineHost::OpenConnection(std::string* error) {
       process_ ? process_->WaitForPipe(kStartTimeoutMs, error) : ConnectToSharedEngine(error);
   if (!transport)
     return false;
+  if (const unsigned deadline_ms = ReplyDeadlineMs())
+    connection_.set_reply_deadline(deadline_ms);
   connection_.Open(std::move(transport));
   // An own engine may still be starting: its first answer waits for it.
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},

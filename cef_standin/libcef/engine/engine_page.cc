@@ -547,11 +547,15 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated") {
-    const Json frame = Object(params, "frame");
-    if (frame.is_object() && !frame.contains("parentId"))
-      Emit(event::MainFrameNavigated());  // its dialogs end before it commits
-    OnFrameNavigated(params);
-  } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId")) {
+    // A commit names its address: one that does not is no commit of the engine's, and is ignored.
+    const Json& frame = Object(params, "frame");
+    if (Field(frame, "url").is_string()) {
+      if (!frame.contains("parentId"))
+        Emit(event::MainFrameNavigated());  // its dialogs end before it commits
+      OnFrameNavigated(params);
+    }
+  } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId") &&
+             Field(params, "url").is_string()) {
     event::Committed moved;
     moved.url = Text(params, "url");
     moved.same_document = true;
@@ -567,8 +571,8 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     const std::string url = Text(params, "url");
     if (!IsWebScheme(url))
       Emit(event::ExternalNavigation{url});
-  } else if (method == "Page.windowOpen") {
-    OnWindowOpen(params);
+  } else if (method == "Page.windowOpen" && Field(params, "url").is_string()) {
+    OnWindowOpen(params);  // the page's scripts wait for the window: only one the engine names counts
   } else if (method == "Page.javascriptDialogOpening") {
     OnDialogOpening(params);
   } else if (method == "Page.downloadWillBegin" || method == "Page.downloadProgress") {
@@ -577,7 +581,7 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     OnDetached(method);
   } else if (method.compare(0, 8, "Runtime.") == 0) {
     OnContextEvent(method, params);
-  } else if (method == "Input.dragIntercepted") {
+  } else if (method == "Input.dragIntercepted" && Field(params, "data").is_object()) {
     Emit(event::DragIntercepted{Object(params, "data").dump(-1, ' ', false, Json::error_handler_t::replace)});
   }
   if (method == "Page.frameAttached" || method == "Page.frameNavigated" || method == "Page.frameDetached")
@@ -695,6 +699,9 @@ void EnginePage::OnDialogOpening(const Json& params) {
   event::Dialog dialog;
   dialog.url = Text(params, "url");
   dialog.type = Text(params, "type");
+  // The engine's dialogs are of these kinds; another is none the page opened, and is ignored.
+  if (dialog.type != "alert" && dialog.type != "confirm" && dialog.type != "prompt" && dialog.type != "beforeunload")
+    return;
   dialog.message = Text(params, "message");
   dialog.default_prompt = Text(params, "defaultPrompt");
   Emit(dialog);
@@ -731,6 +738,8 @@ bool EnginePage::IsMainFrame(const Json& params, const char* key) {
 }
 
 void EnginePage::OnRequestPaused(const Json& params) {
+  if (!Field(params, "requestId").is_string())
+    return;  // nothing the engine holds: it could not be answered
   const std::string request_id = Text(params, "requestId");
   if (params.contains("responseStatusCode") || params.contains("responseErrorReason")) {
     OnResponsePaused(request_id, params);
@@ -743,6 +752,11 @@ void EnginePage::OnRequestPaused(const Json& params) {
   }
   if (!IsMainFrame(params, "frameId")) {
     Command("Fetch.continueRequest", Json{{"requestId", request_id}});  // a sub-frame's document
+    return;
+  }
+  if (!Field(request, "url").is_string()) {
+    // No address the client could judge: it does not go on unasked.
+    Command("Fetch.failRequest", Json{{"requestId", request_id}, {"errorReason", "BlockedByClient"}});
     return;
   }
   const std::string network_id = Text(params, "networkId");
@@ -806,6 +820,8 @@ void EnginePage::CancelDownload(const std::string& guid) {
 }
 
 void EnginePage::OnAuthRequired(const Json& params) {
+  if (!Field(params, "requestId").is_string())
+    return;  // nothing the engine holds: it could not be answered
   const Json challenge = Object(params, "authChallenge");
   event::AuthRequired event;
   event.request_id = Text(params, "requestId");

@@ -73,6 +73,8 @@ class RuntimeObserver {
   // The DevToolsActivePort file of an engine already running, used instead of starting one;
   // empty: the runtime starts its own.
   virtual std::wstring SharedEngineEndpointFile() { return std::wstring(); }
+  // How long a reply of the engine may take before it fails; 0: the runtime's own deadline.
+  virtual unsigned EngineReplyDeadlineMs() { return 0; }
   // The loopback port an engine's launcher is about to be told to connect back to (before the
   // launcher runs).
   virtual void OnEngineLaunch(unsigned short launcher_port) {}

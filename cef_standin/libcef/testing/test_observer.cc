@@ -2,6 +2,7 @@
 // what the runtime reports for the test interface, answers with what tests
 // asked for, and serves the page-command channel (WM_COPYDATA) through which
 // another process acts as a browser's page.
+#include <cwchar>
 #include <string>
 
 #include "cef_standin/browser_test_api.h"
@@ -83,6 +84,9 @@ class TestObserver : public RuntimeObserver {
   bool OnProcessRun(const ProcessRun& run) override { return AppendProcessReport(run); }
   std::string EngineExecutable() override { return ToUtf8(Variable(L"CEF_STANDIN_ENGINE")); }
   std::wstring SharedEngineEndpointFile() override { return Variable(L"CEF_STANDIN_SHARED_ENGINE"); }
+  unsigned EngineReplyDeadlineMs() override {
+    return static_cast<unsigned>(wcstoul(Variable(L"CEF_STANDIN_REPLY_DEADLINE_MS").c_str(), nullptr, 10));
+  }
   void OnEngineLaunch(unsigned short launcher_port) override { RunEngineLaunchHook(launcher_port); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }

@@ -23,11 +23,12 @@ function(cef_standin_add_browser_tests)
     ${root}/libcef/net/http_types.cc
     ${root}/libcef/net/url.cc
     ${root}/libcef/engine/message_writer.cc
-    ${root}/libcef/engine/page_frame.cc)
+    ${root}/libcef/engine/page_frame.cc
+    ${root}/libcef/engine/web_socket.cc)
   project_warnings(cef_standin_net_for_tests)
   target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
   target_include_directories(cef_standin_net_for_tests SYSTEM PUBLIC ${CEF_STANDIN_JSON_DIR})
-  target_link_libraries(cef_standin_net_for_tests PUBLIC ole32 windowscodecs)
+  target_link_libraries(cef_standin_net_for_tests PUBLIC ole32 windowscodecs bcrypt ws2_32)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
@@ -51,6 +52,7 @@ function(cef_standin_add_browser_tests)
   set(browser_test_sources
     ${dir}/browser_download_test.cc
     ${dir}/browser_drag_test.cc
+    ${dir}/browser_engine_faults_test.cc
     ${dir}/browser_engine_test.cc
     ${dir}/browser_input_test.cc
     ${dir}/browser_lifecycle_test.cc
@@ -68,6 +70,7 @@ function(cef_standin_add_browser_tests)
     ${dir}/support/browser_owned_dialog.cc
     ${dir}/support/browser_recording_client.cc
     ${dir}/support/browser_test_fixture.cc
+    ${dir}/support/faulty_engine.cc
     ${dir}/support/own_engine.cc
   )
   # One program for every engine test (one start of Wine); each test keeps its own deadlines.
