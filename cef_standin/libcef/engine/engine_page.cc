@@ -199,14 +199,16 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Input.setInterceptDrags", Json{{"enabled", true}}},
       {"Emulation.setGeolocationOverride", DevicePosition::OverrideParams()},
       // Document requests wait for the runtime's decision, and their responses for a look (a
-      // download is the runtime's); the favicon the engine asks for on its own is not wanted (the
-      // page never asked for it, and the server would see a request the program never made).
+      // download is the runtime's).
       {"Fetch.enable",
        Json{{"handleAuthRequests", true},
             {"patterns",
              Json::array({Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
-                          Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}},
-                          Json{{"urlPattern", "*/favicon.ico"}, {"requestStage", "Request"}}})}}},
+                          Json{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Response"}}})}}},
+      // The favicon the engine asks for on its own is not wanted: the page never asked for it, and
+      // the server would see a request the program never made. Blocked before it starts: one
+      // held by Fetch instead goes out after all when the page closes before it was failed.
+      {"Network.setBlockedURLs", Json{{"urls", Json::array({"*/favicon.ico"})}}},
       {"Emulation.setFocusEmulationEnabled", Json{{"enabled", true}}},
       {"Emulation.setDefaultBackgroundColorOverride", Json{{"color",
                                                             {{"r", (background >> 16) & 0xFF},
