@@ -274,11 +274,13 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
       EXPECT_EQ(0, runs);
     }
     HWND window = browser->GetHost()->GetWindowHandle();
-    EXPECT_TRUE(PumpUntil("the page's colour in the window", [&](Seen& seen) {
+    const int pictures_before = api::PicturesReceived();
+    EXPECT_TRUE(PumpUntil("the page's colour in the window (its pixel; pictures since the title)", [&](Seen& seen) {
       HDC dc = GetDC(window);
       const COLORREF pixel = GetPixel(dc, 200, 150);
       ReleaseDC(window, dc);
-      return seen(static_cast<unsigned long>(pixel)) == kAfterColour;
+      seen(std::to_string(pixel) + "; " + std::to_string(api::PicturesReceived() - pictures_before));
+      return pixel == kAfterColour;
     }));
 
     // Nothing the engine did not do reached the client.
