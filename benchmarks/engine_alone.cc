@@ -437,17 +437,13 @@ void EngineAlone::OnEvent(const std::string& session, const std::string& method,
     }
     if (!view->posted.exchange(true))
       PostMessageW(view->page, kPictureMessage, 0, 0);
-  } else if (method == "Target.attachedToTarget" && params.value("/targetInfo/type"_json_pointer, "") == "page") {
-    // A window a page opened: shown in a frame of its own.
+  } else if (method == "Target.attachedToTarget" && params.value("/targetInfo/type"_json_pointer, "") == "page" &&
+             !params.value("/targetInfo/openerId"_json_pointer, "").empty()) {
+    // A window a page opened: shown in a frame of its own. (This program's own page is reported
+    // too, without an opener: it has its frame already.)
     auto* message = new std::pair<std::string, std::string>(params.value("sessionId", ""),
                                                             params.value("/targetInfo/targetId"_json_pointer, ""));
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& view : views_) {
-      if (view->target == message->second) {  // the first page, attached already
-        delete message;
-        return;
-      }
-    }
     if (views_.empty() || !PostMessageW(views_.front()->frame, kNewViewMessage, 0, reinterpret_cast<LPARAM>(message)))
       delete message;
   }
@@ -482,10 +478,13 @@ View* EngineAlone::AddView(const std::string& session, const std::string& target
   GetClientRect(view->frame, &client);
   view->page = CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
                                view->frame, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ShowWindow(view->frame, first ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   View* added = view.get();
-  std::lock_guard<std::mutex> lock(mutex_);
-  views_.push_back(std::move(view));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    views_.push_back(std::move(view));
+  }
+  // Known by its windows now, so its page window follows the frame's size.
+  ShowWindow(added->frame, first ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   return added;
 }
 
@@ -498,16 +497,10 @@ void EngineAlone::SetUpView(View* view, const std::string& url) {
        Json{{"width", client.right}, {"height", client.bottom}, {"deviceScaleFactor", 1}, {"mobile", false}},
        view->session);
   Send("Page.startScreencast", PictureFormat(), view->session);
-  if (!url.empty()) {
-    // Windows the page opens are new page targets: attached as they come (the first is known).
-    Send("Target.setAutoAttach",
-         Json{{"autoAttach", true},
-              {"waitForDebuggerOnStart", false},
-              {"flatten", true},
-              {"filter", Json::array({Json{{"type", "page"}, {"exclude", false}}})}},
-         "");
+  if (!url.empty())
     Send("Page.navigate", Json{{"url", url}}, view->session);
-  }
+  else  // a window a page opened: the engine holds it until told to run, even when it says it does not wait
+    Send("Runtime.runIfWaitingForDebugger", Json::object(), view->session);
 }
 
 void EngineAlone::OpenPage(const std::string& url) {
@@ -517,6 +510,14 @@ void EngineAlone::OpenPage(const std::string& url) {
     first_frame = views_.empty() ? nullptr : views_.front()->frame;
   }
   first_url_ = url;
+  // Windows the page opens are new page targets: attached as they come, as the runtime does from
+  // its start (without holding them: nothing is asked about them here).
+  Send("Target.setAutoAttach",
+       Json{{"autoAttach", true},
+            {"waitForDebuggerOnStart", false},
+            {"flatten", true},
+            {"filter", Json::array({Json{{"type", "page"}}})}},
+       "");
   Send("Target.createTarget", Json{{"url", "about:blank"}}, "", [this, url, first_frame](const Json& created) {
     const std::string target = created.value("/result/targetId"_json_pointer, "");
     Send("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}}, "",
