@@ -10,6 +10,7 @@
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/json_read.h"
 #include "libcef/engine/web_socket.h"
+#include "libcef/process/timeline.h"
 
 namespace cef_standin {
 namespace engine {
@@ -122,11 +123,13 @@ bool EngineHost::OpenConnection(std::string* error) {
       process_ ? process_->WaitForPipe(kStartTimeoutMs, error) : ConnectToSharedEngine(error);
   if (!transport)
     return false;
+  Timeline::Mark(process_ ? "engine's launcher connected" : "shared engine connected");
   connection_.Open(std::move(transport));
   // An own engine may still be starting: its first answer waits for it.
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), process_ ? kStartTimeoutMs : kCommandTimeoutMs);
   browser_context_ = Text(reply, "/result/browserContextId");
+  Timeline::Mark("engine answered its first command");
   if (browser_context_.empty()) {
     *error = process_ && !connection_.connected() ? process_->StartFailure(ReplyError(reply))
                                                   : "the engine gave no browser context: " + ReplyError(reply);

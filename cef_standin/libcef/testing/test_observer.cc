@@ -84,6 +84,7 @@ class TestObserver : public RuntimeObserver {
   std::string EngineExecutable() override { return ToUtf8(Variable(L"CEF_STANDIN_ENGINE")); }
   std::wstring SharedEngineEndpointFile() override { return Variable(L"CEF_STANDIN_SHARED_ENGINE"); }
   void OnEngineLaunch(unsigned short launcher_port) override { RunEngineLaunchHook(launcher_port); }
+  std::wstring TimelineFile() override { return Variable(L"CEF_STANDIN_TIMELINE"); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }
   bool TakeBrowserCreationFailure(int opener_id) override { return cef_standin::TakeBrowserCreationFailure(opener_id); }
