@@ -1,19 +1,23 @@
 // The engine alone: the floor of every figure that the engine decides. A bare Windows program
 // with no CEF API and none of the runtime's objects: it launches the engine as the runtime does
-// (headless, the same switches, through bash, ended when this program ends), drives it directly
-// over its DevTools protocol and paints its pictures into a window of its own. One maximised
+// (headless, the same switches, through the runtime's bash launcher, which ends it when this
+// program ends, speaking over the pipe the launcher hands over), drives it directly over its
+// DevTools protocol and paints its pictures into a window of its own. One maximised
 // frame with a page window shows the URL given on the command line; a window the page opens
 // gets a frame of its own. Keys on a page window go to its page. WM_COPYDATA to a frame runs
 // its text as a script in that frame's page, as a person's gesture (scripts/bench.sh uses it).
 // Usage: engine_alone.exe URL. With ENGINE_ALONE_JPEG=<quality> set, pictures come as JPEG of
 // that quality instead of PNG (the bench weighs the two formats with it).
+#define _CRT_RAND_S  // rand_s: the system's random source, for the launcher's secret
 #include <objbase.h>
 #include <wincodec.h>
 #include <windows.h>
 #include <winsock2.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cef_standin/libcef/engine/engine_launcher.h"
 #include "cef_standin/libcef/engine/engine_switches.h"
 
 namespace {
@@ -34,12 +39,6 @@ const wchar_t kFrameClass[] = L"EngineAloneFrame";
 const wchar_t kPageClass[] = L"EngineAlonePage";
 const UINT kPictureMessage = WM_APP + 1;  // a page window has a newer picture
 const UINT kNewViewMessage = WM_APP + 2;  // lparam: the session (std::string*) of a window the page opened
-
-// Makes the profile folder, runs the engine in it and ends it once standard input closes (this
-// program ended in any way).
-const char kLauncher[] =
-    "d=$1; shift; mkdir -p \"$d\"; [ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
-    "\"$@\" --user-data-dir=\"$d\" >/dev/null 2>&1 </dev/null & e=$!; cat >/dev/null; kill $e; wait; rm -rf \"$d\"";
 
 std::wstring Widen(const std::string& text) {
   std::wstring wide(text.size(), L'\0');
@@ -55,14 +54,49 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
+// Quotes one argument by the rules Wine uses to split a command line.
 std::wstring Quote(const std::string& argument) {
   std::wstring quoted = L"\"";
+  size_t backslashes = 0;
   for (wchar_t c : Widen(argument)) {
-    if (c == L'"')
-      quoted.push_back(L'\\');
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
     quoted.push_back(c);
   }
+  quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
+}
+
+// A random secret for the launcher to prove itself with; empty when the system gives none.
+std::string LauncherSecret() {
+  std::string secret;
+  for (int i = 0; i < 4; ++i) {
+    unsigned int value = 0;
+    if (rand_s(&value) != 0)
+      return std::string();
+    char part[9];
+    std::snprintf(part, sizeof(part), "%08x", value);
+    secret += part;
+  }
+  return secret;
+}
+
+// This process's environment with the launcher's secret added, as CreateProcessW takes it.
+std::wstring LauncherEnvironment(const std::string& secret) {
+  std::wstring block;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
+      block.append(entry).push_back(L'\0');
+    FreeEnvironmentStringsW(strings);
+  }
+  block += Widen(cef_standin::engine::kLauncherSecretVariable) + L"=" + Widen(secret);
+  block.push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
 }
 
 std::string UnixPath(const std::wstring& path) {
@@ -143,83 +177,32 @@ std::shared_ptr<Picture> DecodePicture(IWICImagingFactory* factory, const std::s
   return picture;
 }
 
-// The least of a WebSocket client: masked text frames out, whole text messages in.
-class WebSocket {
+// The engine's pipe as the launcher hands it over: a loopback connection carrying one JSON
+// message after another, each ended by a NUL.
+class EnginePipe {
  public:
-  bool Connect(unsigned short port, const std::string& path) {
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket_ == INVALID_SOCKET || connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-      return false;
-    BOOL no_delay = TRUE;
-    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n" +
-                                "Connection: Upgrade\r\nSec-WebSocket-Key: ZW5naW5lLWFsb25lLWtleQ==\r\n" +
-                                "Sec-WebSocket-Version: 13\r\n\r\n";
-    if (!Write(request.data(), request.size()))
-      return false;
-    std::string reply;
-    char c;
-    while (reply.find("\r\n\r\n") == std::string::npos && reply.size() < 8192) {
-      if (!Read(&c, 1))
-        return false;
-      reply.push_back(c);
-    }
-    return reply.compare(0, 12, "HTTP/1.1 101") == 0;
-  }
+  void Adopt(SOCKET connection) { socket_ = connection; }
+  // Wakes a blocked Receive, which then answers false.
+  void Shutdown() { shutdown(socket_, SD_BOTH); }
 
   bool SendText(const std::string& text) {
-    std::string frame(1, static_cast<char>(0x81));
-    const uint64_t size = text.size();
-    if (size < 126) {
-      frame.push_back(static_cast<char>(0x80 | size));
-    } else if (size <= 0xFFFF) {
-      frame.push_back(static_cast<char>(0x80 | 126));
-      frame.push_back(static_cast<char>(size >> 8));
-      frame.push_back(static_cast<char>(size));
-    } else {
-      frame.push_back(static_cast<char>(0x80 | 127));
-      for (int shift = 56; shift >= 0; shift -= 8)
-        frame.push_back(static_cast<char>(size >> shift));
-    }
-    frame.append(4, '\0');  // a zero mask leaves the payload as it is
-    frame.append(text);
     std::lock_guard<std::mutex> lock(send_mutex_);
-    return Write(frame.data(), frame.size());
+    return Write(text.c_str(), text.size() + 1);  // with its NUL
   }
 
   bool Receive(std::string* message) {
-    message->clear();
     for (;;) {
-      unsigned char head[2];
-      if (!Read(reinterpret_cast<char*>(head), 2))
-        return false;
-      uint64_t size = head[1] & 0x7F;
-      if (size >= 126) {
-        unsigned char extended[8];
-        const int bytes = size == 126 ? 2 : 8;
-        if (!Read(reinterpret_cast<char*>(extended), bytes))
-          return false;
-        size = 0;
-        for (int i = 0; i < bytes; ++i)
-          size = (size << 8) | extended[i];
-      }
-      const size_t start = message->size();
-      message->resize(start + static_cast<size_t>(size));
-      if (size > 0 && !Read(&(*message)[start], static_cast<size_t>(size)))
-        return false;
-      const int opcode = head[0] & 0x0F;
-      if (opcode == 8)
-        return false;
-      if (opcode >= 8) {  // ping or pong: not part of the message
-        message->resize(start);
-        continue;
-      }
-      if (head[0] & 0x80)
+      const size_t end = pending_.find('\0');
+      if (end != std::string::npos) {
+        message->assign(pending_, 0, end);
+        pending_.erase(0, end + 1);
         return true;
+      }
+      char buffer[64 * 1024];
+      const int got = recv(socket_, buffer, sizeof(buffer), 0);
+      if (got <= 0)
+        return false;
+      pending_.append(buffer, got);
     }
   }
 
@@ -234,20 +217,30 @@ class WebSocket {
     }
     return true;
   }
-  bool Read(char* data, size_t size) {
-    while (size > 0) {
-      const int got = recv(socket_, data, static_cast<int>(size), 0);
-      if (got <= 0)
-        return false;
-      data += got;
-      size -= got;
-    }
-    return true;
-  }
 
   SOCKET socket_ = INVALID_SOCKET;
+  std::string pending_;  // read, not yet a whole message
   std::mutex send_mutex_;
 };
+
+// Reads one line a caller of the launcher port says, at most |wait_ms|; empty when none came.
+std::string ReadProofLine(SOCKET connection, unsigned wait_ms) {
+  std::string line;
+  const ULONGLONG deadline = GetTickCount64() + wait_ms;
+  while (line.size() < 128 && GetTickCount64() < deadline) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(connection, &readable);
+    timeval wait = {0, 100 * 1000};
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
+      continue;
+    char c;
+    if (recv(connection, &c, 1, 0) != 1 || c == '\n')  // one byte at a time: nothing after the line is taken
+      break;
+    line.push_back(c);
+  }
+  return line;
+}
 
 // One page of the engine shown in a frame of its own.
 struct View {
@@ -285,6 +278,8 @@ class EngineAlone {
   void CloseView(View* view);
   void PaintView(View* view);
   void EndAll();
+  // After the message loop: the reader stops.
+  void JoinReader();
   // The first page's session is known: its frame stands already.
   void BindFirstView(View* view, const std::string& session, const std::string& target);
   const std::string& first_url() const { return first_url_; }
@@ -299,8 +294,10 @@ class EngineAlone {
 
   std::wstring profile_;
   std::string first_url_;
-  HANDLE watchdog_ = nullptr;  // the launcher's standard input
-  WebSocket socket_;
+  std::string secret_;
+  SOCKET listener_ = INVALID_SOCKET;
+  SOCKET watchdog_ = INVALID_SOCKET;  // the launcher ends the engine once it closes
+  EnginePipe pipe_;
   std::thread reader_;
   std::mutex mutex_;
   int next_id_ = 1;
@@ -314,58 +311,68 @@ bool EngineAlone::Launch() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   profile_ = std::wstring(temp) + L"engine_alone_" + std::to_wstring(GetCurrentProcessId());
-  std::wstring command =
-      L"/bin/bash -c " + Quote(kLauncher) + L" launcher " + Quote(UnixPath(profile_)) + L" /usr/bin/chromium";
-  // The runtime's switches, and no proxy, as the runtime's settings give.
+  secret_ = LauncherSecret();
+  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof(address);
+  if (secret_.empty() || listener_ == INVALID_SOCKET ||
+      bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener_, 8) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return false;
+  // The runtime's launcher, switches and pipe; no proxy and the language, as the client's settings give.
+  std::wstring command = L"/bin/bash -c " + Quote(cef_standin::engine::kLauncherScript) + L" launcher " +
+                         Quote(UnixPath(profile_)) + L" " + std::to_wstring(ntohs(address.sin_port)) +
+                         L" /usr/bin/chromium " + Quote(cef_standin::engine::kPipeSwitch);
   for (const char* engine_switch : cef_standin::engine::kEngineSwitches)
     command += L" " + Quote(engine_switch);
-  command += L" --remote-debugging-port=0 --no-proxy-server";
-  command += L" about:blank";
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE read_end = nullptr;
-  if (!CreatePipe(&read_end, &watchdog_, &inherit, 0))
-    return false;
-  SetHandleInformation(watchdog_, HANDLE_FLAG_INHERIT, 0);
+  command += L" --no-proxy-server --lang=zh-CN about:blank";
+  std::wstring environment = LauncherEnvironment(secret_);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = read_end;
   PROCESS_INFORMATION process = {};
-  const BOOL started =
-      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  CloseHandle(read_end);
-  if (!started)
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, &environment[0],
+                      nullptr, &startup, &process))
     return false;
+  // A Linux process cannot be waited on by handle: the watchdog connection stands for it.
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
 }
 
+// Takes the launcher's two connections (each proving the secret): the watchdog and the engine's pipe.
 bool EngineAlone::Connect() {
   const ULONGLONG deadline = GetTickCount64() + 30000;
-  while (GetTickCount64() < deadline) {
-    HANDLE file =
-        CreateFileW((profile_ + L"\\DevToolsActivePort").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      char text[512] = {};
-      DWORD read = 0;
-      ReadFile(file, text, sizeof(text) - 1, &read, nullptr);
-      CloseHandle(file);
-      const std::string lines(text, read);
-      const size_t newline = lines.find('\n');
-      const size_t end = lines.find('\n', newline + 1);
-      if (newline != std::string::npos && end != std::string::npos) {
-        const int port = std::atoi(lines.c_str());
-        if (!socket_.Connect(static_cast<unsigned short>(port), lines.substr(newline + 1, end - newline - 1)))
-          return false;
-        reader_ = std::thread([this] { ReadLoop(); });
-        return true;
-      }
+  SOCKET pipe = INVALID_SOCKET;
+  while ((watchdog_ == INVALID_SOCKET || pipe == INVALID_SOCKET) && GetTickCount64() < deadline) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(listener_, &readable);
+    timeval wait = {0, 100 * 1000};
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
+      continue;
+    const SOCKET caller = accept(listener_, nullptr, nullptr);
+    if (caller == INVALID_SOCKET)
+      continue;
+    const std::string line = ReadProofLine(caller, 3000);
+    if (line == secret_ + " watchdog" && watchdog_ == INVALID_SOCKET) {
+      watchdog_ = caller;
+    } else if (line == secret_ + " engine" && pipe == INVALID_SOCKET) {
+      BOOL no_delay = TRUE;
+      setsockopt(caller, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
+      pipe = caller;
+    } else {
+      closesocket(caller);  // another local process
     }
-    Sleep(10);
   }
-  return false;
+  closesocket(listener_);
+  listener_ = INVALID_SOCKET;
+  if (watchdog_ == INVALID_SOCKET || pipe == INVALID_SOCKET)
+    return false;
+  pipe_.Adopt(pipe);
+  reader_ = std::thread([this] { ReadLoop(); });
+  return true;
 }
 
 void EngineAlone::Send(const std::string& method,
@@ -382,13 +389,13 @@ void EngineAlone::Send(const std::string& method,
       replies_[next_id_] = std::move(reply);
     ++next_id_;
   }
-  socket_.SendText(message.dump());
+  pipe_.SendText(message.dump());
 }
 
 void EngineAlone::ReadLoop() {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   std::string text;
-  while (socket_.Receive(&text)) {
+  while (pipe_.Receive(&text)) {
     Json message = Json::parse(text, nullptr, false);
     if (!message.is_object())
       continue;
@@ -430,17 +437,13 @@ void EngineAlone::OnEvent(const std::string& session, const std::string& method,
     }
     if (!view->posted.exchange(true))
       PostMessageW(view->page, kPictureMessage, 0, 0);
-  } else if (method == "Target.attachedToTarget" && params.value("/targetInfo/type"_json_pointer, "") == "page") {
-    // A window a page opened: shown in a frame of its own.
+  } else if (method == "Target.attachedToTarget" && params.value("/targetInfo/type"_json_pointer, "") == "page" &&
+             !params.value("/targetInfo/openerId"_json_pointer, "").empty()) {
+    // A window a page opened: shown in a frame of its own. (This program's own page is reported
+    // too, without an opener: it has its frame already.)
     auto* message = new std::pair<std::string, std::string>(params.value("sessionId", ""),
                                                             params.value("/targetInfo/targetId"_json_pointer, ""));
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& view : views_) {
-      if (view->target == message->second) {  // the first page, attached already
-        delete message;
-        return;
-      }
-    }
     if (views_.empty() || !PostMessageW(views_.front()->frame, kNewViewMessage, 0, reinterpret_cast<LPARAM>(message)))
       delete message;
   }
@@ -475,10 +478,13 @@ View* EngineAlone::AddView(const std::string& session, const std::string& target
   GetClientRect(view->frame, &client);
   view->page = CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
                                view->frame, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ShowWindow(view->frame, first ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   View* added = view.get();
-  std::lock_guard<std::mutex> lock(mutex_);
-  views_.push_back(std::move(view));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    views_.push_back(std::move(view));
+  }
+  // Known by its windows now, so its page window follows the frame's size.
+  ShowWindow(added->frame, first ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   return added;
 }
 
@@ -491,16 +497,10 @@ void EngineAlone::SetUpView(View* view, const std::string& url) {
        Json{{"width", client.right}, {"height", client.bottom}, {"deviceScaleFactor", 1}, {"mobile", false}},
        view->session);
   Send("Page.startScreencast", PictureFormat(), view->session);
-  if (!url.empty()) {
-    // Windows the page opens are new page targets: attached as they come (the first is known).
-    Send("Target.setAutoAttach",
-         Json{{"autoAttach", true},
-              {"waitForDebuggerOnStart", false},
-              {"flatten", true},
-              {"filter", Json::array({Json{{"type", "page"}, {"exclude", false}}})}},
-         "");
+  if (!url.empty())
     Send("Page.navigate", Json{{"url", url}}, view->session);
-  }
+  else  // a window a page opened: the engine holds it until told to run, even when it says it does not wait
+    Send("Runtime.runIfWaitingForDebugger", Json::object(), view->session);
 }
 
 void EngineAlone::OpenPage(const std::string& url) {
@@ -510,6 +510,14 @@ void EngineAlone::OpenPage(const std::string& url) {
     first_frame = views_.empty() ? nullptr : views_.front()->frame;
   }
   first_url_ = url;
+  // Windows the page opens are new page targets: attached as they come, as the runtime does from
+  // its start (without holding them: nothing is asked about them here).
+  Send("Target.setAutoAttach",
+       Json{{"autoAttach", true},
+            {"waitForDebuggerOnStart", false},
+            {"flatten", true},
+            {"filter", Json::array({Json{{"type", "page"}}})}},
+       "");
   Send("Target.createTarget", Json{{"url", "about:blank"}}, "", [this, url, first_frame](const Json& created) {
     const std::string target = created.value("/result/targetId"_json_pointer, "");
     Send("Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}}, "",
@@ -565,8 +573,16 @@ void EngineAlone::BindFirstView(View* view, const std::string& session, const st
 
 void EngineAlone::EndAll() {
   Send("Browser.close", Json::object(), "");
-  if (watchdog_)
-    CloseHandle(watchdog_);
+  // The engine ends on Browser.close; the launcher ends whatever is left once the watchdog closes.
+  if (watchdog_ != INVALID_SOCKET)
+    closesocket(watchdog_);
+  watchdog_ = INVALID_SOCKET;
+}
+
+void EngineAlone::JoinReader() {
+  pipe_.Shutdown();
+  if (reader_.joinable())
+    reader_.join();
 }
 
 // Keys as the runtime sends them: raw key down and up with the key's name, characters as text.
@@ -689,5 +705,6 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  g_engine.JoinReader();
   return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -458,6 +460,60 @@ TEST_F(ClientProcessTest, AFloodOfTitleChangesEndsAtTheLastAndLeavesNoBacklog) {
   ASSERT_TRUE(page::SendPageCommand(BrowserWindow(), "state", &state));
   EXPECT_EQ(test_support::WindowText(frame_), L"after");
   CloseAndExpectCleanExit(client);
+}
+
+// The runtime's timeline, asked for through its variable, tells where a start-up went, step by
+// step from CefInitialize to the login page's picture on the screen, and never what could be a
+// secret: no address, no long token (the launcher's secret, a full session or target id).
+TEST_F(ClientProcessTest, ATimelineAskedForTellsTheStartUpStepByStepAndNoSecret) {
+  const std::wstring timeline = folder_ + L"\\timeline.txt";
+  ChildProcess client;
+  {
+    WithoutSharedEngine own_engine;  // the engine's own start is on the timeline too
+    ASSERT_TRUE(client.Start(test_support::ExecutableFolder() + L"client.exe", L"",
+                             {{L"CEF_STANDIN_TIMELINE", timeline}}, folder_));
+  }
+  frame_ = client.WaitForWindow(test_support::kFrameClass);
+  ASSERT_TRUE(frame_);
+  ASSERT_TRUE(test_support::PumpUntil("the login page painted", [&] {
+    const HWND page = BrowserWindow();
+    return page && test_support::PagePainted(page);
+  }));
+  CloseAndExpectCleanExit(client);
+
+  const std::string lines = test_support::ReadFileBytes(timeline);
+  const char* const steps[] = {"CefInitialize begins",
+                               "engine launched",
+                               "threads started",
+                               "engine's launcher connected",
+                               "engine answered its first command",
+                               "CefInitialize ends",
+                               "sent Target.createTarget",
+                               "browser 1 made",
+                               "answered Page.enable",
+                               "sent Page.navigate",
+                               "browser 1 answered its document request",
+                               "browser 1 committed a document",
+                               "picture decoded in",
+                               "browser 1 gave its window a picture",
+                               "painted a picture"};
+  size_t at = 0;
+  for (const char* step : steps) {
+    const size_t found = lines.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
+                                        << lines.substr(0, 6000);
+    at = found;
+  }
+  // Each line: the program's process id, milliseconds since it started, the thread, what.
+  const std::regex line("(\\d+)\t\\d+\\.\\d\t\\d+\t[^\t]+");
+  std::istringstream read(lines);
+  for (std::string text; std::getline(read, text);) {
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(text, parts, line)) << text;
+    EXPECT_EQ(parts[1].str(), std::to_string(client.id())) << text;
+    EXPECT_EQ(text.find("://"), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9A-Fa-f]{16}"))) << text;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "libcef/engine/json.h"
 #include "libcef/process/runtime_context.h"
 #include "libcef/process/runtime_observer.h"
+#include "libcef/process/timeline.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -50,6 +51,10 @@ CefRefPtr<BrowserHostImpl> BrowserHostImpl::Create(const BrowserCreateParams& pa
     return nullptr;
   }
   BrowserRegistry::Get().Add(browser);
+  if (Timeline::On()) {
+    Timeline::Mark("browser " + std::to_string(browser->GetIdentifier()) + " made" +
+                   (params.is_popup ? ", a popup of " + std::to_string(params.opener_id) : std::string()));
+  }
   if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler()) {
     if (RuntimeObserver* observer = RuntimeObserver::Get())
       observer->OnLifeSpanCallback("OnAfterCreated", browser->GetIdentifier());

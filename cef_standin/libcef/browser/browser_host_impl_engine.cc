@@ -15,6 +15,7 @@
 #include "libcef/engine/engine_host.h"
 #include "libcef/engine/input_events.h"
 #include "libcef/engine/page_frame.h"
+#include "libcef/process/timeline.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -130,6 +131,8 @@ void BrowserHostImpl::ShowNewestPicture() {
   std::shared_ptr<const engine::PageFrame> picture = page_ ? page_->TakePicture(&changed) : nullptr;
   if (!picture || !window_)
     return;
+  if (Timeline::On())
+    Timeline::Mark("browser " + std::to_string(id_) + " gave its window a picture");
   window_->SetFrame(std::move(picture), changed);
   // No one sees a hidden or minimised window: the engine paints nothing for it until it shows.
   if (!window_->CanBeSeen())

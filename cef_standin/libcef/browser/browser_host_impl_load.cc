@@ -15,6 +15,7 @@
 #include "libcef/net/url.h"
 #include "libcef/process/runtime_observer.h"
 #include "libcef/process/scheme_classifier.h"
+#include "libcef/process/timeline.h"
 
 namespace cef_standin {
 
@@ -129,6 +130,8 @@ void BrowserHostImpl::OnDocumentRequested(const engine::event::DocumentRequested
   if (!page_)
     return;  // closed or gone from inside OnBeforeBrowse
   page_->AnswerDocumentRequest(event.request_id, !cancel && !close_.window_closing());
+  if (Timeline::On())
+    Timeline::Mark("browser " + std::to_string(id_) + " answered its document request");
   if (cancel)
     return;
   requested_url_ = ToUtf16(event.url);
@@ -153,6 +156,8 @@ void BrowserHostImpl::OnCommitted(const engine::event::Committed& event) {
   }
   if (!IsLoading())
     SetLoading(true);  // a load the engine did without asking (history, about:blank)
+  if (Timeline::On())
+    Timeline::Mark("browser " + std::to_string(id_) + " committed a document");
   load_ = PageLoad();
   load_.committed = true;
   load_.status = event.status;
@@ -209,6 +214,8 @@ void BrowserHostImpl::OnLoadStopped(const engine::event::LoadStopped& event) {
     if (!load_.error_page)
       text_ = ToUtf16(event.text);
   }
+  if (Timeline::On())
+    Timeline::Mark("browser " + std::to_string(id_) + " stopped loading");
   if (load_.committed && !load_.failed) {
     const std::wstring url = CurrentState().url;
     if (!load_.titled && CurrentState().title != url)

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "libcef/common/utf_conversion.h"
+#include "libcef/process/timeline.h"
 
 namespace cef_standin {
 
@@ -190,6 +191,8 @@ void PageWindow::Paint() {
     covered_width = frame_->width;
     covered_height = frame_->height;
     ++frames_painted_;
+    if (Timeline::On())
+      Timeline::Mark("window " + std::to_string(reinterpret_cast<uintptr_t>(hwnd_)) + " painted a picture");
   }
   // Where the frame does not reach (no frame yet, or a resize the engine has not caught up with).
   HBRUSH background = CreateSolidBrush(ToColorRef(background_));

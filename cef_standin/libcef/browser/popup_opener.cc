@@ -3,6 +3,7 @@
 #include "libcef/browser/browser_host_impl.h"
 #include "libcef/browser/popup_features.h"
 #include "libcef/common/utf_conversion.h"
+#include "libcef/process/timeline.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -29,6 +30,8 @@ bool PopupOpener::OpenFromPage(CefRefPtr<BrowserHostImpl> opener, std::shared_pt
   PopupFeatures::Parse(asked.features, &request.features);
   request.disposition = PopupFeatures::Disposition(asked.features);
   request.user_gesture = asked.user_gesture;
+  if (Timeline::On())
+    Timeline::Mark("browser " + std::to_string(opener->GetIdentifier()) + "'s page opened a window");
   // The last reference to |popup| closes the window unmade, wherever the task ends.
   return ThreadRegistry::Get().Post(
       TID_IO, new FunctionTask([opener, request, popup] { AskAndCreate(opener, request, popup); }), 0);
@@ -55,6 +58,7 @@ void PopupOpener::AskAndCreate(CefRefPtr<BrowserHostImpl> opener,
                                         client, params.settings, &no_javascript_access))
     return;  // the client cancelled the popup
   params.client.Reset(client);
+  Timeline::Mark("OnBeforePopup allowed the window");
   BrowserHostImpl::CreateLater(params);
 }
 

@@ -3,9 +3,19 @@
 #include <objbase.h>
 
 #include "libcef/engine/json_read.h"
+#include "libcef/process/timeline.h"
 
 namespace cef_standin {
 namespace engine {
+
+namespace {
+
+// A session as the timeline names it: enough to tell pages apart.
+std::string TimelineSession(const std::string& session) {
+  return session.empty() ? std::string() : " @" + session.substr(0, 6);
+}
+
+}  // namespace
 
 Json ErrorReply(const std::string& message) {
   return Json{{"error", {{"message", message}}}};
@@ -52,7 +62,7 @@ void DevToolsConnection::Send(const std::string& method,
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
         if (deadline < expiry_waits_until_)
           expiry_changed_.notify_all();  // only a deadline sooner than the one waited for wakes the wait
-        pending_[id] = Pending{session, reply, method, deadline, wait_ms};
+        pending_[id] = Pending{session, reply, method, deadline, wait_ms, Timeline::On() ? Timeline::NowMs() : 0};
       }
     }
   }
@@ -62,6 +72,8 @@ void DevToolsConnection::Send(const std::string& method,
     return;
   }
   message["id"] = id;
+  if (Timeline::On())
+    Timeline::Mark("sent " + method + " #" + std::to_string(id) + TimelineSession(session));
   // Written by the writer's thread: no sender waits for the engine. A failed write means a lost
   // connection, and the reading thread fails what is pending.
   if (!writer_.Post(message.dump(-1, ' ', false, Json::error_handler_t::replace)))
@@ -203,6 +215,10 @@ void DevToolsConnection::Dispatch(const std::string& text) {
       auto found = pending_.find(id);
       if (found == pending_.end())
         return;
+      if (Timeline::On()) {
+        Timeline::Mark("answered " + found->second.method + " #" + std::to_string(id) + " after " +
+                       std::to_string(static_cast<int>(Timeline::NowMs() - found->second.sent_ms)) + " ms");
+      }
       reply = std::move(found->second.reply);
       pending_.erase(found);
     }
@@ -213,6 +229,8 @@ void DevToolsConnection::Dispatch(const std::string& text) {
   if (method.empty())
     return;
   std::string session = Text(message, "sessionId");
+  if (Timeline::On())
+    Timeline::Mark("event " + method + TimelineSession(session));
   // A detach is told to the browser's session but concerns the session it names; what was still
   // asked of that session is never answered.
   if (method == "Target.detachedFromTarget") {

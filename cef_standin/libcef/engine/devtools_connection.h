@@ -91,6 +91,7 @@ class DevToolsConnection {
     std::string method;
     std::chrono::steady_clock::time_point deadline;
     unsigned wait_ms;
+    double sent_ms;  // on the timeline's clock, when it is on
   };
   // The deadline the expiring thread waits for; a sooner one wakes it.
   std::chrono::steady_clock::time_point expiry_waits_until_ = std::chrono::steady_clock::time_point::max();

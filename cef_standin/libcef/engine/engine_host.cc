@@ -10,6 +10,7 @@
 #include "libcef/engine/download_folder.h"
 #include "libcef/engine/json_read.h"
 #include "libcef/engine/web_socket.h"
+#include "libcef/process/timeline.h"
 
 namespace cef_standin {
 namespace engine {
@@ -129,17 +130,22 @@ bool EngineHost::OpenConnection(std::string* error) {
     return false;
   if (const unsigned deadline_ms = ReplyDeadlineMs())
     connection_.set_reply_deadline(deadline_ms);
+  Timeline::Mark(process_ ? "engine's launcher connected" : "shared engine connected");
   connection_.Open(std::move(transport));
-  // An own engine may still be starting: its first answer waits for it.
+  // An own engine may still be starting: its first answer waits for it. New windows are held from
+  // the start, asked for beside it: the engine answers both in one round trip.
+  const unsigned first_answer_ms = process_ ? kStartTimeoutMs : kCommandTimeoutMs;
+  popups_.Ask(first_answer_ms);
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
-                                             std::string(), process_ ? kStartTimeoutMs : kCommandTimeoutMs);
+                                             std::string(), first_answer_ms);
   browser_context_ = Text(reply, "/result/browserContextId");
+  Timeline::Mark("engine answered its first command");
   if (browser_context_.empty()) {
     *error = process_ && !connection_.connected() ? process_->StartFailure(ReplyError(reply))
                                                   : "the engine gave no browser context: " + ReplyError(reply);
     return false;
   }
-  if (!popups_.Start(error)) {
+  if (!popups_.Started(error)) {
     *error = "the engine does not hold new windows: " + *error;
     return false;
   }

@@ -1,5 +1,6 @@
 #include "libcef/engine/engine_process.h"
 
+#include "libcef/engine/engine_launcher.h"
 #include "libcef/engine/engine_switches.h"
 
 #include "libcef/process/runtime_observer.h"
@@ -25,41 +26,6 @@ namespace {
 
 const char kDefaultEngine[] = "/usr/bin/chromium";
 
-// Run by bash as: launcher PROFILE LAUNCHER_PORT ENGINE SWITCHES... It
-// makes the profile folder and connects back to this process twice on the
-// launcher port, proving itself on each with the secret it was given in its
-// environment (not on its command line, which every local process can read):
-// first the watchdog connection (fd 3), then the engine's (fd 4). It runs
-// the engine in the background with the engine's connection as its pipe
-// (read on fd 3, written on fd 4; nobody else keeps it, so it ends with the
-// engine) and reads the watchdog connection; that connection ends when this
-// process ends in any way, and then the engine is ended and its profile
-// removed (again for a few seconds, while the engine's helper processes,
-// which outlive it briefly, may still write there). The launcher alone makes
-// and removes the folder, so a process killed before the launcher ran leaves
-// none, and one killed before the launcher connected makes a connection
-// fail, which removes it too. The engine's exit status goes to
-// PROFILE/exited, so a start that failed is seen at once; it is written aside
-// and moved in, so the file never shows before the status is in it. The
-// engine's temporary files (its single-instance socket folder, which it
-// leaves behind when it is ended) go to a temporary folder of the launcher's
-// own, removed with the profile; not inside the profile, whose path may be
-// too long for a socket's.
-const char kLauncherScript[] =
-    "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
-    "t=$(mktemp -d) || { rm -rf \"$d\"; exit 1; }; "
-    "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\" \"$t\"; exit 1; }; "
-    "printf '%s watchdog\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; "
-    "printf '%s engine\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&4; unset CEF_STANDIN_LAUNCHER_SECRET; "
-    "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
-    "( TMPDIR=\"$t\" \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e "
-    ">\"$d/engine.pid\"; "
-    "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & exec 4>&-; "
-    "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
-    "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\" \"$t\"; sleep 1; [ -e \"$d\" ] || break; done";
-
-// The engine speaks the protocol on its pipe, and opens no port.
-const char kPipeSwitch[] = "--remote-debugging-pipe";
 // A caller proves itself at once: the launcher writes its line as soon as it connected.
 constexpr unsigned kProofWaitMs = 3000;
 // After a lost first answer, how long the engine's exit status may take to be written.
@@ -91,7 +57,7 @@ std::wstring LauncherEnvironment(const std::string& secret) {
       block.append(entry).push_back(L'\0');
     FreeEnvironmentStringsW(strings);
   }
-  block += L"CEF_STANDIN_LAUNCHER_SECRET=" + ToUtf16(secret);
+  block += ToUtf16(kLauncherSecretVariable) + L"=" + ToUtf16(secret);
   block.push_back(L'\0');
   block.push_back(L'\0');
   return block;

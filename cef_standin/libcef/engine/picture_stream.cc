@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "libcef/process/timeline.h"
+
 namespace cef_standin {
 namespace engine {
 
@@ -78,7 +80,11 @@ void PictureStream::DecodeWaiting() {
       DropEncodedLocked();
       previous = previous_;
     }
+    const double decode_started = Timeline::On() ? Timeline::NowMs() : 0;
     std::shared_ptr<const PageFrame> frame = PageFrame::Decode(image);
+    if (Timeline::On())
+      Timeline::Mark("picture decoded in " + std::to_string(static_cast<int>(Timeline::NowMs() - decode_started)) +
+                     " ms");
     if (!frame)
       continue;  // not a picture: the window keeps what it shows
     const PageRect changed = previous ? PageFrame::ChangedArea(*previous, *frame) : frame->Whole();

@@ -12,22 +12,33 @@ namespace engine {
 
 namespace {
 
-constexpr unsigned kStartTimeoutMs = 10000;
+constexpr unsigned kTargetsTimeoutMs = 10000;
 constexpr size_t kRememberedTargets = 4096;
 
 }  // namespace
 
-bool PopupTargets::Start(std::string* error) {
+void PopupTargets::Ask(unsigned deadline_ms) {
   connection_->SetEventHandler(std::string(),
                                [this](const std::string& method, const Json& params) { OnEvent(method, params); });
-  // Only pages: frames and workers of a page are its own business.
-  const Json reply = connection_->SendAndWait("Target.setAutoAttach",
-                                              Json{{"autoAttach", true},
-                                                   {"waitForDebuggerOnStart", true},
-                                                   {"flatten", true},
-                                                   {"filter", Json::array({Json{{"type", "page"}}})}},
-                                              std::string(), kStartTimeoutMs);
-  *error = ReplyError(reply);
+  auto answer = std::make_shared<std::promise<std::string> >();
+  asked_ = answer->get_future();
+  // Only pages: frames and workers of a page are its own business. Every reply comes, an error
+  // one when the deadline passes or the connection goes.
+  connection_->Send(
+      "Target.setAutoAttach",
+      Json{{"autoAttach", true},
+           {"waitForDebuggerOnStart", true},
+           {"flatten", true},
+           {"filter", Json::array({Json{{"type", "page"}}})}},
+      std::string(), [answer](const Json& reply) { answer->set_value(ReplyError(reply)); }, deadline_ms);
+}
+
+bool PopupTargets::Started(std::string* error) {
+  if (!asked_.valid()) {
+    *error = "not asked";
+    return false;
+  }
+  *error = asked_.get();
   return error->empty();
 }
 
@@ -73,7 +84,7 @@ bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequ
 }
 
 int PopupTargets::CountLiveHeld() {
-  const Json reply = connection_->SendAndWait("Target.getTargets", Json::object(), std::string(), kStartTimeoutMs);
+  const Json reply = connection_->SendAndWait("Target.getTargets", Json::object(), std::string(), kTargetsTimeoutMs);
   const Json targets = Array(reply, "/result/targetInfos");
   std::lock_guard<std::mutex> lock(mutex_);
   int live = 0;

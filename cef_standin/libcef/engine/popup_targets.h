@@ -11,6 +11,7 @@
 #pragma once
 
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,8 +30,11 @@ class PopupTargets {
  public:
   explicit PopupTargets(DevToolsConnection* connection) : connection_(connection) {}
 
-  // Starts holding new targets; false when the engine refused.
-  bool Start(std::string* error);
+  // Asks the engine to hold new targets, without waiting: asked beside the engine's first
+  // command, both are answered in one round trip. |deadline_ms|: how long the answer may take.
+  void Ask(unsigned deadline_ms);
+  // Waits for that answer; false with |error| when the engine refused or gave none.
+  bool Started(std::string* error);
 
   // The pages whose new windows are this runtime's, by target id.
   void AddPage(const std::string& target_id, std::weak_ptr<EnginePage> page);
@@ -63,6 +67,7 @@ class PopupTargets {
   std::mutex mutex_;                      // guards |openers_|
   std::map<std::string, Opener> openers_;
   std::deque<std::string> held_lately_;  // target ids, the latest few thousand
+  std::future<std::string> asked_;       // the error of the engine's answer to Ask(), empty for none
 
   PopupTargets(const PopupTargets&) = delete;
   PopupTargets& operator=(const PopupTargets&) = delete;

@@ -14,6 +14,7 @@
 #include "libcef/common/live_objects.h"
 #include "libcef/process/log_sink.h"
 #include "libcef/process/settings_check.h"
+#include "libcef/process/timeline.h"
 #include "libcef/threads/task_queue.h"
 #include "libcef/threads/thread_registry.h"
 
@@ -70,6 +71,7 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
     LOG(ERROR) << "CefInitialize: already initialized";
     return false;
   }
+  Timeline::Mark("CefInitialize begins");
   RuntimeObserver* observer = RuntimeObserver::Get();
   if (observer)
     observer->OnInitialize(CefSettings(settings));
@@ -101,12 +103,14 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
     LogSink::Get().Reset();
     return false;
   }
+  Timeline::Mark("engine launched");
   if (!StartThreads()) {
     LOG(ERROR) << "CefInitialize: could not create the UI message window";
     engine::EngineHost::Stop();
     LogSink::Get().Reset();
     return false;
   }
+  Timeline::Mark("threads started");
   if (!engine::EngineHost::Connect(&engine_error)) {
     LOG(ERROR) << "CefInitialize: " << engine_error;
     engine::EngineHost::Stop();
@@ -125,6 +129,7 @@ bool RuntimeContext::Initialize(const cef_settings_t& settings, CefRefPtr<CefApp
     initialized_ = true;
   }
   ScheduleContextInitialized(app);
+  Timeline::Mark("CefInitialize ends");
   return true;
 }
 

@@ -78,6 +78,8 @@ class RuntimeObserver {
   // The loopback port an engine's launcher is about to be told to connect back to (before the
   // launcher runs).
   virtual void OnEngineLaunch(unsigned short launcher_port) {}
+  // A file the runtime appends its timeline to (timeline.h); empty: no timeline.
+  virtual std::wstring TimelineFile() { return std::wstring(); }
   // True: CefInitialize fails as if the runtime could not start.
   virtual bool ShouldFailInitialize() { return false; }
   // Milliseconds between a request to create a browser and its creation.

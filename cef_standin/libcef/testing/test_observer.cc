@@ -88,6 +88,7 @@ class TestObserver : public RuntimeObserver {
     return static_cast<unsigned>(wcstoul(Variable(L"CEF_STANDIN_REPLY_DEADLINE_MS").c_str(), nullptr, 10));
   }
   void OnEngineLaunch(unsigned short launcher_port) override { RunEngineLaunchHook(launcher_port); }
+  std::wstring TimelineFile() override { return Variable(L"CEF_STANDIN_TIMELINE"); }
   bool ShouldFailInitialize() override { return Records::Get().TakeInitializeFailure(); }
   int BrowserCreationDelayMs() override { return cef_standin::BrowserCreationDelayMs(); }
   bool TakeBrowserCreationFailure(int opener_id) override { return cef_standin::TakeBrowserCreationFailure(opener_id); }
