@@ -8,7 +8,6 @@
 // its text as a script in that frame's page, as a person's gesture (scripts/bench.sh uses it).
 // Usage: engine_alone.exe URL. With ENGINE_ALONE_JPEG=<quality> set, pictures come as JPEG of
 // that quality instead of PNG (the bench weighs the two formats with it).
-#define _CRT_RAND_S  // rand_s: the system's random source, for the launcher's secret
 #include <objbase.h>
 #include <wincodec.h>
 #include <windows.h>
@@ -30,6 +29,7 @@
 
 #include "cef_standin/libcef/engine/engine_launcher.h"
 #include "cef_standin/libcef/engine/engine_switches.h"
+#include "cef_standin/libcef/engine/random_token.h"
 
 namespace {
 
@@ -69,20 +69,6 @@ std::wstring Quote(const std::string& argument) {
   }
   quoted.append(backslashes * 2, L'\\');
   return quoted + L"\"";
-}
-
-// A random secret for the launcher to prove itself with; empty when the system gives none.
-std::string LauncherSecret() {
-  std::string secret;
-  for (int i = 0; i < 4; ++i) {
-    unsigned int value = 0;
-    if (rand_s(&value) != 0)
-      return std::string();
-    char part[9];
-    std::snprintf(part, sizeof(part), "%08x", value);
-    secret += part;
-  }
-  return secret;
 }
 
 // This process's environment with the launcher's secret added, as CreateProcessW takes it.
@@ -311,7 +297,7 @@ bool EngineAlone::Launch() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   profile_ = std::wstring(temp) + L"engine_alone_" + std::to_wstring(GetCurrentProcessId());
-  secret_ = LauncherSecret();
+  cef_standin::engine::MakeRandomToken(&secret_);
   listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
