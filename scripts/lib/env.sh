@@ -21,8 +21,10 @@ export WINEARCH=win64
 # two checkouts test side by side.
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
-REQUIRED_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                   wine64 fonts-wine locales xvfb fonts-wqy-microhei googletest python3 chromium nlohmann-json3-dev clang-format ccache)
+# What the two builds need, and what running the program and its tests needs besides.
+BUILD_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
+                googletest nlohmann-json3-dev ccache python3)
+RUN_PACKAGES=(wine64 fonts-wine locales xvfb fonts-wqy-microhei chromium clang-format)
 # The program's users run Chinese Windows: its Wine runs in the Chinese system locale (code page 936,
 # language 0x804), so Wine's own dialogs, Save As and message boxes, speak Chinese as theirs do.
 # Only Wine programs get it (scripts/wine-exec, in_program_locale): Linux tools keep the person's
@@ -41,22 +43,33 @@ phase_done() {
   PHASE_STARTED=$SECONDS
 }
 
-ensure_packages() {
-  local missing=()
-  for pkg in "${REQUIRED_PACKAGES[@]}"; do
+# Installs those of the named packages that are missing (apt's index is updated once per run).
+install_packages() {
+  local missing=() pkg sudo=""
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
   done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  log "installing: ${missing[*]}"
+  if [ -z "${APT_INDEX_UPDATED:-}" ]; then
+    $sudo apt-get update -qq
+    APT_INDEX_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+ensure_program_locale() {
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8' && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  if [ ${#missing[@]} -gt 0 ]; then
-    log "installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  fi
-  if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
-    log "generating the $PROGRAM_LOCALE locale"
-    $sudo localedef -i zh_CN -f UTF-8 "$PROGRAM_LOCALE"
-  fi
+  log "generating the $PROGRAM_LOCALE locale"
+  $sudo localedef -i zh_CN -f UTF-8 "$PROGRAM_LOCALE"
+}
+
+ensure_packages() {
+  install_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+  ensure_program_locale
 }
 
 # A compiler cache shared by every checkout on the machine: paths under the checkout are hashed
@@ -74,7 +87,7 @@ build_preset() {
 # Registry settings: unmanaged X11 windows (no 2 s stall without a window manager),
 # no crash dialog, and CJK fonts mapped to WenQuanYi Micro Hei.
 write_prefix_settings() {
-  local reg="$BUILD_DIR/prefix-settings.reg" font
+  local reg="$WINEPREFIX/mornix-settings.reg" font
   {
     printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
@@ -121,14 +134,25 @@ ensure_prefix() {
   touch "$marker"
 }
 
+# Xvfb picks a free display itself (-displayfd), so two test lanes or two checkouts starting at
+# once never take the same one.
 start_xvfb() {
   if [ -n "${MORNIX_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  local number_file n
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
+  for _ in $(seq 200); do
+    n=$(head -n1 "$number_file")
+    if [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+      rm -f "$number_file"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$number_file"
   log "Xvfb did not start"; return 1
 }
 
@@ -137,8 +161,11 @@ start_keepalive() {
   local exe="$BUILD_DIR/tools/keepalive.exe"
   if [ ! -f "$exe" ]; then
     mkdir -p "$BUILD_DIR/tools"
-    printf '#include <windows.h>\nint main(void){Sleep(INFINITE);return 0;}\n' > "$BUILD_DIR/tools/keepalive.c"
-    x86_64-w64-mingw32-gcc -O2 -o "$exe" "$BUILD_DIR/tools/keepalive.c"
+    # Built under a name of its own and moved in whole: two lanes may start at once.
+    local source="$BUILD_DIR/tools/keepalive.$$.c"
+    printf '#include <windows.h>\nint main(void){Sleep(INFINITE);return 0;}\n' > "$source"
+    x86_64-w64-mingw32-gcc -O2 -o "$exe.$$" "$source" && mv -f "$exe.$$" "$exe"
+    rm -f "$source"
   fi
   "$WINELOADER" "$exe" >/dev/null 2>&1 &
   KEEPALIVE_PID=$!
@@ -163,20 +190,23 @@ start_environment() {
   start_keepalive
 }
 
-# The local sample service at the address the client is built for (SERVICE_HOST). With a second
-# argument it keeps its sessions in that folder across restarts; without, in memory only.
+# The local sample service at the address the client is built for (SERVICE_HOST); port 0 lets it
+# pick a free one, for tests that take the address from MORNIX_SERVICE_URL. With a second argument
+# it keeps its sessions in that folder across restarts; without, in memory only.
 start_service() {
-  local port=${1:-$SERVICE_PORT} state=()
-  local log="$BUILD_DIR/service-$port.log"
+  local port=${1:-$SERVICE_PORT} state=() log
+  log="$BUILD_DIR/service-$port.log"
+  [ "$port" = 0 ] && { log=$(mktemp --suffix=.log "$BUILD_DIR/service-any-port.XXXXXX"); SERVICE_TEMP_LOG=$log; }
   [ -n "${2:-}" ] && state=(--state-dir "$2")
   python3 "$ROOT_DIR/sample_service/service.py" --port "$port" "${state[@]}" > "$log" 2>&1 &
   SERVICE_PID=$!
   for _ in $(seq 200); do
-    grep -q '^listening on' "$log" 2>/dev/null && { export MORNIX_SERVICE_URL="http://127.0.0.1:$port"; return 0; }
+    port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$log" 2>/dev/null)
+    [ -n "$port" ] && { export MORNIX_SERVICE_URL="http://127.0.0.1:$port"; return 0; }
     kill -0 "$SERVICE_PID" 2>/dev/null || break
     sleep 0.05
   done
-  log "the sample service did not start on port $port:"; cat "$log" >&2; return 1
+  log "the sample service did not start on port ${1:-$SERVICE_PORT}:"; cat "$log" >&2; return 1
 }
 
 # One warm engine for a whole test run: every test program opens its own browser context in it
@@ -222,6 +252,7 @@ stop_environment() {
   "$WINE_DIR/wineserver" -k 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null
-  KEEPALIVE_PID= XVFB_PID= SERVICE_PID=
+  [ -n "${SERVICE_TEMP_LOG:-}" ] && rm -f "$SERVICE_TEMP_LOG"
+  KEEPALIVE_PID= XVFB_PID= SERVICE_PID= SERVICE_TEMP_LOG=
   return 0
 }

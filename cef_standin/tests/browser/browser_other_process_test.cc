@@ -142,24 +142,22 @@ const char kPortFinder[] = R"sh(out=$1; engine=$2; name=$3
 parent() { local s; s=$(cat /proc/$1/stat 2>/dev/null) || return 1; s=${s##*) }; set -- $s; echo $2; }
 root=$engine
 while p=$(parent $root) && [ "$p" -gt 1 ] && tr '\0' ' ' </proc/$p/cmdline | grep -q "$name"; do root=$p; done
-engine_pids=" $root "; changed=1
-while [ $changed = 1 ]; do changed=0
-  for d in /proc/[0-9]*; do q=${d#/proc/}
-    case "$engine_pids" in *" $q "*) continue;; esac
-    p=$(parent $q) || continue
-    case "$engine_pids" in *" $p "*) engine_pids="$engine_pids$q "; changed=1;; esac
-  done
-done
+# One pass over every process's parent, whatever the machine runs: a busy machine has hundreds.
+engine_pids=$(cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$root" '
+  { s = $0; sub(/.*\) /, "", s); split(s, field, " "); parent[$1] = field[2] }
+  END { keep[root] = 1
+        do { changed = 0
+             for (p in parent) if (!(p in keep) && (parent[p] in keep)) { keep[p] = 1; changed = 1 } } while (changed)
+        for (p in keep) printf " %s", p; print " " }')
 key=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
-runtime_pids=" "
-for d in /proc/[0-9]*; do case "$(readlink $d/cwd 2>/dev/null)" in */$key) runtime_pids="$runtime_pids${d#/proc/} ";; esac; done
+runtime_pids=" $(find /proc/[0-9]*/cwd -maxdepth 0 -lname "*/$key" 2>/dev/null | cut -d/ -f3 | tr '\n' ' ')"
 listening=$(awk '$4 == "0A" { split($2, a, ":"); print $10, a[2] }' /proc/net/tcp /proc/net/tcp6)
 {
   set -- $engine_pids; echo "engine-processes $#"
   set -- $runtime_pids; echo "runtime-processes $#"
   for owner in engine runtime; do
     [ $owner = engine ] && pids=$engine_pids || pids=$runtime_pids
-    for p in $pids; do for f in /proc/$p/fd/*; do readlink $f 2>/dev/null; done; done |
+    for p in $pids; do find /proc/$p/fd -lname 'socket:*' -printf '%l\n' 2>/dev/null; done |
       sed -n 's/^socket:\[\(.*\)\]$/\1/p' | sort -u | while read -r inode; do
         echo "$listening" | while read -r i port; do [ "$i" = "$inode" ] && echo "port $((16#$port)) $owner"; done
       done
