@@ -1,11 +1,36 @@
 #include "tests/support/shell_fixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "cef_standin/browser_test_api.h"
 #include "tests/support/window_lookup.h"
 
 std::wstring ShellFixture::documents_folder_;
+
+namespace {
+
+// Set while a test's runtime is up: a tear-down that failed before shutting it down leaves it set.
+bool g_runtime_left_running = false;
+
+// A runtime left running keeps its threads, and the process's exit path would wait on them until
+// the test's time limit. Once the results are printed, such a process ends at once, failed.
+class EndWhenTheRuntimeWasLeftRunning : public ::testing::EmptyTestEventListener {
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    if (!g_runtime_left_running)
+      return;
+    std::fprintf(stderr, "A failed test left the runtime running: the process ends without its exit path.\n");
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }
+};
+
+const bool kEnderListens = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EndWhenTheRuntimeWasLeftRunning);
+  return true;
+}();
+
+}  // namespace
 
 HRESULT ShellFixture::LookUpTestDocumentsFolder(wchar_t* folder) {
   if (documents_folder_.empty() || documents_folder_.size() >= MAX_PATH)
@@ -30,6 +55,7 @@ void ShellFixture::SetUp() {
   context_->FillSettings(settings);
   loop_ = std::make_unique<RecordingUiMessageLoop>();
   initialized_ = context_->Initialize(args, settings, app_.get(), nullptr);
+  g_runtime_left_running = initialized_;
   ASSERT_TRUE(initialized_);
   hidden_window_ = TempWindowWin::GetWindowHandle();
 }
@@ -73,6 +99,7 @@ void ShellFixture::TearDown() {
     EXPECT_EQ(cef_standin::browser_test::LiveCount("held_client"), 0) << "the runtime still holds clients";
     loop_->set_on_quit(nullptr);
     context_->Shutdown();
+    g_runtime_left_running = false;
   }
   initialized_ = false;
   loop_.reset();
