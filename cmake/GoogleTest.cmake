@@ -7,6 +7,16 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 include(GoogleTest)
 
+# Test code is compiled for build speed: a unit of tests compiles at -O1 in about 60 % of the
+# time -O3 takes (19 s against 12 s for one of the shell's). What tests and benchmarks time is
+# the runtime's and the shell's code, which keeps the build type's optimisation.
+function(compile_as_test_code)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -O1)
+  endforeach()
+endfunction()
+compile_as_test_code(gtest gtest_main gmock gmock_main)
+
 # add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE] [NO_DESKTOP]): a test executable
 # run under wine64; one CTest entry, or with EACH_TEST_ALONE one process per test (found when ctest
 # runs), for tests that bring the whole browser process up and down. Tests with windows share one
@@ -17,6 +27,7 @@ function(add_wine_gtest)
   cmake_parse_arguments(T "EACH_TEST_ALONE;NO_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_warnings(${T_NAME})
+  compile_as_test_code(${T_NAME})
   # Beside the test build of the runtime.
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)

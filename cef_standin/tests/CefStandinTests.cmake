@@ -7,6 +7,7 @@ function(cef_standin_add_tests)
 
   add_executable(standin_probe ${dir}/probe/standin_probe.cc)
   project_warnings(standin_probe)
+  compile_as_test_code(standin_probe)
   target_link_libraries(standin_probe PRIVATE cef_testing)
   set_target_properties(standin_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
   add_dependencies(standin_probe libcef_mismatch)

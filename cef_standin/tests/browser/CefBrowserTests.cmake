@@ -8,6 +8,7 @@ function(cef_standin_add_browser_tests)
   # The local HTTP server, with the support both test suites share (tests/support/).
   add_library(cef_standin_browser_test_support STATIC ${dir}/support/local_http_server.cc)
   project_warnings(cef_standin_browser_test_support)
+  compile_as_test_code(cef_standin_browser_test_support)
   target_include_directories(cef_standin_browser_test_support PUBLIC ${dir} ${root} ${root}/testing/include)
   target_link_libraries(cef_standin_browser_test_support PUBLIC test_base ws2_32)
 
@@ -45,6 +46,7 @@ function(cef_standin_add_browser_tests)
   # Acts as the page from another process (WM_COPYDATA); needs no libcef.dll.
   add_executable(cef_standin_page_tool ${dir}/page_tool.cc)
   project_warnings(cef_standin_page_tool)
+  compile_as_test_code(cef_standin_page_tool)
   target_include_directories(cef_standin_page_tool PRIVATE ${root} ${root}/testing/include)
   target_link_options(cef_standin_page_tool PRIVATE -municode)
   set_target_properties(cef_standin_page_tool PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
