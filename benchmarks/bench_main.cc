@@ -539,38 +539,8 @@ void MeasureFlood(CefRefPtr<CefBrowser> browser) {
   bench::PrintRow("flood: memory after 10 s of pictures (vs before)", after, before, "MB");
 }
 
-void MeasurePopupsAndHops() {
-  BrowserProcess process;
-  if (!process.ok()) {
-    std::printf("the runtime did not initialise\n");
-    return;
-  }
-  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(CefRect(), kStartUrl);
-  test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
-  const int opener = main->GetBrowser()->GetIdentifier();
-  page::WaitForLoads(opener, 1, 15000);
-
-  std::vector<double> popup, bare, alone;
-  {
-    BareOpener bare_opener;
-    {
-      EngineAloneRun engine_alone;
-      for (int i = 0; i < kPopupRuns; ++i) {
-        popup.push_back(PopupToPaint(opener));
-        bare.push_back(PopupToPaint(bare_opener.id()));
-        alone.push_back(engine_alone.PopupToPaint());
-      }
-      bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
-      bench::PrintRow("popup: ... beside the engine alone", bench::Median(popup), bench::Median(alone), "ms");
-      MeasureWhatAPersonSees(InProcessSubject(opener), InProcessSubject(bare_opener.id()), engine_alone.subject());
-    }
-    MeasurePictureFormats();
-    MeasureUiAvailability(main->GetBrowser(), bare_opener.browser());
-  }
-  MeasureFlood(main->GetBrowser());
-  MeasureMemoryOverLoads(main->GetBrowser());
-
-  // A UI-thread hop from the IO thread, against a raw PostMessage round trip from a thread.
+// A UI-thread hop from the IO thread, against a raw PostMessage round trip from a thread.
+void MeasureHops() {
   std::atomic<int> hops{0};
   std::vector<double> hop, raw;
   for (int i = 0; i < kHopRuns; ++i) {
@@ -612,6 +582,45 @@ void MeasurePopupsAndHops() {
   CloseHandle(wake);
   DestroyWindow(receiver);
   bench::PrintRow("UI-thread hop from the IO thread", bench::Median(hop), bench::Median(raw), "ms");
+}
+
+// |popups_only|: the popup figures and nothing after them.
+void MeasurePopupsAndHops(bool popups_only) {
+  BrowserProcess process;
+  if (!process.ok()) {
+    std::printf("the runtime did not initialise\n");
+    return;
+  }
+  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(CefRect(), kStartUrl);
+  test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
+  const int opener = main->GetBrowser()->GetIdentifier();
+  page::WaitForLoads(opener, 1, 15000);
+
+  std::vector<double> popup, bare, alone;
+  {
+    BareOpener bare_opener;
+    {
+      EngineAloneRun engine_alone;
+      for (int i = 0; i < kPopupRuns; ++i) {
+        popup.push_back(PopupToPaint(opener));
+        bare.push_back(PopupToPaint(bare_opener.id()));
+        alone.push_back(engine_alone.PopupToPaint());
+      }
+      bench::PrintRow("popup: request to popup page painted", bench::Median(popup), bench::Median(bare), "ms");
+      bench::PrintRow("popup: ... beside the engine alone", bench::Median(popup), bench::Median(alone), "ms");
+      if (!popups_only)
+        MeasureWhatAPersonSees(InProcessSubject(opener), InProcessSubject(bare_opener.id()), engine_alone.subject());
+    }
+    if (!popups_only) {
+      MeasurePictureFormats();
+      MeasureUiAvailability(main->GetBrowser(), bare_opener.browser());
+    }
+  }
+  if (!popups_only) {
+    MeasureFlood(main->GetBrowser());
+    MeasureMemoryOverLoads(main->GetBrowser());
+    MeasureHops();
+  }
 
   PostMessageW(main->GetWindowHandle(), WM_CLOSE, 0, 0);
   test_support::PumpUntil([] { return page::Browsers().empty(); });
@@ -619,14 +628,15 @@ void MeasurePopupsAndHops() {
 
 }  // namespace
 
-// With no argument every figure is measured; "start", "popup" or "idle" picks one group.
+// With no argument every figure is measured; "start", "popup" or "idle" picks one group, "popups"
+// the popup figures alone.
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   std::printf("%-44s %14s  %16s  %s\n", "figure", "measured", "floor", "ratio");
   if (only.empty() || only == "start")
     MeasureFirstPaint();
-  if (only.empty() || only == "popup")
-    MeasurePopupsAndHops();
+  if (only.empty() || only == "popup" || only == "popups")
+    MeasurePopupsAndHops(only == "popups");
   if (only.empty() || only == "idle")
     MeasureIdleCpu();
   return 0;

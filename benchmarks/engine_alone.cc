@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,9 +26,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cef_standin/libcef/engine/engine_launcher.h"
-#include "cef_standin/libcef/engine/engine_switches.h"
+#include "cef_standin/libcef/common/base64.h"
+#include "cef_standin/libcef/common/utf_conversion.h"
+#include "cef_standin/libcef/engine/launcher_call.h"
 #include "cef_standin/libcef/engine/random_token.h"
+#include "cef_standin/libcef/engine/unix_path.h"
 
 namespace {
 
@@ -40,90 +41,6 @@ const wchar_t kPageClass[] = L"EngineAlonePage";
 const UINT kPictureMessage = WM_APP + 1;  // a page window has a newer picture
 const UINT kNewViewMessage = WM_APP + 2;  // lparam: the session (std::string*) of a window the page opened
 
-std::wstring Widen(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                  static_cast<int>(wide.size())));
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-  std::string narrow(text.size() * 3, '\0');
-  narrow.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &narrow[0],
-                                    static_cast<int>(narrow.size()), nullptr, nullptr));
-  return narrow;
-}
-
-// Quotes one argument by the rules Wine uses to split a command line.
-std::wstring Quote(const std::string& argument) {
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : Widen(argument)) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-// This process's environment with the launcher's secret added, as CreateProcessW takes it.
-std::wstring LauncherEnvironment(const std::string& secret) {
-  std::wstring block;
-  if (wchar_t* strings = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
-      block.append(entry).push_back(L'\0');
-    FreeEnvironmentStringsW(strings);
-  }
-  block += Widen(cef_standin::engine::kLauncherSecretVariable) + L"=" + Widen(secret);
-  block.push_back(L'\0');
-  block.push_back(L'\0');
-  return block;
-}
-
-std::string UnixPath(const std::wstring& path) {
-  using Convert = char*(CDECL*)(const wchar_t*);
-  auto convert = reinterpret_cast<Convert>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* unix_path = convert ? convert(path.c_str()) : nullptr;
-  if (!unix_path)
-    return std::string();
-  std::string result(unix_path);
-  HeapFree(GetProcessHeap(), 0, unix_path);
-  return result;
-}
-
-bool DecodeBase64(const std::string& text, std::string* bytes) {
-  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  int table[256];
-  for (int& entry : table)
-    entry = -1;
-  for (size_t i = 0; i < kAlphabet.size(); ++i)
-    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-  bytes->clear();
-  bytes->reserve(text.size() / 4 * 3);
-  unsigned value = 0;
-  int bits = 0;
-  for (char c : text) {
-    if (c == '=')
-      break;
-    const int digit = table[static_cast<unsigned char>(c)];
-    if (digit < 0)
-      return false;
-    value = (value << 6) | static_cast<unsigned>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes->push_back(static_cast<char>((value >> bits) & 0xFF));
-    }
-  }
-  return true;
-}
-
 struct Picture {
   int width = 0;
   int height = 0;
@@ -133,7 +50,7 @@ struct Picture {
 // PNG or JPEG (base64) to top-down BGRA with WIC; null when it is no image.
 std::shared_ptr<Picture> DecodePicture(IWICImagingFactory* factory, const std::string& base64) {
   std::string image;
-  if (!DecodeBase64(base64, &image) || image.empty())
+  if (!cef_standin::DecodeBase64(base64, &image) || image.empty())
     return nullptr;
   IWICStream* stream = nullptr;
   IWICBitmapDecoder* decoder = nullptr;
@@ -209,11 +126,11 @@ class EnginePipe {
   std::mutex send_mutex_;
 };
 
-// Reads one line a caller of the launcher port says, at most |wait_ms|; empty when none came.
-std::string ReadProofLine(SOCKET connection, unsigned wait_ms) {
-  std::string line;
+// Who a caller of the launcher port proves to be, heard for at most |wait_ms|.
+cef_standin::engine::LauncherCaller HearProof(SOCKET connection, const std::string& secret, unsigned wait_ms) {
+  std::string said;
   const ULONGLONG deadline = GetTickCount64() + wait_ms;
-  while (line.size() < 128 && GetTickCount64() < deadline) {
+  while (!cef_standin::engine::ProofHeard(said, secret) && GetTickCount64() < deadline) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(connection, &readable);
@@ -221,11 +138,12 @@ std::string ReadProofLine(SOCKET connection, unsigned wait_ms) {
     if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
       continue;
     char c;
-    if (recv(connection, &c, 1, 0) != 1 || c == '\n')  // one byte at a time: nothing after the line is taken
+    if (recv(connection, &c, 1, 0) != 1)  // one byte at a time: nothing after the line is taken
       break;
-    line.push_back(c);
+    said.push_back(c);
   }
-  return line;
+  std::string after;
+  return cef_standin::engine::JudgeProof(said, secret, &after);
 }
 
 // One page of the engine shown in a frame of its own.
@@ -308,13 +226,10 @@ bool EngineAlone::Launch() {
       getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
     return false;
   // The runtime's launcher, switches and pipe; no proxy and the language, as the client's settings give.
-  std::wstring command = L"/bin/bash -c " + Quote(cef_standin::engine::kLauncherScript) + L" launcher " +
-                         Quote(UnixPath(profile_)) + L" " + std::to_wstring(ntohs(address.sin_port)) +
-                         L" /usr/bin/chromium " + Quote(cef_standin::engine::kPipeSwitch);
-  for (const char* engine_switch : cef_standin::engine::kEngineSwitches)
-    command += L" " + Quote(engine_switch);
-  command += L" --no-proxy-server --lang=zh-CN about:blank";
-  std::wstring environment = LauncherEnvironment(secret_);
+  std::wstring command =
+      cef_standin::engine::LauncherCommandLine(cef_standin::engine::UnixPath(profile_), ntohs(address.sin_port),
+                                               "/usr/bin/chromium", {"--no-proxy-server", "--lang=zh-CN"});
+  std::wstring environment = cef_standin::engine::LauncherEnvironment(secret_);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -341,10 +256,10 @@ bool EngineAlone::Connect() {
     const SOCKET caller = accept(listener_, nullptr, nullptr);
     if (caller == INVALID_SOCKET)
       continue;
-    const std::string line = ReadProofLine(caller, 3000);
-    if (line == secret_ + " watchdog" && watchdog_ == INVALID_SOCKET) {
+    const cef_standin::engine::LauncherCaller proved = HearProof(caller, secret_, 3000);
+    if (proved == cef_standin::engine::LauncherCaller::kWatchdog && watchdog_ == INVALID_SOCKET) {
       watchdog_ = caller;
-    } else if (line == secret_ + " engine" && pipe == INVALID_SOCKET) {
+    } else if (proved == cef_standin::engine::LauncherCaller::kEngine && pipe == INVALID_SOCKET) {
       BOOL no_delay = TRUE;
       setsockopt(caller, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
       pipe = caller;
@@ -575,7 +490,7 @@ void EngineAlone::JoinReader() {
 void SendKey(View* view, UINT message, WPARAM key) {
   Json event;
   if (message == WM_CHAR) {
-    const std::string text = Narrow(std::wstring(1, static_cast<wchar_t>(key)));
+    const std::string text = cef_standin::ToUtf8(std::wstring(1, static_cast<wchar_t>(key)));
     event = {{"type", "char"}, {"text", text}, {"unmodifiedText", text}};
   } else {
     event = {{"type", message == WM_KEYDOWN ? "rawKeyDown" : "keyUp"},
@@ -674,7 +589,7 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int) {
   std::wstring url = command_line ? command_line : L"";
   url.erase(0, url.find_first_not_of(L" \""));
   url.erase(url.find_last_not_of(L" \"") + 1);
-  std::string page_url = url.empty() ? "about:blank" : Narrow(url);
+  std::string page_url = url.empty() ? "about:blank" : cef_standin::ToUtf8(url);
   WSADATA winsock;
   WSAStartup(MAKEWORD(2, 2), &winsock);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

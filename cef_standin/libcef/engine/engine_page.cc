@@ -52,6 +52,10 @@ Json ScreencastParams() {
   return Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}};
 }
 
+Json DeviceMetrics(int width, int height) {
+  return Json{{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}};
+}
+
 // What the page's text is read as when a load ends (bounded: a huge page is not copied whole).
 const char kVisibleText[] = "document.body ? document.body.innerText.slice(0, 65536) : ''";
 
@@ -103,9 +107,8 @@ std::shared_ptr<EnginePage> EnginePage::Adopt(HeldPopup& popup,
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
   page->StartPictures();
-  page->size_ = {width, height};
   page->browser_context_ = browser_context.empty() ? host->browser_context() : browser_context;
-  page->set_up_.Adopt(!popup.opener_reachable(), std::move(resumed), std::move(paused));
+  page->set_up_.Adopt(std::move(resumed), std::move(paused));
   page->PrepareSetUp(width, height, background);
   page->OnAttached(popup.target_id(), session);
   return page;
@@ -144,7 +147,6 @@ void EnginePage::PausePictures(bool paused) {
 }
 
 void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
-  size_ = {width, height};
   browser_context_ = browser_context;
   blank_entry_first_ = true;
   // The engine saves downloads itself, as they arrive, into the runtime's folder under their guid;
@@ -218,16 +220,16 @@ void EnginePage::PrepareSetUp(int width, int height, unsigned background) {
       {"Page.startScreencast", ScreencastParams()},
   };
   setup.insert(setup.end(), settings.begin(), settings.end());
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    set_up_.Add(std::move(setup));
-  }
-  Resize(width, height);
+  if (width > 0 && height > 0)  // the first document lays out at the window's size
+    setup.emplace_back("Emulation.setDeviceMetricsOverride", DeviceMetrics(width, height));
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_ = {width, height};
+  set_up_.Add(std::move(setup));
 }
 
 void EnginePage::OnAttached(const std::string& target_id, const std::string& session) {
   std::vector<std::function<void(const std::string&)> > waiters;
-  bool set_up_at_once = false;
+  bool held = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_id_ = target_id;
@@ -240,7 +242,7 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     session_ = session;
     state_ = State::kSettingUp;
     waiters.swap(target_waiters_);
-    set_up_at_once = set_up_.set_up_at_once();
+    held = set_up_.waits_for_resume();
   }
   for (auto& known : waiters)
     known(target_id);
@@ -251,7 +253,7 @@ void EnginePage::OnAttached(const std::string& target_id, const std::string& ses
     if (std::shared_ptr<EnginePage> page = weak.lock())
       page->OnEvent(method, params);
   });
-  if (set_up_at_once) {
+  if (held) {
     SetUpAtOnce(session);
     return;
   }
@@ -304,9 +306,10 @@ void EnginePage::OnReady(const std::string& session) {
 }
 
 void EnginePage::SetUpAtOnce(const std::string& session) {
-  // A window that cannot reach its opener has no renderer until its first document loads, and
-  // the engine answers the page's domains only from there: waiting for the answers would wait
-  // for ever. Commands of one session keep their order, so the set-up still comes first.
+  // A held window runs no script before it is resumed, and the engine applies a session's
+  // commands in their order: the set-up sent ahead of the resume is in place before the window's
+  // first document, with no answer waited for. (One that cannot reach its opener has no renderer
+  // until its first document loads, and is answered only from there.)
   PageSetUp::Commands setup;
   if (!TakeSetUp(&setup))
     return;
@@ -415,8 +418,7 @@ void EnginePage::Resize(int width, int height) {
     std::lock_guard<std::mutex> lock(mutex_);
     size_ = {width, height};
   }
-  Command("Emulation.setDeviceMetricsOverride",
-          Json{{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+  Command("Emulation.setDeviceMetricsOverride", DeviceMetrics(width, height));
 }
 
 void EnginePage::Evaluate(const std::string& script) {

@@ -141,7 +141,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::string ReadySessionLocked() const;
   // The page's domain answered: its set-up goes.
   void OnReady(const std::string& session);
-  // The set-up goes unanswered, the page's domain with it, and the page is set up.
+  // A held window: the set-up goes unanswered, the page's domain with it, and the page is set up.
   void SetUpAtOnce(const std::string& session);
   // The set-up is answered: the commands made so far go, in order.
   void OnSetUp(const std::string& session);

@@ -1,8 +1,5 @@
 #include "libcef/engine/engine_process.h"
 
-#include "libcef/engine/engine_launcher.h"
-#include "libcef/engine/engine_switches.h"
-
 #include "libcef/process/runtime_observer.h"
 
 #include <ws2tcpip.h>
@@ -10,11 +7,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <fstream>
 #include <sstream>
 
 #include "libcef/common/utf_conversion.h"
+#include "libcef/engine/launcher_call.h"
 #include "libcef/engine/pipe_socket.h"
 #include "libcef/engine/random_token.h"
 #include "libcef/engine/unix_path.h"
@@ -30,38 +27,6 @@ const char kDefaultEngine[] = "/usr/bin/chromium";
 constexpr unsigned kProofWaitMs = 3000;
 // After a lost first answer, how long the engine's exit status may take to be written.
 constexpr unsigned kExitStatusWaitMs = 3000;
-
-// Quotes one argument by the rules Wine uses to split a command line.
-std::wstring Quote(const std::string& argument) {
-  const std::wstring text = ToUtf16(argument);
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : text) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-// This process's environment with the launcher's secret added, as CreateProcessW takes it.
-std::wstring LauncherEnvironment(const std::string& secret) {
-  std::wstring block;
-  if (wchar_t* strings = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1)
-      block.append(entry).push_back(L'\0');
-    FreeEnvironmentStringsW(strings);
-  }
-  block += ToUtf16(kLauncherSecretVariable) + L"=" + ToUtf16(secret);
-  block.push_back(L'\0');
-  block.push_back(L'\0');
-  return block;
-}
 
 std::string ReadFile(const std::wstring& path) {
   std::ifstream file(path.c_str(), std::ios::binary);
@@ -115,14 +80,7 @@ bool EngineProcess::Launch(const EngineOptions& options, std::string* error) {
     return false;
   if (RuntimeObserver* observer = RuntimeObserver::Get())
     observer->OnEngineLaunch(launcher_port_);
-  std::wstring command = L"/bin/bash -c " + Quote(kLauncherScript) + L" launcher " + Quote(unix_profile) + L" " +
-                         std::to_wstring(launcher_port_) + L" " + Quote(options.executable) + L" " + Quote(kPipeSwitch);
-  for (const char* base : kEngineSwitches)
-    command += L" " + Quote(base);
-  for (const std::string& extra : options.switches)
-    command += L" " + Quote(extra);
-  command += L" about:blank";
-
+  std::wstring command = LauncherCommandLine(unix_profile, launcher_port_, options.executable, options.switches);
   std::wstring environment = LauncherEnvironment(secret_);
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
@@ -244,7 +202,7 @@ void EngineProcess::HearCallers(unsigned wait_ms) {
       caller.deadline = 0;  // gone: closed below
     else
       caller.said.append(buffer, n);
-    if (caller.said.find('\n') != std::string::npos || caller.said.size() > secret_.size() + 16)
+    if (ProofHeard(caller.said, secret_))
       Judge(&caller);
   }
   for (auto caller = callers_.begin(); caller != callers_.end();) {
@@ -264,12 +222,12 @@ void EngineProcess::HearCallers(unsigned wait_ms) {
 }
 
 void EngineProcess::Judge(Caller* caller) {
-  const size_t end = caller->said.find('\n');
-  const std::string line = end == std::string::npos ? caller->said : caller->said.substr(0, end);
+  std::string after;
+  const LauncherCaller proved = JudgeProof(caller->said, secret_, &after);
   SOCKET* taken = nullptr;
-  if (line == secret_ + " watchdog")
+  if (proved == LauncherCaller::kWatchdog)
     taken = &watchdog_;
-  else if (line == secret_ + " engine")
+  else if (proved == LauncherCaller::kEngine)
     taken = &pipe_;
   if (!taken || *taken != INVALID_SOCKET) {
     // Another local process: it is closed, and the launcher is still to come.
@@ -277,7 +235,7 @@ void EngineProcess::Judge(Caller* caller) {
   } else {
     *taken = caller->socket;
     if (taken == &pipe_)
-      pipe_read_ = caller->said.substr(end + 1);
+      pipe_read_ = after;
   }
   caller->socket = INVALID_SOCKET;  // closed or taken: the caller list lets it go
 }

@@ -93,7 +93,7 @@ void FrontEndLink::Run(const InspectionOfPath& inspection_of_path) {
 // Waits for the answer here, not in the connection: End() (from the owner, which then joins
 // this thread on the UI thread) must not wait for an engine that is slow to answer.
 bool FrontEndLink::Attach(const std::string& target) {
-  std::weak_ptr<FrontEndLink> weak = shared_from_this();
+  std::weak_ptr<FrontEndLink> weak = weak_from_this();
   DevToolsConnection* engine = engine_;
   engine_->Send(
       "Target.attachToTarget", Json{{"targetId", target}, {"flatten", true}}, std::string(),
@@ -132,7 +132,7 @@ void FrontEndLink::Attached(const std::string& session) {
 }
 
 void FrontEndLink::Follow(const std::string& session) {
-  std::weak_ptr<FrontEndLink> weak = shared_from_this();
+  std::weak_ptr<FrontEndLink> weak = weak_from_this();
   engine_->SetEventHandler(session, [weak, session](const std::string& method, const Json& params) {
     if (std::shared_ptr<FrontEndLink> link = weak.lock())
       link->FromEngine(session, method, params);
@@ -175,7 +175,7 @@ void FrontEndLink::FromFrontEnd(const std::string& text) {
     ToFrontEnd(refusal);
     return;
   }
-  std::weak_ptr<FrontEndLink> weak = shared_from_this();
+  std::weak_ptr<FrontEndLink> weak = weak_from_this();
   engine_->Send(
       method, Object(message, "params"), session,
       [weak, id, below, method](const Json& reply) {

@@ -8,8 +8,8 @@
 namespace cef_standin {
 namespace engine {
 
-HeldPopup::HeldPopup(std::string target_id, std::string session, bool opener_reachable)
-    : target_id_(std::move(target_id)), session_(std::move(session)), opener_reachable_(opener_reachable) {}
+HeldPopup::HeldPopup(std::string target_id, std::string session)
+    : target_id_(std::move(target_id)), session_(std::move(session)) {}
 
 HeldPopup::~HeldPopup() {
   Cancel();

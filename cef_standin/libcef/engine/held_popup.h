@@ -36,16 +36,13 @@ struct WindowOpenRequest {
 class HeldPopup {
  public:
   // Held from the moment the engine attached it: its requests wait (Fetch) wherever they were made.
-  // |opener_reachable|: the window's script can reach its opener (no "noopener"), so it was made
-  // in its opener's renderer; otherwise it gets a renderer only as its first document loads.
-  HeldPopup(std::string target_id, std::string session, bool opener_reachable);
+  HeldPopup(std::string target_id, std::string session);
   ~HeldPopup();
 
   // What the page asked for, once known (before the popup is handed out).
   void set_request(WindowOpenRequest request) { request_ = std::move(request); }
   const WindowOpenRequest& request() const { return request_; }
   const std::string& target_id() const { return target_id_; }
-  bool opener_reachable() const { return opener_reachable_; }
 
   // Called once the target runs again (on the connection's thread), however it was decided.
   void set_on_resumed(std::function<void()> resumed);
@@ -63,7 +60,6 @@ class HeldPopup {
  private:
   const std::string target_id_;
   const std::string session_;
-  const bool opener_reachable_;
   WindowOpenRequest request_;
 
   std::mutex mutex_;

@@ -20,9 +20,8 @@ PageSetUp::Commands PageSetUp::TakeWaiting() {
   return commands;
 }
 
-void PageSetUp::Adopt(bool set_up_at_once, std::function<void()> on_resumed, std::vector<Json> held_requests) {
+void PageSetUp::Adopt(std::function<void()> on_resumed, std::vector<Json> held_requests) {
   resume_ = true;
-  set_up_at_once_ = set_up_at_once;
   on_resumed_ = std::move(on_resumed);
   held_requests_ = std::move(held_requests);
 }

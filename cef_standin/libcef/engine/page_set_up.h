@@ -32,10 +32,9 @@ class PageSetUp {
   void Wait(const std::string& method, Json params) { waiting_.emplace_back(method, std::move(params)); }
   Commands TakeWaiting();
 
-  // An adopted window waits for its debugger until set up (|on_resumed|: its opener's, once it
-  // runs); one that cannot reach its opener is set up without waiting for answers.
-  void Adopt(bool set_up_at_once, std::function<void()> on_resumed, std::vector<Json> held_requests);
-  bool set_up_at_once() const { return set_up_at_once_; }
+  // An adopted window waits for its debugger until its set-up is sent (|on_resumed|: its
+  // opener's, once it runs).
+  void Adopt(std::function<void()> on_resumed, std::vector<Json> held_requests);
   bool waits_for_resume() const { return resume_; }
   // The window runs now (or never will): the opener's resume, once.
   std::function<void()> TakeResume();
@@ -48,7 +47,6 @@ class PageSetUp {
   Commands set_up_;
   Commands waiting_;
   bool resume_ = false;
-  bool set_up_at_once_ = false;
   std::function<void()> on_resumed_;
   std::vector<Json> held_requests_;
 };

@@ -119,15 +119,12 @@ void PopupTargets::OnAttached(const Json& params) {
     Release(session);
     return;
   }
-  Hold(opener, target, session, Flag(info, "canAccessOpener"));
+  Hold(opener, target, session);
   Pair(opener);
 }
 
-void PopupTargets::Hold(const std::string& opener,
-                        const std::string& target_id,
-                        const std::string& session,
-                        bool opener_reachable) {
-  auto popup = std::make_shared<HeldPopup>(target_id, session, opener_reachable);
+void PopupTargets::Hold(const std::string& opener, const std::string& target_id, const std::string& session) {
+  auto popup = std::make_shared<HeldPopup>(target_id, session);
   std::weak_ptr<HeldPopup> weak = popup;
   connection_->SetEventHandler(session, [weak](const std::string& method, const Json& params) {
     if (std::shared_ptr<HeldPopup> held = weak.lock())

@@ -61,7 +61,7 @@ class PopupTargets {
   // Pairs what |opener| asked for with the targets it made, in order, and hands each pair to it.
   void Pair(const std::string& opener_target);
   // Holds the new target |target_id| of |opener|: its requests wait from now on.
-  void Hold(const std::string& opener, const std::string& target_id, const std::string& session, bool opener_reachable);
+  void Hold(const std::string& opener, const std::string& target_id, const std::string& session);
 
   DevToolsConnection* const connection_;  // owned by the engine host, as this is
   std::mutex mutex_;                      // guards |openers_|
