@@ -727,10 +727,48 @@ void EnginePage::OnDetached(const std::string& method) {
 void EnginePage::OnScreencastFrame(const Json& params) {
   // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
   // it is decoded off this thread, so replies never queue behind a picture.
-  Command("Page.screencastFrameAck", Json{{"sessionId", Int(params, "sessionId")}});
+  AcknowledgePicture(Int(params, "sessionId"));
   auto data = params.find("data");
   if (data != params.end() && data->is_string())
     pictures_->Offer(data->get<std::string>());
+}
+
+void EnginePage::AcknowledgePicture(int screencast) {
+  const Json ack{{"sessionId", screencast}};
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    session = ReadySessionLocked();
+  }
+  if (session.empty()) {
+    Command("Page.screencastFrameAck", ack);  // goes once the page is set up
+    return;
+  }
+  pictures_->Acknowledging();
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->Send("Page.screencastFrameAck", ack, session, [weak](const Json& reply) {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (page && page->pictures_->Acknowledged(ReplyError(reply).empty()))
+      page->PaintAnew();
+  });
+}
+
+void EnginePage::PaintAnew() {
+  // A screencast started anew sends the page as it is now; after a refusal, once the engine
+  // reads again.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->WhenWritable([weak] {
+    std::shared_ptr<EnginePage> page = weak.lock();
+    if (!page)
+      return;
+    {
+      std::lock_guard<std::mutex> lock(page->mutex_);
+      if (page->pictures_paused_)
+        return;  // a page no one sees is painted anew as it shows
+    }
+    page->Command("Page.stopScreencast", Json::object());
+    page->Command("Page.startScreencast", ScreencastParams());
+  });
 }
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {

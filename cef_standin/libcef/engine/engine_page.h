@@ -148,6 +148,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void Command(const std::string& method, Json params);
   void OnEvent(const std::string& method, const Json& params);
   void OnScreencastFrame(const Json& params);
+  // Acknowledges a picture of the screencast |screencast|: the engine paints no more while
+  // three wait. Pictures it may have dropped meanwhile are painted anew.
+  void AcknowledgePicture(int screencast);
+  void PaintAnew();
   void OnRequestPaused(const Json& params);
   void OnResponsePaused(const std::string& request_id, const Json& params);
   void OnAuthRequired(const Json& params);
