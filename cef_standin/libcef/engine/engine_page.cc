@@ -761,13 +761,13 @@ void EnginePage::PaintAnew() {
     std::shared_ptr<EnginePage> page = weak.lock();
     if (!page)
       return;
-    {
-      std::lock_guard<std::mutex> lock(page->mutex_);
-      if (page->pictures_paused_)
-        return;  // a page no one sees is painted anew as it shows
-    }
-    page->Command("Page.stopScreencast", Json::object());
-    page->Command("Page.startScreencast", ScreencastParams());
+    std::lock_guard<std::mutex> lock(page->mutex_);
+    const std::string session = page->ReadySessionLocked();
+    if (session.empty() || page->pictures_paused_)
+      return;  // a page no one sees is painted anew as it shows
+    // Sent under the lock, so a pause asked for meanwhile comes after them.
+    page->connection_->Send("Page.stopScreencast", Json::object(), session);
+    page->connection_->Send("Page.startScreencast", ScreencastParams(), session);
   });
 }
 
