@@ -552,8 +552,14 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     // A commit names its address: one that does not is no commit of the engine's, and is ignored.
     const Json& frame = Object(params, "frame");
     if (Field(frame, "url").is_string()) {
-      if (!frame.contains("parentId"))
+      if (!frame.contains("parentId")) {
         Emit(event::MainFrameNavigated());  // its dialogs end before it commits
+        // The engine loses a screencast started anew that has sent nothing before the main
+        // frame commits in another process: started again, it paints the new document.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (restart_unseen_)
+          RestartPicturesLocked();
+      }
       OnFrameNavigated(params);
     }
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId") &&
@@ -728,6 +734,10 @@ void EnginePage::OnScreencastFrame(const Json& params) {
   // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
   // it is decoded off this thread, so replies never queue behind a picture.
   AcknowledgePicture(Int(params, "sessionId"));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    restart_unseen_ = false;
+  }
   auto data = params.find("data");
   if (data != params.end() && data->is_string())
     pictures_->Offer(data->get<std::string>());
@@ -762,13 +772,18 @@ void EnginePage::PaintAnew() {
     if (!page)
       return;
     std::lock_guard<std::mutex> lock(page->mutex_);
-    const std::string session = page->ReadySessionLocked();
-    if (session.empty() || page->pictures_paused_)
-      return;  // a page no one sees is painted anew as it shows
-    // Sent under the lock, so a pause asked for meanwhile comes after them.
-    page->connection_->Send("Page.stopScreencast", Json::object(), session);
-    page->connection_->Send("Page.startScreencast", ScreencastParams(), session);
+    page->RestartPicturesLocked();
   });
+}
+
+void EnginePage::RestartPicturesLocked() {
+  const std::string session = ReadySessionLocked();
+  if (session.empty() || pictures_paused_)
+    return;  // a page no one sees is painted anew as it shows
+  // Sent under the lock, so a pause asked for meanwhile comes after them.
+  connection_->Send("Page.stopScreencast", Json::object(), session);
+  connection_->Send("Page.startScreencast", ScreencastParams(), session);
+  restart_unseen_ = true;
 }
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {

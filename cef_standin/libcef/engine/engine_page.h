@@ -152,6 +152,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // three wait. Pictures it may have dropped meanwhile are painted anew.
   void AcknowledgePicture(int screencast);
   void PaintAnew();
+  void RestartPicturesLocked();
   void OnRequestPaused(const Json& params);
   void OnResponsePaused(const std::string& request_id, const Json& params);
   void OnAuthRequired(const Json& params);
@@ -201,6 +202,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<Json> held_scripts_;
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
   bool pictures_paused_ = false;
+  bool restart_unseen_ = false;  // the screencast was started anew and has sent nothing since
   std::vector<std::function<void(const std::string&)> > target_waiters_;
   // What the engine says about the page's frames and script contexts: the address of each frame,
   // and the frame of each script context of the runtime's world (the only ones with bindings).
