@@ -733,10 +733,14 @@ void EnginePage::OnDetached(const std::string& method) {
 void EnginePage::OnScreencastFrame(const Json& params) {
   // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
   // it is decoded off this thread, so replies never queue behind a picture.
-  AcknowledgePicture(Int(params, "sessionId"));
+  const int screencast = Int(params, "sessionId");
+  AcknowledgePicture(screencast);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    restart_unseen_ = false;
+    // A picture of the screencast stopped on its way says nothing of the one started anew.
+    if (screencast > newest_screencast_)
+      restart_unseen_ = false;
+    newest_screencast_ = std::max(newest_screencast_, screencast);
   }
   auto data = params.find("data");
   if (data != params.end() && data->is_string())

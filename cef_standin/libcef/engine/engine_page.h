@@ -203,6 +203,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
   bool pictures_paused_ = false;
   bool restart_unseen_ = false;  // the screencast was started anew and has sent nothing since
+  int newest_screencast_ = 0;    // the engine numbers each screencast it starts, counting up
   std::vector<std::function<void(const std::string&)> > target_waiters_;
   // What the engine says about the page's frames and script contexts: the address of each frame,
   // and the frame of each script context of the runtime's world (the only ones with bindings).
