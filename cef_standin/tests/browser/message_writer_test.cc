@@ -81,6 +81,49 @@ TEST(MessageWriterTest, APeerThatDoesNotReadNeverHoldsTheSenderAndWhatWaitsIsBou
   writer.Stop();
 }
 
+TEST(MessageWriterTest, WhatWaitsForARefusalToEndRunsOnceThePeerHasReadEverything) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  // Nothing refused, or only a message too large on its own: at once.
+  std::atomic<int> ran{0};
+  writer.WhenDrained([&] { ++ran; });
+  EXPECT_FALSE(writer.Post(std::string(MessageWriter::kMaxWaitingBytes + 1, 'x')));
+  writer.WhenDrained([&] { ++ran; });
+  EXPECT_EQ(2, ran.load());
+  // Refused while the peer reads nothing: once all that waited is read, not before.
+  const std::string message(64 * 1024, 'm');
+  size_t accepted = 0;
+  while (writer.Post(message))
+    ++accepted;
+  writer.WhenDrained([&] { ++ran; });
+  writer.WhenDrained([&] { writer.Post("sent from the task"); });
+  EXPECT_EQ(2, ran.load());
+  peer.Release();
+  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted + 1; }))
+      << peer.read().size() << " of " << accepted;
+  EXPECT_EQ(3, ran.load());
+  EXPECT_EQ("sent from the task", peer.read().back());
+  writer.Stop();
+}
+
+TEST(MessageWriterTest, WhatWaitsForARefusalToEndIsDroppedWhenTheConnectionFails) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  const std::string message(64 * 1024, 'm');
+  while (writer.Post(message)) {
+  }
+  std::atomic<int> ran{0};
+  writer.WhenDrained([&] { ++ran; });
+  peer.FailWrites();
+  peer.Release();
+  ASSERT_TRUE(WaitUntil([&] { return !writer.Post("probe") && peer.read().size() == 1; })) << "the connection is gone";
+  writer.WhenDrained([&] { ++ran; });
+  writer.Stop();
+  EXPECT_EQ(0, ran.load());
+}
+
 TEST(MessageWriterTest, AFailedWriteRefusesEveryLaterMessage) {
   HeldPeer peer;
   peer.FailWrites();
