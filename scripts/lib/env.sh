@@ -43,28 +43,27 @@ phase_done() {
   PHASE_STARTED=$SECONDS
 }
 
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
 # Installs those of the named packages that are missing (apt's index is updated once per run).
 install_packages() {
-  local missing=() pkg sudo=""
+  local missing=() pkg
   for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
   log "installing: ${missing[*]}"
   if [ -z "${APT_INDEX_UPDATED:-}" ]; then
-    $sudo apt-get update -qq
+    as_root apt-get update -qq
     APT_INDEX_UPDATED=1
   fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 ensure_program_locale() {
   locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8' && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
   log "generating the $PROGRAM_LOCALE locale"
-  $sudo localedef -i zh_CN -f UTF-8 "$PROGRAM_LOCALE"
+  as_root localedef -i zh_CN -f UTF-8 "$PROGRAM_LOCALE"
 }
 
 ensure_packages() {
@@ -73,7 +72,8 @@ ensure_packages() {
 }
 
 # A compiler cache shared by every checkout on the machine: paths under the checkout are hashed
-# relative to it, so a second clone or worktree reuses what the first one compiled.
+# relative to it, so a second clone or worktree reuses what the first one compiled, except the
+# unity units, which name their sources by absolute path.
 export CCACHE_BASEDIR="$ROOT_DIR"
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
