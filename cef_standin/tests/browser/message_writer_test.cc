@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace {
 
 using cef_standin::engine::MessageWriter;
@@ -50,14 +52,12 @@ class HeldPeer {
   bool accept_ = true;
 };
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const ULONGLONG deadline = GetTickCount64() + 10000;
-  while (!condition()) {
-    if (GetTickCount64() > deadline)
-      return false;
-    Sleep(1);
-  }
-  return true;
+// Posts |message| until the writer refuses it (at most |limit| times); how many it took.
+size_t PostUntilRefused(MessageWriter& writer, const std::string& message, size_t limit = 1000) {
+  size_t accepted = 0;
+  while (accepted < limit && writer.Post(message))
+    ++accepted;
+  return accepted;
 }
 
 TEST(MessageWriterTest, APeerThatDoesNotReadNeverHoldsTheSenderAndWhatWaitsIsBounded) {
@@ -66,17 +66,19 @@ TEST(MessageWriterTest, APeerThatDoesNotReadNeverHoldsTheSenderAndWhatWaitsIsBou
   writer.Start(peer.write());
   const std::string message(64 * 1024, 'm');
   // Each post returns while the peer reads nothing; once the bound is reached, posts are refused.
-  size_t accepted = 0;
-  while (accepted < 1000 && writer.Post(message))
-    ++accepted;
+  const size_t accepted = PostUntilRefused(writer, message);
   EXPECT_LT(accepted, 1000u) << "a peer that never reads must make sends fail, not pile up";
   EXPECT_GE((accepted + 1) * message.size(), MessageWriter::kMaxWaitingBytes);
   EXPECT_LE((accepted - 1) * message.size(), MessageWriter::kMaxWaitingBytes);
   // Once the peer reads, everything accepted arrives, in order, and new posts go again.
   peer.Release();
-  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted; })) << peer.read().size() << " of " << accepted;
+  ASSERT_TRUE(test_support::WaitFor("everything accepted read by the peer",
+                                    [&](test_support::Seen& seen) { return seen(peer.read().size()) == accepted; }))
+      << accepted << " accepted";
   EXPECT_TRUE(writer.Post("after"));
-  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted + 1; }));
+  ASSERT_TRUE(test_support::WaitFor("the later message read too", [&](test_support::Seen& seen) {
+    return seen(peer.read().size()) == accepted + 1;
+  }));
   EXPECT_EQ("after", peer.read().back());
   writer.Stop();
 }
@@ -93,15 +95,14 @@ TEST(MessageWriterTest, WhatWaitsForARefusalToEndRunsOnceThePeerHasReadEverythin
   EXPECT_EQ(2, ran.load());
   // Refused while the peer reads nothing: once all that waited is read, not before.
   const std::string message(64 * 1024, 'm');
-  size_t accepted = 0;
-  while (writer.Post(message))
-    ++accepted;
+  const size_t accepted = PostUntilRefused(writer, message);
   writer.WhenDrained([&] { ++ran; });
   writer.WhenDrained([&] { writer.Post("sent from the task"); });
   EXPECT_EQ(2, ran.load());
   peer.Release();
-  ASSERT_TRUE(WaitUntil([&] { return peer.read().size() == accepted + 1; }))
-      << peer.read().size() << " of " << accepted;
+  ASSERT_TRUE(test_support::WaitFor("everything accepted and the task's message read",
+                                    [&](test_support::Seen& seen) { return seen(peer.read().size()) == accepted + 1; }))
+      << accepted << " accepted";
   EXPECT_EQ(3, ran.load());
   EXPECT_EQ("sent from the task", peer.read().back());
   writer.Stop();
@@ -112,13 +113,13 @@ TEST(MessageWriterTest, WhatWaitsForARefusalToEndIsDroppedWhenTheConnectionFails
   MessageWriter writer;
   writer.Start(peer.write());
   const std::string message(64 * 1024, 'm');
-  while (writer.Post(message)) {
-  }
+  PostUntilRefused(writer, message);
   std::atomic<int> ran{0};
   writer.WhenDrained([&] { ++ran; });
   peer.FailWrites();
   peer.Release();
-  ASSERT_TRUE(WaitUntil([&] { return !writer.Post("probe") && peer.read().size() == 1; })) << "the connection is gone";
+  ASSERT_TRUE(test_support::WaitFor("the connection gone after the peer's one read",
+                                    [&] { return !writer.Post("probe") && peer.read().size() == 1; }));
   writer.WhenDrained([&] { ++ran; });
   writer.Stop();
   EXPECT_EQ(0, ran.load());
@@ -131,7 +132,7 @@ TEST(MessageWriterTest, AFailedWriteRefusesEveryLaterMessage) {
   writer.Start(peer.write());
   EXPECT_TRUE(writer.Post("first"));
   peer.Release();
-  ASSERT_TRUE(WaitUntil([&] { return !writer.Post("probe"); })) << "the connection is gone";
+  ASSERT_TRUE(test_support::WaitFor("the connection gone", [&] { return !writer.Post("probe"); }));
   EXPECT_FALSE(writer.Post("later"));
   writer.Stop();
 }
@@ -142,7 +143,8 @@ TEST(MessageWriterTest, StoppingDropsWhatWaitsAndRefusesMore) {
   writer.Start(peer.write());
   ASSERT_TRUE(writer.Post("in flight"));
   ASSERT_TRUE(writer.Post("waiting"));
-  ASSERT_TRUE(WaitUntil([&] { return peer.entered() == 1; })) << "the first write is under way";
+  ASSERT_TRUE(test_support::WaitFor("the first write under way",
+                                    [&](test_support::Seen& seen) { return seen(peer.entered()) == 1; }));
   peer.Release();  // as the transport's shutdown returns a blocked write
   writer.Stop();
   EXPECT_FALSE(writer.Post("after the stop"));
