@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "include/cef_task.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "runtime_test_support.h"
+#include "tests/support/wait.h"
 
 namespace cef_standin_test {
 namespace {
@@ -170,6 +172,34 @@ TEST_F(RuntimeTest, UiTasksKeepRunningInsideAModalLoop) {
   CefRunMessageLoop();
   EXPECT_TRUE(box_returned);
   EXPECT_TRUE(closed_from_task);
+}
+
+// A dialog's loop that ends on a message sent from another thread takes the next posted message
+// off the queue without dispatching it: here, the wake of a UI task. Later tasks must still run.
+TEST_F(RuntimeTest, UiTasksRunAfterADialogsEndingLoopSwallowedTheirWake) {
+  const wchar_t kTitle[] = L"standin-swallowing-dialog";
+  std::atomic<bool> held{false};
+  std::atomic<int> ran{0};
+  struct Steps {
+    static void HoldUiThread(std::atomic<bool>* held) {
+      *held = true;
+      Sleep(300);  // busy, as a long handler: the wake and the ending message queue up meanwhile
+    }
+    static void Count(std::atomic<int>* ran) { ++*ran; }
+  };
+  std::thread hand([&] {
+    HWND box = nullptr;
+    ASSERT_TRUE(test_support::WaitFor("the box", [&] { return (box = FindWindowW(L"#32770", kTitle)) != nullptr; }));
+    CefPostTask(TID_UI, base::Bind(&Steps::HoldUiThread, &held));
+    ASSERT_TRUE(test_support::WaitFor("the UI thread held", [&] { return held.load(); }));
+    CefPostTask(TID_UI, base::Bind(&Steps::Count, &ran));  // its wake waits behind the held task
+    SendMessageW(box, WM_COMMAND, IDOK, 0);                // ends the box as the loop goes on
+  });
+  MessageBoxW(nullptr, L"ended by a sent message", kTitle, MB_OK);
+  hand.join();
+  CefPostTask(TID_UI, base::Bind(&Steps::Count, &ran));
+  EXPECT_TRUE(
+      test_support::PumpUntil("both tasks to run", [&](test_support::Seen& seen) { return seen(ran.load()) == 2; }));
 }
 
 ULONGLONG ProcessCpuTime100ns() {

@@ -12,6 +12,9 @@ constexpr UINT_PTR kDelayTimerId = 1;
 // DoMessageLoopWork handles at most this many messages per call, so that
 // tasks posting tasks cannot keep it from returning.
 constexpr int kMaxMessagesPerWork = 1000;
+// A wake message not dispatched within this long is taken as lost. Another wake costs only a
+// call that finds nothing due, should the first one come after all.
+constexpr ULONGLONG kWakeLostAfterMs = 100;
 
 HMODULE ThisModule() {
   HMODULE module = nullptr;
@@ -84,9 +87,11 @@ bool UiThread::Post(CefRefPtr<CefTask> task, int64 delay_ms) {
 }
 
 void UiThread::WakeLocked() {
-  if (wake_pending_)
+  const ULONGLONG now = GetTickCount64();
+  if (wake_pending_ && now - wake_posted_at_ < kWakeLostAfterMs)
     return;
   wake_pending_ = PostMessageW(window_, kWakeMessage, 0, 0) != FALSE;
+  wake_posted_at_ = now;
 }
 
 void UiThread::RunNextTask() {

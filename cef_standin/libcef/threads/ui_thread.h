@@ -41,7 +41,10 @@ class UiThread {
 
   // Runs one due task and arranges for the next one.
   void RunNextTask();
-  // Called with mutex_ held: makes sure a wake message is on its way.
+  // Called with mutex_ held: makes sure a wake message is on its way. A modal loop that ends may
+  // take a posted message off the queue without dispatching it (a dialog's loop does, once
+  // EndDialog was called from a message sent during its wait): a wake pending for longer than
+  // any dispatch takes counts as lost, and the next post sends another.
   void WakeLocked();
 
   DWORD thread_id_;
@@ -50,6 +53,7 @@ class UiThread {
   TaskQueue queue_;
   bool accepting_ = false;
   bool wake_pending_ = false;
+  ULONGLONG wake_posted_at_ = 0;  // GetTickCount64() when the pending wake was posted
   bool quit_requested_ = false;
   bool delay_timer_set_ = false;  // UI thread only
 
