@@ -81,8 +81,6 @@ void DevToolsConnection::Send(const std::string& method,
 }
 
 void DevToolsConnection::FailRefused(int id) {
-  if (Timeline::On())
-    Timeline::Mark("refused #" + std::to_string(id));
   Reply reply;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -54,10 +54,6 @@ class DevToolsConnection {
   // Never call it on the reading thread.
   Json SendAndWait(const std::string& method, Json params, const std::string& session, unsigned timeout_ms);
 
-  // Runs |task| once messages are taken again after one was refused (at once when none was);
-  // never once the connection is gone.
-  void WhenWritable(std::function<void()> task) { writer_.WhenDrained(std::move(task)); }
-
   void SetEventHandler(const std::string& session, EventHandler handler);
   void RemoveEventHandler(const std::string& session);
   void SetLostHandler(std::function<void()> handler);

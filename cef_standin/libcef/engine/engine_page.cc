@@ -554,14 +554,8 @@ void EnginePage::OnEvent(const std::string& method, const Json& params) {
     // A commit names its address: one that does not is no commit of the engine's, and is ignored.
     const Json& frame = Object(params, "frame");
     if (Field(frame, "url").is_string()) {
-      if (!frame.contains("parentId")) {
+      if (!frame.contains("parentId"))
         Emit(event::MainFrameNavigated());  // its dialogs end before it commits
-        // The engine loses a screencast started anew that has sent nothing before the main
-        // frame commits in another process: started again, it paints the new document.
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (restart_unseen_)
-          RestartPicturesLocked();
-      }
       OnFrameNavigated(params);
     }
   } else if (method == "Page.navigatedWithinDocument" && IsMainFrame(params, "frameId") &&
@@ -735,61 +729,10 @@ void EnginePage::OnDetached(const std::string& method) {
 void EnginePage::OnScreencastFrame(const Json& params) {
   // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
   // it is decoded off this thread, so replies never queue behind a picture.
-  const int screencast = Int(params, "sessionId");
-  AcknowledgePicture(screencast);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A picture of the screencast stopped on its way says nothing of the one started anew.
-    if (screencast > newest_screencast_)
-      restart_unseen_ = false;
-    newest_screencast_ = std::max(newest_screencast_, screencast);
-  }
+  Command("Page.screencastFrameAck", Json{{"sessionId", Int(params, "sessionId")}});
   auto data = params.find("data");
   if (data != params.end() && data->is_string())
     pictures_->Offer(data->get<std::string>());
-}
-
-void EnginePage::AcknowledgePicture(int screencast) {
-  const Json ack{{"sessionId", screencast}};
-  std::string session;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    session = ReadySessionLocked();
-  }
-  if (session.empty()) {
-    Command("Page.screencastFrameAck", ack);  // goes once the page is set up
-    return;
-  }
-  pictures_->Acknowledging();
-  std::weak_ptr<EnginePage> weak = shared_from_this();
-  connection_->Send("Page.screencastFrameAck", ack, session, [weak](const Json& reply) {
-    std::shared_ptr<EnginePage> page = weak.lock();
-    if (page && page->pictures_->Acknowledged(ReplyError(reply).empty()))
-      page->PaintAnew();
-  });
-}
-
-void EnginePage::PaintAnew() {
-  // A screencast started anew sends the page as it is now; after a refusal, once the engine
-  // reads again.
-  std::weak_ptr<EnginePage> weak = shared_from_this();
-  connection_->WhenWritable([weak] {
-    std::shared_ptr<EnginePage> page = weak.lock();
-    if (!page)
-      return;
-    std::lock_guard<std::mutex> lock(page->mutex_);
-    page->RestartPicturesLocked();
-  });
-}
-
-void EnginePage::RestartPicturesLocked() {
-  const std::string session = ReadySessionLocked();
-  if (session.empty() || pictures_paused_)
-    return;  // a page no one sees is painted anew as it shows
-  // Sent under the lock, so a pause asked for meanwhile comes after them.
-  connection_->Send("Page.stopScreencast", Json::object(), session);
-  connection_->Send("Page.startScreencast", ScreencastParams(), session);
-  restart_unseen_ = true;
 }
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {

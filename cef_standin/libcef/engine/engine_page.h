@@ -148,11 +148,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void Command(const std::string& method, Json params);
   void OnEvent(const std::string& method, const Json& params);
   void OnScreencastFrame(const Json& params);
-  // Acknowledges a picture of the screencast |screencast|: the engine paints no more while
-  // three wait. Pictures it may have dropped meanwhile are painted anew.
-  void AcknowledgePicture(int screencast);
-  void PaintAnew();
-  void RestartPicturesLocked();
   void OnRequestPaused(const Json& params);
   void OnResponsePaused(const std::string& request_id, const Json& params);
   void OnAuthRequired(const Json& params);
@@ -202,8 +197,6 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   std::vector<Json> held_scripts_;
   bool unloading_ = false;  // CloseAfterUnload asked: the page's going is its answer
   bool pictures_paused_ = false;
-  bool restart_unseen_ = false;  // the screencast was started anew and has sent nothing since
-  int newest_screencast_ = 0;    // the engine numbers each screencast it starts, counting up
   std::vector<std::function<void(const std::string&)> > target_waiters_;
   // What the engine says about the page's frames and script contexts: the address of each frame,
   // and the frame of each script context of the runtime's world (the only ones with bindings).

@@ -128,27 +128,6 @@ void PictureStream::Stop() {
   previous_.reset();
 }
 
-void PictureStream::Acknowledging() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  // A picture that comes while an earlier one's acknowledgement is on its way shows pictures
-  // coming faster than the engine hears of them: it may have reached its limit and dropped one.
-  if (unanswered_acks_ > 0)
-    may_have_dropped_ = true;
-  ++unanswered_acks_;
-}
-
-bool PictureStream::Acknowledged(bool taken) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (unanswered_acks_ > 0)
-    --unanswered_acks_;
-  if (!taken)
-    may_have_dropped_ = true;  // the engine still counts that picture as waiting
-  if (stopped_ || unanswered_acks_ > 0 || !may_have_dropped_)
-    return false;
-  may_have_dropped_ = false;
-  return true;
-}
-
 void PictureStream::DropEncodedLocked() {
   if (has_encoded_)
     --g_waiting;

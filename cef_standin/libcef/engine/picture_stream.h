@@ -4,10 +4,6 @@
 // thread together with the area that changed since the one shown before. So
 // however long the UI thread is busy, a page holds at most two pictures: one
 // as the engine sent it and one decoded; the reading thread only hands over.
-// The engine sends a picture only while fewer than three wait for their
-// acknowledgement, and what it paints beyond is dropped for good: the stream
-// counts the acknowledgements not yet answered, and says when the engine
-// must paint its page again.
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_PICTURE_STREAM_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_PICTURE_STREAM_H_
 #pragma once
@@ -39,13 +35,6 @@ class PictureStream : public std::enable_shared_from_this<PictureStream> {
   // No more notices; what waits is dropped.
   void Stop();
 
-  // Any thread: an acknowledgement goes for a picture just received.
-  void Acknowledging();
-  // Any thread: its answer came; |taken| false when the engine did not read it. True when the
-  // engine may have dropped pictures and is to paint its page again now: no acknowledgement
-  // waits any more for its answer.
-  bool Acknowledged(bool taken);
-
   // Pictures of every page held between the engine and the windows (encoded or decoded).
   static int PicturesWaiting();
   // Pictures the engine sent to every page so far.
@@ -68,8 +57,6 @@ class PictureStream : public std::enable_shared_from_this<PictureStream> {
   std::shared_ptr<const PageFrame> previous_;  // the last one decoded, for what changed
   PageRect changed_;                           // since the picture taken last
   bool notified_ = false;                      // a notice went and the picture was not taken yet
-  int unanswered_acks_ = 0;
-  bool may_have_dropped_ = false;  // since the engine last painted anew
 
   PictureStream(const PictureStream&) = delete;
   PictureStream& operator=(const PictureStream&) = delete;

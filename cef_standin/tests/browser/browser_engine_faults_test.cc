@@ -31,17 +31,6 @@ constexpr int kFloodScripts = 64;
 constexpr size_t kFloodScriptBytes = 1 << 20;
 // What the page shows once the fault is over.
 constexpr COLORREF kAfterColour = RGB(20, 180, 60);
-// While the engine does not read: the page changes colour more often than the engine paints
-// unacknowledged, and ends in the last colour.
-const char kStepsScript[] =
-    "(() => { const colours = ['rgb(200,0,0)', 'rgb(0,0,200)', 'rgb(200,200,0)', 'rgb(0,200,200)',"
-    " 'rgb(200,0,200)', 'rgb(90,90,90)', 'rgb(250,120,0)', 'rgb(120,40,200)']; let i = 0;"
-    " const step = () => { document.body.style.background = colours[i++];"
-    "   if (i < colours.length) setTimeout(step, 100); else document.title = 'still'; };"
-    " step(); })()";
-constexpr COLORREF kStillColour = RGB(120, 40, 200);
-// The pictures the engine sends unacknowledged.
-constexpr int kUnacknowledgedPictures = 3;
 
 std::wstring Variable(const wchar_t* name) {
   wchar_t value[1024];
@@ -108,24 +97,8 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
     return details.empty() ? "<none>" : details.back();
   }
 
-  // Waits for |colour| in the middle of the window of |browser|.
-  static ::testing::AssertionResult ShowsColour(CefRefPtr<CefBrowser> browser, COLORREF colour, DWORD timeout_ms) {
-    HWND window = browser->GetHost()->GetWindowHandle();
-    const int pictures_before = api::PicturesReceived();
-    return PumpUntil(
-        "the page's colour in the window (its pixel; pictures since)",
-        [&](Seen& seen) {
-          HDC dc = GetDC(window);
-          const COLORREF pixel = GetPixel(dc, 200, 150);
-          ReleaseDC(window, dc);
-          seen(std::to_string(pixel) + "; " + std::to_string(api::PicturesReceived() - pictures_before));
-          return pixel == colour;
-        },
-        timeout_ms);
-  }
-
   // Does what |c| asks of the engine to the page of |browser|.
-  void Inflict(const FaultCase& c, CefRefPtr<CefBrowser> browser, RecordingClient& client) {
+  void Inflict(const FaultCase& c, CefRefPtr<CefBrowser> browser) {
     const std::string session = engine_.page_session();
     const std::string target = engine_.page_target();
     ASSERT_FALSE(session.empty()) << "the relay saw no page attached";
@@ -149,15 +122,7 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
           browser->GetMainFrame()->ExecuteJavaScript(script, "", 0);
         // The UI and IO threads answer while the engine reads nothing.
         DrainRuntimeTasks();
-        // The page goes on changing meanwhile: the engine paints what comes after its
-        // unacknowledged pictures only when asked to paint anew.
-        const int pictures = engine_.pictures_sent();
-        ASSERT_TRUE(engine_.EvaluateInPage(kStepsScript));
-        EXPECT_TRUE(PumpUntil("the page's last step",
-                              [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "still"; }));
-        EXPECT_EQ(kUnacknowledgedPictures, engine_.pictures_sent() - pictures) << "the pictures while not read";
         engine_.ResumeReading();
-        EXPECT_TRUE(ShowsColour(browser, kStillColour, kReplyDeadlineMs + kFirstLoadTimeout));
         break;
       }
     }
@@ -280,7 +245,7 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     ASSERT_EQ("200", Last(*client, "OnLoadEnd")) << "the service page did not load";
     const int swallowed = engine_.swallowed_replies();
 
-    ASSERT_NO_FATAL_FAILURE(Inflict(c, browser, *client));
+    ASSERT_NO_FATAL_FAILURE(Inflict(c, browser));
     // The UI thread answers (through the IO thread and back).
     DrainRuntimeTasks();
 
@@ -308,7 +273,15 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     } else {
       EXPECT_EQ(0, runs);
     }
-    EXPECT_TRUE(ShowsColour(browser, kAfterColour, test_support::kWaitTimeout));
+    HWND window = browser->GetHost()->GetWindowHandle();
+    const int pictures_before = api::PicturesReceived();
+    EXPECT_TRUE(PumpUntil("the page's colour in the window (its pixel; pictures since the title)", [&](Seen& seen) {
+      HDC dc = GetDC(window);
+      const COLORREF pixel = GetPixel(dc, 200, 150);
+      ReleaseDC(window, dc);
+      seen(std::to_string(pixel) + "; " + std::to_string(api::PicturesReceived() - pictures_before));
+      return pixel == kAfterColour;
+    }));
 
     // Nothing the engine did not do reached the client.
     EXPECT_EQ(swallowed + (c.fault == Fault::kSwallowedReply ? 1 : 0), engine_.swallowed_replies());

@@ -161,14 +161,9 @@ void FaultyEngine::WatchCommand(const std::string& text) {
 bool FaultyEngine::PassReply(const std::string& text) {
   const Json message = Parse(text);
   const int id = IdOf(message);
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (id == 0) {
-    if (TextAt(message, Json::json_pointer("/method")) == "Page.screencastFrame")
-      ++pictures_sent_;
+  if (id == 0)
     return true;
-  }
-  if (id >= kOwnIds)
-    return false;  // the relay's own command
+  std::lock_guard<std::mutex> lock(mutex_);
   if (id == swallow_id_) {
     swallow_id_ = 0;
     ++swallowed_;
@@ -217,25 +212,6 @@ bool FaultyEngine::InjectOversized(const std::string& session, const std::string
   message.append(size - head.size() - tail.size(), 'x');
   message += tail;
   return Inject(message);
-}
-
-bool FaultyEngine::EvaluateInPage(const std::string& script) {
-  Json command;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!connected_ || page_session_.empty())
-      return false;
-    command = {{"id", next_own_id_++},
-               {"method", "Runtime.evaluate"},
-               {"params", {{"expression", script}}},
-               {"sessionId", page_session_}};
-  }
-  return engine_.SendText(command.dump());
-}
-
-int FaultyEngine::pictures_sent() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return pictures_sent_;
 }
 
 void FaultyEngine::SwallowNextReplyTo(const std::string& method) {

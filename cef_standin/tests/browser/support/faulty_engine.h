@@ -3,8 +3,7 @@
 // engine. It forwards every message both ways, whole and in order, and a test
 // flips its switches: a message to the runtime over the size limit, any text
 // to the runtime as if the engine sent it, the reply to a command swallowed,
-// the runtime's messages left unread for a while, a script run in the page
-// behind the runtime's back. It takes one connection,
+// the runtime's messages left unread for a while. It takes one connection,
 // the runtime's, for the life of one CefInitialize.
 #ifndef CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
 #define CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
@@ -47,11 +46,6 @@ class FaultyEngine {
   // While paused the relay reads nothing the runtime sends (its socket fills up).
   void PauseReading();
   void ResumeReading();
-  // Runs |script| in the last attached page as the engine's own client, paused or not; its
-  // reply never reaches the runtime. False when the engine is not connected.
-  bool EvaluateInPage(const std::string& script);
-  // Screencast pictures the relay passed to the runtime so far.
-  int pictures_sent();
 
  private:
   void Serve();
@@ -61,8 +55,6 @@ class FaultyEngine {
   void WatchCommand(const std::string& text);
   // False when the reply is to be swallowed.
   bool PassReply(const std::string& text);
-
-  static constexpr int kOwnIds = 1 << 30;  // the relay's own commands: far above any id of the runtime's
 
   SOCKET listener_ = INVALID_SOCKET;
   std::wstring endpoint_file_;
@@ -82,8 +74,6 @@ class FaultyEngine {
   std::string swallow_method_;
   int swallow_id_ = 0;
   int swallowed_ = 0;
-  int pictures_sent_ = 0;
-  int next_own_id_ = kOwnIds;
   int attach_id_ = 0;
   std::string attach_target_;
   std::string page_session_;
