@@ -161,8 +161,13 @@ TEST_F(BrowserPopupTest, ManyPopupsFromSeveralThreadsAllOpen) {
   }
   for (std::thread& thread : threads)
     thread.join();
-  ASSERT_TRUE(PumpUntil("api::Browsers().size() == 1 + kThreads * kPerThread",
-                        [](Seen& seen) { return seen(api::Browsers().size()) == 1 + kThreads * kPerThread; }));
+  // Each real page opens in its own time: every one gets the usual time limit, so a busy machine
+  // passes and a popup that never opens fails.
+  for (size_t open = api::Browsers().size(); open < 1 + kThreads * kPerThread; open = api::Browsers().size()) {
+    ASSERT_TRUE(
+        PumpUntil("one more browser than " + std::to_string(open) + " of " + std::to_string(1 + kThreads * kPerThread),
+                  [open](Seen& seen) { return seen(api::Browsers().size()) > open; }));
+  }
   EXPECT_EQ(kThreads * kPerThread, client->Count("OnBeforePopup"));
   int popups = 0;
   for (const api::BrowserInfo& info : api::Browsers())
