@@ -12,24 +12,11 @@ function(cef_standin_add_browser_tests)
   target_include_directories(cef_standin_browser_test_support PUBLIC ${dir} ${root} ${root}/testing/include)
   target_link_libraries(cef_standin_browser_test_support PUBLIC test_base ws2_32)
 
-  # The network pieces compiled for the test alone (no libcef.dll needed).
-  add_library(cef_standin_net_for_tests STATIC
-    ${root}/libcef/common/base64.cc
-    ${root}/libcef/common/string_util.cc
-    ${root}/libcef/common/utf_conversion.cc
-    ${root}/libcef/cookies/cookie_file.cc
-    ${root}/libcef/browser/downloads/download_file_name.cc
-    ${root}/libcef/browser/host/close_sequence.cc
-    ${root}/libcef/engine/json_read.cc
-    ${root}/libcef/net/http_types.cc
-    ${root}/libcef/net/url.cc
-    ${root}/libcef/engine/message_writer.cc
-    ${root}/libcef/engine/page_frame.cc
-    ${root}/libcef/engine/web_socket.cc)
-  project_warnings(cef_standin_net_for_tests)
-  target_include_directories(cef_standin_net_for_tests PUBLIC ${root})
-  target_include_directories(cef_standin_net_for_tests SYSTEM PUBLIC ${CEF_STANDIN_JSON_DIR})
-  target_link_libraries(cef_standin_net_for_tests PUBLIC ole32 windowscodecs bcrypt ws2_32)
+  # The runtime's self-contained pieces, as the runtime compiles them (no libcef.dll needed).
+  add_library(cef_standin_net_for_tests INTERFACE)
+  target_sources(cef_standin_net_for_tests INTERFACE $<TARGET_OBJECTS:libcef_self_contained_objects>)
+  target_include_directories(cef_standin_net_for_tests SYSTEM INTERFACE ${CEF_STANDIN_JSON_DIR})
+  target_link_libraries(cef_standin_net_for_tests INTERFACE ole32 windowscodecs bcrypt ws2_32)
 
   add_wine_gtest(NAME cef_standin_browser_net_tests NO_DESKTOP
     SOURCES
