@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/env.sh"
 cd "$ROOT_DIR"
 ensure_packages
-build_preset win64
+build_preset win64 --target client_bench
 start_environment
 start_service "$SERVICE_PORT"
 mkdir -p "$BUILD_DIR/bench-run"

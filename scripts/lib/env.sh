@@ -21,9 +21,11 @@ export WINEARCH=win64
 # two checkouts test side by side.
 SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 
-# What the two builds need, and what running the program and its tests needs besides.
-BUILD_PACKAGES=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-                googletest nlohmann-json3-dev ccache python3)
+# What the test build needs, what the shipped 32-bit build needs besides, and what running the
+# program and its tests needs.
+BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest nlohmann-json3-dev
+                ccache python3)
+SHIPPED_BUILD_PACKAGES=(g++-mingw-w64-i686-posix)
 RUN_PACKAGES=(wine64 fonts-wine locales xvfb fonts-wqy-microhei chromium clang-format)
 # The program's users run Chinese Windows: its Wine runs in the Chinese system locale (code page 936,
 # language 0x804), so Wine's own dialogs, Save As and message boxes, speak Chinese as theirs do.
@@ -67,7 +69,7 @@ ensure_program_locale() {
 }
 
 ensure_packages() {
-  install_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+  install_packages "${BUILD_PACKAGES[@]}" "${SHIPPED_BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
   ensure_program_locale
 }
 
@@ -79,9 +81,10 @@ if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 
+# build_preset PRESET [cmake --build arguments, e.g. --target NAME]
 build_preset() {
   cmake --preset "$1" -DSERVICE_HOST="127.0.0.1:$SERVICE_PORT" >/dev/null
-  cmake --build --preset "$1" -j "$(nproc)"
+  cmake --build --preset "$1" -j "$(nproc)" "${@:2}"
 }
 
 # Registry settings: unmanaged X11 windows (no 2 s stall without a window manager),
@@ -124,6 +127,8 @@ ensure_prefix() {
   local marker="$WINEPREFIX/.mornix-prefix-v3"
   [ -f "$marker" ] && { keep_shell_folders_inside; link_caption_font; return 0; }
   log "creating Wine prefix in $WINEPREFIX"
+  # Whatever a Wine program started in an unfinished prefix is ended before it is removed.
+  [ -d "$WINEPREFIX" ] && { "$WINE_DIR/wineserver" -k 2>/dev/null; "$WINE_DIR/wineserver" -w 2>/dev/null; }
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$WINELOADER" wineboot --init >/dev/null 2>&1
@@ -248,11 +253,12 @@ stop_environment() {
     rm -rf "$ENGINE_PROFILE" "$ENGINE_PROFILE.log" "$ENGINE_TMP"
   fi
   ENGINE_PID=
-  [ -n "${KEEPALIVE_PID:-}" ] && kill "$KEEPALIVE_PID" 2>/dev/null
-  "$WINE_DIR/wineserver" -k 2>/dev/null
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-  [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null
-  [ -n "${SERVICE_TEMP_LOG:-}" ] && rm -f "$SERVICE_TEMP_LOG"
+  # Each step whatever the one before did: a process already gone must not leave the rest running.
+  if [ -n "${KEEPALIVE_PID:-}" ]; then kill "$KEEPALIVE_PID" 2>/dev/null || true; fi
+  "$WINE_DIR/wineserver" -k 2>/dev/null || true
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "${SERVICE_PID:-}" ]; then kill "$SERVICE_PID" 2>/dev/null || true; fi
+  if [ -n "${SERVICE_TEMP_LOG:-}" ]; then rm -f "$SERVICE_TEMP_LOG"; fi
   KEEPALIVE_PID= XVFB_PID= SERVICE_PID= SERVICE_TEMP_LOG=
   return 0
 }
