@@ -6,7 +6,8 @@ function(cef_standin_add_browser_tests)
   set(root ${dir}/../..)
 
   # The local HTTP server, with the support both test suites share (tests/support/).
-  add_library(cef_standin_browser_test_support STATIC ${dir}/support/local_http_server.cc)
+  add_library(cef_standin_browser_test_support STATIC ${dir}/support/local_http_server.cc
+                                                       ${dir}/support/refusing_port.cc)
   project_warnings(cef_standin_browser_test_support)
   compile_as_test_code(cef_standin_browser_test_support)
   target_include_directories(cef_standin_browser_test_support PUBLIC ${dir} ${root} ${root}/testing/include)

@@ -9,6 +9,7 @@
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
+#include "support/refusing_port.h"
 #include "support/temp_folder.h"
 
 namespace browser_tests {
@@ -64,10 +65,9 @@ TEST_F(BrowserLoadTest, TitleAddressAndStatusOfPages) {
   missing.status = 404;
   missing.reason = "Not Found";
   server().Route("/missing", missing);
-  test_server::LocalHttpServer closed;
-  ASSERT_TRUE(closed.Start());
+  const test_server::RefusingPort closed;
+  ASSERT_TRUE(closed.bound());
   const std::string refused = closed.Url("/");
-  closed.Stop();
 
   const PageCase cases[] = {
       {"title", "/titled", "/titled", "Login & more", "OnLoadEnd 200"},
