@@ -460,13 +460,32 @@ void MeasurePictureFormats() {
 }
 
 const UINT kPing = WM_APP + 7;
+const double kLongPauseMs = 50;
 double g_ping_start = 0;
 double g_longest_ping = 0;
+// Pauses above the aim: when the ping was posted (ms since the process started, the runtime's
+// timeline clock) and how long it waited.
+std::vector<std::pair<double, double> > g_long_pauses;
+
+// Milliseconds from the process's creation to bench::NowMs() == 0, as the runtime's timeline places it.
+double ProcessStartOnClock() {
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+    return 0;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& time) {
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return bench::NowMs() - static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
 
 LRESULT CALLBACK PingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kPing) {
-    const double waited = bench::NowMs() - g_ping_start - static_cast<double>(lparam) / 10.0;
+    const double posted = static_cast<double>(lparam) / 10.0;
+    const double waited = bench::NowMs() - g_ping_start - posted;
     g_longest_ping = waited > g_longest_ping ? waited : g_longest_ping;
+    if (waited > kLongPauseMs)
+      g_long_pauses.emplace_back(g_ping_start + posted - ProcessStartOnClock(), waited);
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -482,6 +501,7 @@ double LongestUnavailable(const std::function<void()>& work) {
   HWND receiver = CreateWindowW(L"BenchPing", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   g_ping_start = bench::NowMs();
   g_longest_ping = 0;
+  g_long_pauses.clear();
   std::atomic<bool> stop{false};
   std::thread pinger([&] {
     while (!stop) {
@@ -513,10 +533,38 @@ void LoadsThenAnimation(CefRefPtr<CefBrowser> browser) {
   PumpAndLook([] { return false; }, 10000);
 }
 
-void MeasureUiAvailability(CefRefPtr<CefBrowser> client, CefRefPtr<CefBrowser> bare) {
+// Where each pause above the aim began, to be found on the runtime's timeline.
+void PrintLongPauses(const char* whose) {
+  for (const auto& pause : g_long_pauses)
+    std::printf("  %s: UI thread unavailable %.0f ms from %.1f ms on the timeline\n", whose, pause.second, pause.first);
+}
+
+void MeasureUiAvailability(CefRefPtr<CefBrowser> client, CefRefPtr<CefBrowser> bare, bool list_pauses) {
   const double client_ms = LongestUnavailable([&] { LoadsThenAnimation(client); });
+  if (list_pauses)
+    PrintLongPauses("client");
   const double bare_ms = LongestUnavailable([&] { LoadsThenAnimation(bare); });
+  if (list_pauses)
+    PrintLongPauses("bare browser");
   bench::PrintRow("UI thread unavailable at most (20 loads, 10 s)", client_ms, bare_ms, "ms");
+}
+
+// The UI thread's availability alone, with each pause above the aim listed.
+void MeasureUiAvailabilityAlone() {
+  BrowserProcess process;
+  if (!process.ok()) {
+    std::printf("the runtime did not initialise\n");
+    return;
+  }
+  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(CefRect(), kStartUrl);
+  test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
+  page::WaitForLoads(main->GetBrowser()->GetIdentifier(), 1, 15000);
+  {
+    BareOpener bare;
+    MeasureUiAvailability(main->GetBrowser(), bare.browser(), true);
+  }
+  PostMessageW(main->GetWindowHandle(), WM_CLOSE, 0, 0);
+  test_support::PumpUntil([] { return page::Browsers().empty(); });
 }
 
 // 10 s of pictures while the UI thread is held for 2 s: the pictures left waiting for it when it
@@ -613,7 +661,7 @@ void MeasurePopupsAndHops(bool popups_only) {
     }
     if (!popups_only) {
       MeasurePictureFormats();
-      MeasureUiAvailability(main->GetBrowser(), bare_opener.browser());
+      MeasureUiAvailability(main->GetBrowser(), bare_opener.browser(), false);
     }
   }
   if (!popups_only) {
@@ -629,7 +677,7 @@ void MeasurePopupsAndHops(bool popups_only) {
 }  // namespace
 
 // With no argument every figure is measured; "start", "popup" or "idle" picks one group, "popups"
-// the popup figures alone.
+// the popup figures alone, "ui" the UI thread's availability alone with its long pauses listed.
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   std::printf("%-44s %14s  %16s  %s\n", "figure", "measured", "floor", "ratio");
@@ -639,5 +687,7 @@ int main(int argc, char** argv) {
     MeasurePopupsAndHops(only == "popups");
   if (only.empty() || only == "idle")
     MeasureIdleCpu();
+  if (only == "ui")
+    MeasureUiAvailabilityAlone();
   return 0;
 }
