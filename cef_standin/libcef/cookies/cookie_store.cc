@@ -10,6 +10,7 @@
 #include "libcef/cookies/cookie_file.h"
 #include "libcef/engine/engine_cookies.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/json_read.h"
 #include "libcef/net/url.h"
 #include "libcef/threads/serial_jobs.h"
 
@@ -241,7 +242,7 @@ void CookieStore::WhenContextReady(ContextReady ready) {
   host->connection().Send(
       "Target.createBrowserContext", Json{{"disposeOnDetach", true}}, std::string(),
       [state, host, generation, folder](const Json& reply) {
-        const std::string made = reply.value("/result/browserContextId"_json_pointer, std::string());
+        const std::string made = engine::Text(reply, "/result/browserContextId");  // none unless a string
         if (made.empty()) {
           LOG(ERROR) << "The engine gave no browser context for cookies: " << engine::ReplyError(reply);
           state->Finish(generation, host, std::string());
