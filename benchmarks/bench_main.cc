@@ -18,6 +18,7 @@
 #include "benchmarks/bench_util.h"
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_client.h"
+#include "include/cef_request_context_handler.h"
 #include "include/wrapper/cef_closure_task.h"
 #include "src/app/client_app.h"
 #include "src/browser/app_context_impl.h"
@@ -317,9 +318,22 @@ double PopupToPaint(int opener) {
 
 // The floor's opener: a plain frame and a browser whose client has no handlers but its life
 // span, so its popups are the runtime's own windows.
+// A request context whose cookies live in a folder of their own.
+class FolderCookies : public CefRequestContextHandler {
+ public:
+  explicit FolderCookies(const std::wstring& folder)
+      : manager_(CefCookieManager::CreateManager(folder, true, nullptr)) {}
+  CefRefPtr<CefCookieManager> GetCookieManager() override { return manager_; }
+
+ private:
+  CefRefPtr<CefCookieManager> manager_;
+  IMPLEMENT_REFCOUNTING(FolderCookies);
+};
+
 class BareOpener {
  public:
-  BareOpener() : client_(new BareClient(false)) {
+  // |context|: the request context of its browser (null: the global one).
+  explicit BareOpener(CefRefPtr<CefRequestContext> context = nullptr) : client_(new BareClient(false)) {
     frame_ = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024, 700, nullptr,
                              nullptr, nullptr, nullptr);
     ShowWindow(frame_, SW_SHOWNORMAL);
@@ -327,7 +341,7 @@ class BareOpener {
     GetClientRect(frame_, &rect);
     CefWindowInfo info;
     info.SetAsChild(frame_, rect);
-    CefBrowserHost::CreateBrowser(info, client_.get(), kStartUrl, CefBrowserSettings(), nullptr);
+    CefBrowserHost::CreateBrowser(info, client_.get(), kStartUrl, CefBrowserSettings(), context);
     test_support::PumpUntil([&] { return client_->browser() != nullptr; });
     if (client_->browser())
       page::WaitForLoads(client_->browser()->GetIdentifier(), 1, 15000);
@@ -460,13 +474,53 @@ void MeasurePictureFormats() {
 }
 
 const UINT kPing = WM_APP + 7;
+const double kLongPauseMs = 50;
 double g_ping_start = 0;
 double g_longest_ping = 0;
+// Pauses above the aim: when the ping was posted (ms since the process started, the runtime's
+// timeline clock), how long it waited, and the UI thread's own processor time meanwhile (little
+// of it: the thread waited, or the machine gave it no processor).
+struct LongPause {
+  double posted_at;
+  double waited;
+  double own_cpu;
+};
+std::vector<LongPause> g_long_pauses;
+double g_cpu_at_last_ping = 0;
+
+// This thread's processor time so far, in ms.
+double OwnCpuMs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+    return 0;
+  auto ms = [](const FILETIME& time) {
+    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// Milliseconds from the process's creation to bench::NowMs() == 0, as the runtime's timeline places it.
+double ProcessStartOnClock() {
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+    return 0;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& time) {
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return bench::NowMs() - static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
 
 LRESULT CALLBACK PingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kPing) {
-    const double waited = bench::NowMs() - g_ping_start - static_cast<double>(lparam) / 10.0;
+    const double posted = static_cast<double>(lparam) / 10.0;
+    const double waited = bench::NowMs() - g_ping_start - posted;
+    const double cpu = OwnCpuMs();
     g_longest_ping = waited > g_longest_ping ? waited : g_longest_ping;
+    if (waited > kLongPauseMs)
+      g_long_pauses.push_back({g_ping_start + posted - ProcessStartOnClock(), waited, cpu - g_cpu_at_last_ping});
+    g_cpu_at_last_ping = cpu;
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -482,6 +536,8 @@ double LongestUnavailable(const std::function<void()>& work) {
   HWND receiver = CreateWindowW(L"BenchPing", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   g_ping_start = bench::NowMs();
   g_longest_ping = 0;
+  g_long_pauses.clear();
+  g_cpu_at_last_ping = OwnCpuMs();
   std::atomic<bool> stop{false};
   std::thread pinger([&] {
     while (!stop) {
@@ -513,10 +569,52 @@ void LoadsThenAnimation(CefRefPtr<CefBrowser> browser) {
   PumpAndLook([] { return false; }, 10000);
 }
 
-void MeasureUiAvailability(CefRefPtr<CefBrowser> client, CefRefPtr<CefBrowser> bare) {
+// Where each pause above the aim began, to be found on the runtime's timeline.
+void PrintLongPauses(const char* whose) {
+  for (const LongPause& pause : g_long_pauses) {
+    std::printf("  %s: UI thread unavailable %.0f ms from %.1f ms on the timeline, its own processor time %.0f ms\n",
+                whose, pause.waited, pause.posted_at, pause.own_cpu);
+  }
+}
+
+void MeasureUiAvailability(CefRefPtr<CefBrowser> client, CefRefPtr<CefBrowser> bare, bool list_pauses) {
   const double client_ms = LongestUnavailable([&] { LoadsThenAnimation(client); });
+  if (list_pauses)
+    PrintLongPauses("client");
   const double bare_ms = LongestUnavailable([&] { LoadsThenAnimation(bare); });
+  if (list_pauses)
+    PrintLongPauses("bare browser");
   bench::PrintRow("UI thread unavailable at most (20 loads, 10 s)", client_ms, bare_ms, "ms");
+}
+
+// The longest the UI thread is unavailable while a browser whose cookies have a folder of their
+// own (the engine makes them a context) opens its first page.
+void MeasureFirstBrowserOfACookieFolder() {
+  // In the working folder beside the client's "cookie", kept from run to run.
+  CefRefPtr<CefRequestContext> context =
+      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new FolderCookies(L"cookie-folder"));
+  const double ms = LongestUnavailable([&] { BareOpener opened(context); });
+  PrintLongPauses("a cookie folder's first browser");
+  bench::PrintRow("UI thread unavailable: a cookie folder's first browser", ms, 0, "ms");
+}
+
+// The UI thread's availability alone, with each pause above the aim listed.
+void MeasureUiAvailabilityAlone() {
+  BrowserProcess process;
+  if (!process.ok()) {
+    std::printf("the runtime did not initialise\n");
+    return;
+  }
+  CefRefPtr<RootWindowWin> main = process.manager().OpenRootWindow(CefRect(), kStartUrl);
+  test_support::PumpUntil([&] { return main->GetBrowser() != nullptr; });
+  page::WaitForLoads(main->GetBrowser()->GetIdentifier(), 1, 15000);
+  MeasureFirstBrowserOfACookieFolder();
+  {
+    BareOpener bare;
+    MeasureUiAvailability(main->GetBrowser(), bare.browser(), true);
+  }
+  PostMessageW(main->GetWindowHandle(), WM_CLOSE, 0, 0);
+  test_support::PumpUntil([] { return page::Browsers().empty(); });
 }
 
 // 10 s of pictures while the UI thread is held for 2 s: the pictures left waiting for it when it
@@ -613,7 +711,7 @@ void MeasurePopupsAndHops(bool popups_only) {
     }
     if (!popups_only) {
       MeasurePictureFormats();
-      MeasureUiAvailability(main->GetBrowser(), bare_opener.browser());
+      MeasureUiAvailability(main->GetBrowser(), bare_opener.browser(), false);
     }
   }
   if (!popups_only) {
@@ -629,7 +727,7 @@ void MeasurePopupsAndHops(bool popups_only) {
 }  // namespace
 
 // With no argument every figure is measured; "start", "popup" or "idle" picks one group, "popups"
-// the popup figures alone.
+// the popup figures alone, "ui" the UI thread's availability alone with its long pauses listed.
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   std::printf("%-44s %14s  %16s  %s\n", "figure", "measured", "floor", "ratio");
@@ -639,5 +737,7 @@ int main(int argc, char** argv) {
     MeasurePopupsAndHops(only == "popups");
   if (only.empty() || only == "idle")
     MeasureIdleCpu();
+  if (only == "ui")
+    MeasureUiAvailabilityAlone();
   return 0;
 }

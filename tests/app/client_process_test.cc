@@ -488,7 +488,6 @@ TEST_F(ClientProcessTest, ATimelineAskedForTellsTheStartUpStepByStepAndNoSecret)
                                "engine's launcher connected",
                                "engine answered its first command",
                                "CefInitialize ends",
-                               "sent Target.createTarget",
                                "browser 1 made",
                                "answered Page.enable",
                                "sent Page.navigate",
@@ -504,6 +503,12 @@ TEST_F(ClientProcessTest, ATimelineAskedForTellsTheStartUpStepByStepAndNoSecret)
                                         << lines.substr(0, 6000);
     at = found;
   }
+  // The page's target is made once its cookie store's context is there, which the UI thread does
+  // not wait for: before or after the browser is made, but after the start and before the page.
+  const size_t started = lines.find("CefInitialize ends");
+  const size_t target = lines.find("sent Target.createTarget", started);
+  EXPECT_NE(target, std::string::npos);
+  EXPECT_LT(target, lines.find("answered Page.enable", started));
   // Each line: the program's process id, milliseconds since it started, the thread, what.
   const std::regex line("(\\d+)\t\\d+\\.\\d\t\\d+\t[^\t]+");
   std::istringstream read(lines);

@@ -200,8 +200,9 @@ class BrowserHostImpl : public CefBrowser, public CefBrowserHost, public PageWin
 
   // The page in the engine (browser_host_impl_engine.cc): a new one, or the held window |popup|.
   void OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& popup);
-  // The engine's browser context of the browser's cookie store (empty: the runtime's own).
-  std::string EngineContextId();
+  // Gives a new page the engine's browser context of the browser's cookie store once it holds
+  // the store's cookies (null: the runtime's own); the UI thread does not wait for it.
+  engine::EnginePage::ContextSource EngineContextSource();
   void CloseEnginePage();
   // Engine events are handled in order; those behind a commit wait while its cookies are saved.
   void OnEngineEvent(const engine::PageEvent& event);

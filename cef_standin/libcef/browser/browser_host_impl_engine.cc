@@ -56,18 +56,24 @@ void BrowserHostImpl::OpenEnginePage(const std::shared_ptr<engine::HeldPopup>& p
                                0);
   };
   if (!popup) {
-    page_ = engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), EngineContextId(),
+    page_ = engine::EnginePage::Open(client.right, client.bottom, BackgroundColor(), EngineContextSource(),
                                      IsDownloadResponse, sink);
     return;
   }
-  page_ = engine::EnginePage::Adopt(*popup, client.right, client.bottom, BackgroundColor(), EngineContextId(),
-                                    IsDownloadResponse, sink);
+  // The window lives in its opener's context already, which is this store's (popups share their
+  // opener's request context): ready, since the opener's page was made in it.
+  const std::string context = cookie_store_ ? cookie_store_->ReadyContextId() : std::string();
+  page_ = engine::EnginePage::Adopt(*popup, client.right, client.bottom, BackgroundColor(), context, IsDownloadResponse,
+                                    sink);
   if (!page_)  // the window went in the engine just now: the browser shows that its page is gone
     sink(engine::event::Terminated());
 }
 
-std::string BrowserHostImpl::EngineContextId() {
-  return cookie_store_ ? cookie_store_->ContextId() : std::string();
+engine::EnginePage::ContextSource BrowserHostImpl::EngineContextSource() {
+  if (!cookie_store_)
+    return nullptr;
+  scoped_refptr<CookieStore> store = cookie_store_;
+  return [store](std::function<void(const std::string& context)> ready) { store->WhenContextReady(std::move(ready)); };
 }
 
 void BrowserHostImpl::CloseEnginePage() {

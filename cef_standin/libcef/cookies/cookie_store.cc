@@ -1,6 +1,8 @@
 #include "libcef/cookies/cookie_store.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
 
 #include "include/base/cef_logging.h"
@@ -8,6 +10,7 @@
 #include "libcef/cookies/cookie_file.h"
 #include "libcef/engine/engine_cookies.h"
 #include "libcef/engine/engine_host.h"
+#include "libcef/engine/json_read.h"
 #include "libcef/net/url.h"
 #include "libcef/threads/serial_jobs.h"
 
@@ -32,6 +35,12 @@ std::set<CookieStore*>& Stores() {
 
 Json Send(engine::EngineHost* host, const std::string& method, Json params) {
   return host->connection().SendAndWait(method, std::move(params), std::string(), kCommandTimeoutMs);
+}
+
+// Not waited for: a context may go on any thread, the connection's too.
+void DisposeContext(engine::EngineHost* host, const std::string& context) {
+  if (host && host == engine::EngineHost::Current() && !context.empty())
+    host->connection().Send("Target.disposeBrowserContext", Json{{"browserContextId", context}});
 }
 
 }  // namespace
@@ -77,8 +86,90 @@ class CookieStore::FileWriter {
   std::string written_;  // what the file holds since this store last wrote it
 };
 
+// The engine's browser context of a store: made once for each engine, filled from the file,
+// then ready. Whoever asks meanwhile waits in its queue, not on a thread. A context made for
+// an engine that has since been replaced, or after its store went, is disposed of.
+class CookieStore::EngineContext {
+ public:
+  // True with |context| when it is ready for |host|. Else |ready| is queued, and |generation|
+  // is set when this caller is the one to make it.
+  bool ReadyOrQueue(engine::EngineHost* host, ContextReady* ready, std::string* context, uint64_t* generation) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (host_ == host && !id_.empty() && !making_) {
+      *context = id_;
+      return true;
+    }
+    waiters_.push_back(std::move(*ready));
+    if (making_ && host_ == host)
+      return false;
+    making_ = true;
+    host_ = host;
+    id_.clear();
+    *generation = ++generation_;
+    return false;
+  }
+
+  // The context of |generation| is made and filled (|context| empty: the engine gave none).
+  void Finish(uint64_t generation, engine::EngineHost* host, const std::string& context) {
+    std::vector<ContextReady> waiters;
+    bool stale = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stale = generation != generation_ || store_gone_;
+      if (!stale) {
+        making_ = false;
+        id_ = context;
+      }
+      if (!stale || store_gone_)
+        waiters.swap(waiters_);
+    }
+    if (stale)
+      DisposeContext(host, context);
+    for (const ContextReady& waiter : waiters)
+      waiter(stale ? std::string() : context);
+  }
+
+  // False while there is no context ready.
+  bool Ready(engine::EngineHost** host, std::string* context) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (making_ || id_.empty())
+      return false;
+    *host = host_;
+    *context = id_;
+    return true;
+  }
+
+  // The engine's context goes with its store (what it held was written as it changed); one
+  // still being made goes once it is.
+  void StoreGone() {
+    engine::EngineHost* host = nullptr;
+    std::string context;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      store_gone_ = true;
+      if (!making_) {
+        host = host_;
+        context.swap(id_);
+      }
+    }
+    DisposeContext(host, context);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  engine::EngineHost* host_ = nullptr;  // the engine |id_| belongs to
+  std::string id_;
+  bool making_ = false;
+  bool store_gone_ = false;
+  uint64_t generation_ = 0;  // the context being made; an older one's answer is stale
+  std::vector<ContextReady> waiters_;
+};
+
 CookieStore::CookieStore(const std::wstring& path, bool persist_session_cookies)
-    : path_(path), persist_session_cookies_(persist_session_cookies), writer_(std::make_shared<FileWriter>()) {
+    : path_(path),
+      persist_session_cookies_(persist_session_cookies),
+      context_(std::make_shared<EngineContext>()),
+      writer_(std::make_shared<FileWriter>()) {
   std::lock_guard<std::mutex> lock(StoresMutex());
   Stores().insert(this);
 }
@@ -88,11 +179,7 @@ CookieStore::~CookieStore() {
     std::lock_guard<std::mutex> lock(StoresMutex());
     Stores().erase(this);
   }
-  // The engine's context goes with its store (what it held was written as it changed). Not
-  // waited for: the last reference may go on any thread, the connection's too.
-  engine::EngineHost* host = engine::EngineHost::Current();
-  if (host && host == host_ && !context_.empty())
-    host->connection().Send("Target.disposeBrowserContext", Json{{"browserContextId", context_}});
+  context_->StoreGone();
 }
 
 std::wstring CookieStore::path() const {
@@ -132,50 +219,94 @@ bool CookieStore::SchemeKeepsCookies(const std::string& scheme) const {
   return false;
 }
 
-std::string CookieStore::ContextId() {
+void CookieStore::WhenContextReady(ContextReady ready) {
   engine::EngineHost* host = engine::EngineHost::Current();
-  if (!host)
-    return std::string();
-  std::lock_guard<std::mutex> lock(mutex_);
-  return ContextLocked(host);
+  if (!host) {
+    ready(std::string());
+    return;
+  }
+  std::string context;
+  uint64_t generation = 0;
+  if (context_->ReadyOrQueue(host, &ready, &context, &generation)) {
+    ready(context);
+    return;
+  }
+  if (generation == 0)
+    return;  // another caller is making it
+  std::wstring folder;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folder = path_;
+  }
+  std::shared_ptr<EngineContext> state = context_;
+  host->connection().Send(
+      "Target.createBrowserContext", Json{{"disposeOnDetach", true}}, std::string(),
+      [state, host, generation, folder](const Json& reply) {
+        const std::string made = engine::Text(reply, "/result/browserContextId");  // none unless a string
+        if (made.empty()) {
+          LOG(ERROR) << "The engine gave no browser context for cookies: " << engine::ReplyError(reply);
+          state->Finish(generation, host, std::string());
+          return;
+        }
+        LoadFileInto(host, made, folder, [state, host, generation, made] { state->Finish(generation, host, made); });
+      });
 }
 
-std::string CookieStore::ContextLocked(engine::EngineHost* host) {
-  if (host_ == host && !context_.empty())
-    return context_;
-  const Json reply = Send(host, "Target.createBrowserContext", Json{{"disposeOnDetach", true}});
-  const std::string context = reply.value("/result/browserContextId"_json_pointer, std::string());
-  if (context.empty()) {
-    LOG(ERROR) << "The engine gave no browser context for cookies: " << engine::ReplyError(reply);
+std::string CookieStore::ContextId() {
+  auto answer = std::make_shared<std::promise<std::string> >();
+  std::future<std::string> context = answer->get_future();
+  WhenContextReady([answer](const std::string& made) { answer->set_value(made); });
+  // The making's two round trips each end by the connection's own deadline; this bound only
+  // keeps a lost answer from holding the caller for ever.
+  if (context.wait_for(std::chrono::milliseconds(3 * kCommandTimeoutMs)) != std::future_status::ready)
     return std::string();
-  }
-  host_ = host;
-  context_ = context;
-  LoadFileInto(host, context);
-  return context_;
+  return context.get();
 }
 
-void CookieStore::LoadFileInto(engine::EngineHost* host, const std::string& context) {
-  if (path_.empty())
+std::string CookieStore::ReadyContextId() const {
+  engine::EngineHost* host = nullptr;
+  std::string context;
+  if (!context_->Ready(&host, &context) || host != engine::EngineHost::Current())
+    return std::string();
+  return context;
+}
+
+void CookieStore::LoadFileInto(engine::EngineHost* host,
+                               const std::string& context,
+                               const std::wstring& folder,
+                               std::function<void()> done) {
+  if (folder.empty()) {
+    done();
     return;
-  net::CookieFile file(path_);
-  std::vector<net::Cookie> cookies;
-  bool damaged = false;
-  if (!file.Load(&cookies, &damaged) && damaged) {
-    LOG(WARNING) << "The cookie file " << ToUtf8(file.path()) << " is damaged; kept the " << cookies.size()
-                 << " cookies that could be read";
   }
-  const int64_t now = static_cast<int64_t>(time(nullptr));
-  Json params = Json::array();
-  for (const net::Cookie& cookie : cookies) {
-    if (!cookie.IsExpiredAt(now))
-      params.push_back(EngineCookies::FromStored(cookie));
-  }
-  if (params.empty())
-    return;
-  const Json reply = Send(host, "Storage.setCookies", Json{{"cookies", params}, {"browserContextId", context}});
-  if (!engine::ReplyError(reply).empty())
-    LOG(WARNING) << "The engine refused cookies of " << ToUtf8(file.path()) << ": " << engine::ReplyError(reply);
+  // Read on the pool, in order with the writes of the same files.
+  FileJobs().Post([host, context, folder, done] {
+    net::CookieFile file(folder);
+    std::vector<net::Cookie> cookies;
+    bool damaged = false;
+    if (!file.Load(&cookies, &damaged) && damaged) {
+      LOG(WARNING) << "The cookie file " << ToUtf8(file.path()) << " is damaged; kept the " << cookies.size()
+                   << " cookies that could be read";
+    }
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    Json params = Json::array();
+    for (const net::Cookie& cookie : cookies) {
+      if (!cookie.IsExpiredAt(now))
+        params.push_back(EngineCookies::FromStored(cookie));
+    }
+    if (params.empty() || host != engine::EngineHost::Current()) {
+      done();
+      return;
+    }
+    const std::string path = ToUtf8(file.path());
+    host->connection().Send("Storage.setCookies", Json{{"cookies", params}, {"browserContextId", context}},
+                            std::string(), [path, done](const Json& reply) {
+                              if (!engine::ReplyError(reply).empty())
+                                LOG(WARNING)
+                                    << "The engine refused cookies of " << path << ": " << engine::ReplyError(reply);
+                              done();
+                            });
+  });
 }
 
 Json CookieStore::AllCookies() {
@@ -301,11 +432,16 @@ void CookieStore::SaveThen(std::function<void()> saved) {
 
 bool CookieStore::PrepareSave(SaveJob* job) const {
   engine::EngineHost* host = engine::EngineHost::Current();
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!host || path_.empty() || host_ != host || context_.empty())
+  engine::EngineHost* context_host = nullptr;
+  std::string context;
+  // Not before the file's cookies are in the engine: an empty list would be written over them.
+  if (!host || !context_->Ready(&context_host, &context) || context_host != host)
     return false;  // the engine never held these cookies: the file is as it was
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (path_.empty())
+    return false;
   job->host = host;
-  job->context = context_;
+  job->context = context;
   job->folder = path_;
   job->keep_session = persist_session_cookies_;
   job->writer = writer_;

@@ -3,10 +3,13 @@
 // the runtime runs, and disposed of with the store), which every page of a
 // request context using the manager opens in. A manager with a folder keeps its cookies in
 // "<folder>\Cookies" across runs: loaded into the engine when the context
-// starts, written (a temporary file moved into place) after every change
+// starts (read on the pool), written (a temporary file moved into place) after every change
 // the runtime makes and each page load, and when the runtime shuts down.
 //
-// Thread-safe; never call it on the engine connection's thread.
+// Thread-safe. Pages ask for the context without waiting (WhenContextReady): the UI thread
+// never waits for the engine here. The cookie manager's calls (ContextId, SetCookie, Visit,
+// Delete, Save(true)) wait for its answers: the IO thread's, never the UI thread's, and never
+// on the engine connection's thread.
 #ifndef CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
 #define CEF_STANDIN_LIBCEF_COOKIES_COOKIE_STORE_H_
 #pragma once
@@ -42,8 +45,15 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   void SetSupportedSchemes(const std::vector<std::string>& schemes);
   std::vector<std::string> supported_schemes() const;
 
-  // The engine's browser context of these cookies; empty without an engine.
+  using ContextReady = std::function<void(const std::string& context)>;
+  // Calls |ready| with the engine's browser context of these cookies once it exists and holds
+  // the folder's cookies: at once when it does, else on the connection's thread or the pool.
+  // Empty without an engine, or when the engine gave none.
+  void WhenContextReady(ContextReady ready);
+  // The same, waited for (bounded); never on the UI thread.
   std::string ContextId();
+  // The context when it is ready, else empty; never waits.
+  std::string ReadyContextId() const;
 
   // False when |url| is not a URL whose scheme keeps cookies or the engine
   // refused the cookie.
@@ -69,6 +79,7 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
  private:
   friend class base::RefCountedThreadSafe<CookieStore>;
   class FileWriter;
+  class EngineContext;
   // What one save needs, copied from the store: a save finishing on the
   // connection's thread never holds the store (its last release there
   // would wait for SaveAll, which waits for that thread).
@@ -87,9 +98,12 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   bool PrepareSave(SaveJob* job) const;
   static void FinishSave(const SaveJob& job, const engine::Json& reply);
 
-  // With |mutex_| held: the context, made (and filled from the file) when missing.
-  std::string ContextLocked(engine::EngineHost* host);
-  void LoadFileInto(engine::EngineHost* host, const std::string& context);
+  // Reads |folder|'s file (on the pool) into |context|, then calls |done| (on the connection's
+  // thread or the pool).
+  static void LoadFileInto(engine::EngineHost* host,
+                           const std::string& context,
+                           const std::wstring& folder,
+                           std::function<void()> done);
   engine::Json AllCookies();
   // Leaves only |kept| in the engine.
   void Replace(const engine::Json& kept);
@@ -99,8 +113,8 @@ class CookieStore : public base::RefCountedThreadSafe<CookieStore> {
   std::wstring path_;
   bool persist_session_cookies_;
   std::vector<std::string> supported_schemes_;
-  engine::EngineHost* host_ = nullptr;  // the engine |context_| belongs to
-  std::string context_;
+  // Shared with the replies that make it, which may outlive the store.
+  const std::shared_ptr<EngineContext> context_;
   const std::shared_ptr<FileWriter> writer_;
   LiveObjectCounter<ObjectKind::kCookieStore> counter_;
 };

@@ -80,7 +80,7 @@ bool IsWebScheme(const std::string& url) {
 std::shared_ptr<EnginePage> EnginePage::Open(int width,
                                              int height,
                                              unsigned background,
-                                             const std::string& browser_context,
+                                             const ContextSource& context,
                                              DownloadPolicy is_download,
                                              Sink sink) {
   EngineHost* host = EngineHost::Running();
@@ -88,7 +88,16 @@ std::shared_ptr<EnginePage> EnginePage::Open(int width,
     return nullptr;
   std::shared_ptr<EnginePage> page(new EnginePage(&host->connection(), std::move(is_download), std::move(sink)));
   page->StartPictures();
-  page->Attach(browser_context.empty() ? host->browser_context() : browser_context, width, height, background);
+  page->PrepareSetUp(width, height, background);
+  std::weak_ptr<EnginePage> weak = page;
+  auto attach = [weak, runtime_context = host->browser_context()](const std::string& made) {
+    if (std::shared_ptr<EnginePage> same = weak.lock())
+      same->Attach(made.empty() ? runtime_context : made);
+  };
+  if (context)
+    context(attach);
+  else
+    attach(std::string());
   return page;
 }
 
@@ -146,9 +155,14 @@ void EnginePage::PausePictures(bool paused) {
     Command("Page.startScreencast", ScreencastParams());
 }
 
-void EnginePage::Attach(const std::string& browser_context, int width, int height, unsigned background) {
-  browser_context_ = browser_context;
-  blank_entry_first_ = true;
+void EnginePage::Attach(const std::string& browser_context) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::kClosed)
+      return;
+    browser_context_ = browser_context;
+    blank_entry_first_ = true;
+  }
   // The engine saves downloads itself, as they arrive, into the runtime's folder under their guid;
   // the page's session reports them (Page.downloadWillBegin / downloadProgress).
   const std::string downloads = DownloadFolder::EnginePath();
@@ -177,7 +191,6 @@ void EnginePage::Attach(const std::string& browser_context, int width, int heigh
                                                   same->OnAttached(target, Text(attached, "/result/sessionId"));
                                               });
                     });
-  PrepareSetUp(width, height, background);
 }
 
 void EnginePage::PrepareSetUp(int width, int height, unsigned background) {

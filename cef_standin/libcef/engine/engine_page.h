@@ -42,12 +42,17 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // Whether a response (status, headers) of a main-frame document is a download.
   using DownloadPolicy = std::function<bool(int status, const HeaderList& headers)>;
 
-  // Opens a page of |width| x |height| on |background| (ARGB) in
-  // |browser_context| (empty: the runtime's own). Null when there is no engine.
+  // Asked once for the browser context a new page opens in; calls |ready| with it (empty: the
+  // runtime's own) on any thread, now or once the context exists.
+  using ContextSource = std::function<void(std::function<void(const std::string& context)> ready)>;
+
+  // Opens a page of |width| x |height| on |background| (ARGB) in the browser context
+  // |context| gives (null: the runtime's own); its target is made once the context is there,
+  // and nothing waits for it meanwhile. Null when there is no engine.
   static std::shared_ptr<EnginePage> Open(int width,
                                           int height,
                                           unsigned background,
-                                          const std::string& browser_context,
+                                          const ContextSource& context,
                                           DownloadPolicy is_download,
                                           Sink sink);
   // The page of a window another page opened: the held target of |popup| is set up as Open()
@@ -130,7 +135,8 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   // The page's pictures reach its sink as kFrame notices from now on.
   void StartPictures();
 
-  void Attach(const std::string& browser_context, int width, int height, unsigned background);
+  // Makes the page's target in |browser_context| and attaches it, unless the page closed.
+  void Attach(const std::string& browser_context);
   // What a page sends first, and its size; answered before anything else is asked of it.
   void PrepareSetUp(int width, int height, unsigned background);
   void OnWindowOpen(const Json& params);

@@ -4,7 +4,8 @@
 // a command, or stops reading. Whatever it does costs no crash and no hang:
 // the UI thread answers, the page's next load, title and picture still reach
 // the client, nothing the engine never did is reported, and the browser and
-// the runtime close cleanly.
+// the runtime close cleanly. The UI thread never waits for the engine's
+// answers either.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,10 +15,13 @@
 
 #include "cef_standin/browser_test_api.h"
 #include "include/cef_browser.h"
+#include "include/cef_request_context_handler.h"
+#include "libcef/cookies/cookie_file.h"
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
 #include "support/faulty_engine.h"
+#include "support/temp_folder.h"
 
 namespace browser_tests {
 namespace {
@@ -306,6 +310,60 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
   // The runtime still ends (in TearDown) when the engine never answers its last request.
   engine_.SwallowNextReplyTo("Target.disposeBrowserContext");
   swallowed_at_shutdown_ = engine_.swallowed_replies() + 1;
+}
+
+// A cookie manager with a folder of its own, for the request context of a browser.
+class FolderCookiesHandler : public CefRequestContextHandler {
+ public:
+  explicit FolderCookiesHandler(const std::wstring& folder)
+      : manager_(CefCookieManager::CreateManager(folder, true, nullptr)) {}
+  CefRefPtr<CefCookieManager> GetCookieManager() override { return manager_; }
+
+ private:
+  CefRefPtr<CefCookieManager> manager_;
+  IMPLEMENT_REFCOUNTING(FolderCookiesHandler);
+};
+
+// The first page of a cookie folder waits for the engine's context of those cookies, and the UI
+// thread does not: it answers while the engine holds the context back, and once the context
+// comes the page's first request carries the folder's cookie.
+TEST_F(BrowserEngineFaultsTest, TheUiThreadAnswersWhileTheEngineHoldsBackACookieFoldersContext) {
+  server().Route("/page", test_server::Reply::Html("<title>page</title>"));
+  cef_standin::net::Cookie kept;
+  kept.name = "kept";
+  kept.value = "1";
+  kept.domain = "127.0.0.1";
+  kept.persistent = true;
+  kept.expires = 253402300799LL;
+  test_support::TempFolder folder;
+  ASSERT_TRUE(cef_standin::net::CookieFile(folder.path()).Save({kept}));
+  CefRefPtr<CefRequestContext> context =
+      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new FolderCookiesHandler(folder.path()));
+
+  engine_.HoldNextReplyTo("Target.createBrowserContext");
+  HostFrame frame;
+  CefRefPtr<RecordingClient> client = new RecordingClient;
+  ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
+                                            CefBrowserSettings(), context));
+  EXPECT_TRUE(PumpUntil("the browser", [&] { return client->browser() != nullptr; }));
+  EXPECT_TRUE(PumpUntil("the engine's answer with the cookies' context, held", [&] { return engine_.holds_reply(); }));
+  // The UI thread answers (through the IO thread and back), and no page was made meanwhile.
+  DrainRuntimeTasks();
+  EXPECT_TRUE(engine_.page_target().empty()) << "a page was made before its cookies were in the engine";
+  EXPECT_TRUE(server().Requests().empty());
+
+  ASSERT_TRUE(engine_.ReleaseHeldReply());
+  CefRefPtr<CefBrowser> browser = client->browser();
+  ASSERT_TRUE(browser);
+  frame.set_browser(browser);
+  EXPECT_TRUE(api::WaitForLoads(browser->GetIdentifier(), 1, kFirstLoadTimeout));
+  ASSERT_EQ(1u, server().Requests().size());
+  EXPECT_EQ("kept=1", server().Requests()[0].Header("Cookie"));
+  EXPECT_EQ("200", Last(*client, "OnLoadEnd"));
+
+  browser->GetHost()->CloseBrowser(true);
+  EXPECT_TRUE(PumpUntil("OnBeforeClose", [&] { return client->closed(); }));
+  browser = nullptr;
 }
 
 }  // namespace

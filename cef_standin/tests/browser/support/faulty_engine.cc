@@ -155,6 +155,9 @@ void FaultyEngine::WatchCommand(const std::string& text) {
   } else if (!swallow_method_.empty() && method == swallow_method_) {
     swallow_id_ = IdOf(command);
     swallow_method_.clear();
+  } else if (!hold_method_.empty() && method == hold_method_) {
+    hold_id_ = IdOf(command);
+    hold_method_.clear();
   }
 }
 
@@ -167,6 +170,11 @@ bool FaultyEngine::PassReply(const std::string& text) {
   if (id == swallow_id_) {
     swallow_id_ = 0;
     ++swallowed_;
+    return false;
+  }
+  if (id == hold_id_) {
+    hold_id_ = 0;
+    held_reply_ = text;
     return false;
   }
   if (id == attach_id_) {
@@ -222,6 +230,25 @@ void FaultyEngine::SwallowNextReplyTo(const std::string& method) {
 int FaultyEngine::swallowed_replies() {
   std::lock_guard<std::mutex> lock(mutex_);
   return swallowed_;
+}
+
+void FaultyEngine::HoldNextReplyTo(const std::string& method) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  hold_method_ = method;
+}
+
+bool FaultyEngine::holds_reply() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !held_reply_.empty();
+}
+
+bool FaultyEngine::ReleaseHeldReply() {
+  std::string reply;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reply.swap(held_reply_);
+  }
+  return !reply.empty() && Inject(reply);
 }
 
 void FaultyEngine::PauseReading() {

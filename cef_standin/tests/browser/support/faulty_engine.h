@@ -2,8 +2,9 @@
 // WebSocket relay the runtime connects to instead of the test run's shared
 // engine. It forwards every message both ways, whole and in order, and a test
 // flips its switches: a message to the runtime over the size limit, any text
-// to the runtime as if the engine sent it, the reply to a command swallowed,
-// the runtime's messages left unread for a while. It takes one connection,
+// to the runtime as if the engine sent it, the reply to a command swallowed
+// or held back until the test lets it go, the runtime's messages left unread
+// for a while. It takes one connection,
 // the runtime's, for the life of one CefInitialize.
 #ifndef CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
 #define CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
@@ -43,6 +44,12 @@ class FaultyEngine {
   // The reply to the next command of |method| the runtime sends is dropped.
   void SwallowNextReplyTo(const std::string& method);
   int swallowed_replies();
+  // The reply to the next command of |method| waits in the relay until ReleaseHeldReply().
+  void HoldNextReplyTo(const std::string& method);
+  // True while a reply is held.
+  bool holds_reply();
+  // Sends the held reply on; false when none is held or the runtime is not connected.
+  bool ReleaseHeldReply();
   // While paused the relay reads nothing the runtime sends (its socket fills up).
   void PauseReading();
   void ResumeReading();
@@ -74,6 +81,9 @@ class FaultyEngine {
   std::string swallow_method_;
   int swallow_id_ = 0;
   int swallowed_ = 0;
+  std::string hold_method_;
+  int hold_id_ = 0;
+  std::string held_reply_;
   int attach_id_ = 0;
   std::string attach_target_;
   std::string page_session_;
