@@ -47,9 +47,16 @@ bool IsRequestId(const std::string& id) {
 }
 
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
+// It sends none while three wait for their acknowledgement; what it paints meanwhile it keeps (the
+// newest only) and sends as the next acknowledgement comes, so a page that stops changing while
+// acknowledgements are late still ends on its last picture.
 constexpr int kMaxFrameSide = 8192;
 Json ScreencastParams() {
-  return Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}};
+  return Json{{"format", "png"},
+              {"maxWidth", kMaxFrameSide},
+              {"maxHeight", kMaxFrameSide},
+              {"everyNthFrame", 1},
+              {"sendLastFrame", true}};
 }
 
 Json DeviceMetrics(int width, int height) {
