@@ -30,6 +30,9 @@ constexpr unsigned kReplyDeadlineMs = 8000;
 // The commands sent while the relay does not read: far more than the runtime lets wait.
 constexpr int kFloodScripts = 64;
 constexpr size_t kFloodScriptBytes = 1 << 20;
+// Pictures of a screencast the engine never started (it ignores their acknowledgements), sent
+// while it reads nothing: their acknowledgements take whatever room the runtime's writer has left.
+constexpr int kFillerPictures = static_cast<int>(kFloodScriptBytes / 64);
 // What the page shows once the fault is over.
 constexpr COLORREF kAfterColour = RGB(20, 180, 60);
 // The colours a page steps through while the engine hears of no picture that reached the
@@ -164,8 +167,13 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
           browser->GetMainFrame()->ExecuteJavaScript(script, "", 0);
         // The UI and IO threads answer while the engine reads nothing.
         DrainRuntimeTasks();
-        // The page goes on changing meanwhile; the acknowledgements of its pictures wait with
-        // the scripts, or are refused.
+        // The page goes on changing meanwhile, and the acknowledgements of its pictures are
+        // refused: the engine sends none after the first three until they come.
+        const std::string filler = Replace(
+            R"({"method":"Page.screencastFrame","sessionId":"{session}","params":{"metadata":{},"sessionId":0}})",
+            "{session}", session);
+        for (int i = 0; i < kFillerPictures; ++i)
+          ASSERT_TRUE(engine_.Inject(filler));
         ASSERT_TRUE(engine_.EvaluateInPage(StepsScript()));
         EXPECT_TRUE(PumpUntil("the page's last step",
                               [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "stepped"; }));
