@@ -30,9 +30,11 @@ constexpr unsigned kReplyDeadlineMs = 8000;
 // The commands sent while the relay does not read: far more than the runtime lets wait.
 constexpr int kFloodScripts = 64;
 constexpr size_t kFloodScriptBytes = 1 << 20;
-// Pictures of a screencast the engine never started (it ignores their acknowledgements), sent
-// while it reads nothing: their acknowledgements take whatever room the runtime's writer has left.
-constexpr int kFillerPictures = static_cast<int>(kFloodScriptBytes / 64);
+// Once the flood is refused, scripts of halving sizes down to this leave the runtime's writer
+// less room than that and a script's message; then pictures of a screencast the engine never
+// started (it ignores their acknowledgements) take the rest with their acknowledgements.
+constexpr size_t kSmallestFillerScript = 1024;
+constexpr int kFillerPictures = 256;
 // What the page shows once the fault is over.
 constexpr COLORREF kAfterColour = RGB(20, 180, 60);
 // The colours a page steps through while the engine hears of no picture that reached the
@@ -169,6 +171,9 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
         DrainRuntimeTasks();
         // The page goes on changing meanwhile, and the acknowledgements of its pictures are
         // refused: the engine sends none after the first three until they come.
+        for (size_t bytes = kFloodScriptBytes / 2; bytes >= kSmallestFillerScript; bytes /= 2)
+          browser->GetMainFrame()->ExecuteJavaScript("/*" + std::string(bytes, 'x') + "*/", "", 0);
+        DrainRuntimeTasks();
         const std::string filler = Replace(
             R"({"method":"Page.screencastFrame","sessionId":"{session}","params":{"metadata":{},"sessionId":0}})",
             "{session}", session);
@@ -178,7 +183,12 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
         EXPECT_TRUE(PumpUntil("the page's last step",
                               [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "stepped"; }));
         engine_.ResumeReading();
-        EXPECT_TRUE(ShowsColour(browser, kLastStepColour, kReplyDeadlineMs + kFirstLoadTimeout));
+        // The refused acknowledgements are the last the runtime sends of what waited.
+        EXPECT_TRUE(PumpUntil(
+            "every picture acknowledged to the engine",
+            [&](Seen& seen) { return seen(engine_.unacknowledged_pictures()) == 0; },
+            kReplyDeadlineMs + kFirstLoadTimeout));
+        EXPECT_TRUE(ShowsColour(browser, kLastStepColour, test_support::kWaitTimeout));
         break;
       }
       case Fault::kHeldAcknowledgements: {

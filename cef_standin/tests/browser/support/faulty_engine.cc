@@ -14,7 +14,7 @@ namespace browser_tests {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = FaultyEngine::Json;
 
 constexpr unsigned kUpgradeTimeoutMs = 10000;
 
@@ -31,6 +31,10 @@ int IdOf(const Json& message) {
 
 std::string TextAt(const Json& message, const Json::json_pointer& path) {
   return message.contains(path) && message.at(path).is_string() ? message.at(path).get<std::string>() : std::string();
+}
+
+int IntAt(const Json& message, const Json::json_pointer& path) {
+  return message.contains(path) && message.at(path).is_number_integer() ? message.at(path).get<int>() : 0;
 }
 
 }  // namespace
@@ -148,9 +152,12 @@ bool FaultyEngine::PassCommand(const std::string& text) {
   const Json command = Parse(text);
   const std::string method = TextAt(command, Json::json_pointer("/method"));
   std::lock_guard<std::mutex> lock(mutex_);
-  if (holding_acks_ && method == "Page.screencastFrameAck") {
-    held_acks_.push_back(text);
-    return false;
+  if (method == "Page.screencastFrameAck") {
+    if (holding_acks_) {
+      held_acks_.push_back(text);
+      return false;
+    }
+    CountAckLocked(command);
   }
   if (method == "Target.attachToTarget") {
     attach_id_ = IdOf(command);
@@ -167,8 +174,17 @@ bool FaultyEngine::PassReply(const std::string& text) {
   const int id = IdOf(message);
   std::lock_guard<std::mutex> lock(mutex_);
   if (id == 0) {
-    if (TextAt(message, Json::json_pointer("/method")) == "Page.screencastFrame")
+    if (TextAt(message, Json::json_pointer("/method")) == "Page.screencastFrame") {
       ++pictures_sent_;
+      const std::string session = TextAt(message, Json::json_pointer("/sessionId"));
+      const int screencast = IntAt(message, Json::json_pointer("/params/sessionId"));
+      if (session != picture_session_ || screencast != screencast_) {
+        picture_session_ = session;
+        screencast_ = screencast;
+        unacknowledged_ = 0;
+      }
+      ++unacknowledged_;
+    }
     return true;
   }
   if (id >= kOwnIds)
@@ -242,6 +258,17 @@ int FaultyEngine::pictures_sent() {
   return pictures_sent_;
 }
 
+void FaultyEngine::CountAckLocked(const Json& ack) {
+  if (TextAt(ack, Json::json_pointer("/sessionId")) == picture_session_ &&
+      IntAt(ack, Json::json_pointer("/params/sessionId")) == screencast_)
+    --unacknowledged_;
+}
+
+int FaultyEngine::unacknowledged_pictures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return unacknowledged_;
+}
+
 void FaultyEngine::HoldAcknowledgements() {
   std::lock_guard<std::mutex> lock(mutex_);
   holding_acks_ = true;
@@ -253,6 +280,8 @@ bool FaultyEngine::ReleaseAcknowledgements() {
     std::lock_guard<std::mutex> lock(mutex_);
     holding_acks_ = false;
     held.swap(held_acks_);
+    for (const std::string& ack : held)
+      CountAckLocked(Parse(ack));
   }
   for (const std::string& ack : held) {
     if (!engine_.SendText(ack))

@@ -18,12 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "libcef/engine/web_socket.h"
 
 namespace browser_tests {
 
 class FaultyEngine {
  public:
+  using Json = nlohmann::json;
+
   FaultyEngine();
   // Ends both connections and waits for the relay's threads.
   ~FaultyEngine();
@@ -57,6 +61,9 @@ class FaultyEngine {
   bool EvaluateInPage(const std::string& script);
   // Screencast pictures the relay passed to the runtime so far.
   int pictures_sent();
+  // Pictures of the page that sent the last one, of its newest screencast, whose
+  // acknowledgement has not reached the engine.
+  int unacknowledged_pictures();
 
  private:
   void Serve();
@@ -67,6 +74,8 @@ class FaultyEngine {
   bool PassCommand(const std::string& text);
   // False when the reply is to be swallowed.
   bool PassReply(const std::string& text);
+  // With |mutex_| held: an acknowledgement goes to the engine.
+  void CountAckLocked(const Json& ack);
 
   static constexpr int kOwnIds = 1 << 30;  // the relay's own commands: far above any id of the runtime's
 
@@ -91,6 +100,9 @@ class FaultyEngine {
   bool holding_acks_ = false;
   std::vector<std::string> held_acks_;
   int pictures_sent_ = 0;
+  std::string picture_session_;  // the page that sent the last picture
+  int screencast_ = 0;           // ... its screencast
+  int unacknowledged_ = 0;
   int next_own_id_ = kOwnIds;
   int attach_id_ = 0;
   std::string attach_target_;
