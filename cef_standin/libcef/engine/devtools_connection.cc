@@ -42,7 +42,7 @@ void DevToolsConnection::Open(std::unique_ptr<MessageTransport> transport) {
   expirer_ = std::thread([this] { ExpireLoop(); });
 }
 
-void DevToolsConnection::Send(const std::string& method,
+bool DevToolsConnection::Send(const std::string& method,
                               Json params,
                               const std::string& session,
                               Reply reply,
@@ -69,15 +69,17 @@ void DevToolsConnection::Send(const std::string& method,
   if (id == 0) {
     if (reply)
       reply(ErrorReply("not connected"));
-    return;
+    return false;
   }
   message["id"] = id;
   if (Timeline::On())
     Timeline::Mark("sent " + method + " #" + std::to_string(id) + TimelineSession(session));
   // Written by the writer's thread: no sender waits for the engine. A failed write means a lost
   // connection, and the reading thread fails what is pending.
-  if (!writer_.Post(message.dump(-1, ' ', false, Json::error_handler_t::replace)))
-    FailRefused(id);
+  if (writer_.Post(message.dump(-1, ' ', false, Json::error_handler_t::replace)))
+    return true;
+  FailRefused(id);
+  return false;
 }
 
 void DevToolsConnection::FailRefused(int id) {

@@ -45,7 +45,8 @@ class DevToolsConnection {
   void Open(std::unique_ptr<MessageTransport> transport);
   // Any thread. |reply| may be null; it gets an error reply when the
   // connection is or goes away first, or when |deadline_ms| (0: the connection's) passed.
-  void Send(const std::string& method,
+  // False when the message was not taken: no connection, or the engine has stopped reading.
+  bool Send(const std::string& method,
             Json params,
             const std::string& session = std::string(),
             Reply reply = nullptr,
@@ -53,6 +54,10 @@ class DevToolsConnection {
   // Blocks for the reply, at most |timeout_ms|; an error reply on timeout.
   // Never call it on the reading thread.
   Json SendAndWait(const std::string& method, Json params, const std::string& session, unsigned timeout_ms);
+
+  // Runs |task| once messages are taken again after one was refused (at once when none was);
+  // never once the connection is gone.
+  void WhenWritable(std::function<void()> task) { writer_.WhenDrained(std::move(task)); }
 
   void SetEventHandler(const std::string& session, EventHandler handler);
   void RemoveEventHandler(const std::string& session);

@@ -47,9 +47,16 @@ bool IsRequestId(const std::string& id) {
 }
 
 // Frames as PNG: exact colours and sharp text; the engine sends one only when something changed.
+// It sends none while three wait for their acknowledgement; what it paints meanwhile it keeps (the
+// newest only) and sends as the next acknowledgement comes, so a page that stops changing while
+// acknowledgements are late still ends on its last picture.
 constexpr int kMaxFrameSide = 8192;
 Json ScreencastParams() {
-  return Json{{"format", "png"}, {"maxWidth", kMaxFrameSide}, {"maxHeight", kMaxFrameSide}, {"everyNthFrame", 1}};
+  return Json{{"format", "png"},
+              {"maxWidth", kMaxFrameSide},
+              {"maxHeight", kMaxFrameSide},
+              {"everyNthFrame", 1},
+              {"sendLastFrame", true}};
 }
 
 Json DeviceMetrics(int width, int height) {
@@ -742,10 +749,37 @@ void EnginePage::OnDetached(const std::string& method) {
 void EnginePage::OnScreencastFrame(const Json& params) {
   // Acknowledged at once, so the engine goes on painting; only the newest picture is kept, and
   // it is decoded off this thread, so replies never queue behind a picture.
-  Command("Page.screencastFrameAck", Json{{"sessionId", Int(params, "sessionId")}});
+  AcknowledgePicture(Int(params, "sessionId"));
   auto data = params.find("data");
   if (data != params.end() && data->is_string())
     pictures_->Offer(data->get<std::string>());
+}
+
+void EnginePage::AcknowledgePicture(int screencast) {
+  const Json ack{{"sessionId", screencast}};
+  std::string session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    session = ReadySessionLocked();
+  }
+  if (session.empty()) {
+    Command("Page.screencastFrameAck", ack);  // goes once the page is set up; never once closed
+    return;
+  }
+  if (connection_->Send("Page.screencastFrameAck", ack, session) || !refused_acks_.Refused(screencast))
+    return;
+  // The engine has stopped reading: unacknowledged, the picture would keep it from painting.
+  std::weak_ptr<EnginePage> weak = shared_from_this();
+  connection_->WhenWritable([weak] {
+    if (std::shared_ptr<EnginePage> page = weak.lock())
+      page->ResendRefusedAcks();
+  });
+}
+
+void EnginePage::ResendRefusedAcks() {
+  int screencast = 0;
+  for (int count = refused_acks_.Take(&screencast); count > 0; --count)
+    AcknowledgePicture(screencast);
 }
 
 bool EnginePage::IsMainFrame(const Json& params, const char* key) {

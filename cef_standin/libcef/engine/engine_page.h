@@ -30,6 +30,7 @@
 #include "libcef/engine/page_frame.h"
 #include "libcef/engine/page_set_up.h"
 #include "libcef/engine/picture_stream.h"
+#include "libcef/engine/refused_acks.h"
 
 namespace cef_standin {
 namespace engine {
@@ -154,6 +155,10 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   void Command(const std::string& method, Json params);
   void OnEvent(const std::string& method, const Json& params);
   void OnScreencastFrame(const Json& params);
+  // Tells the engine a picture of |screencast| arrived; it sends no more while three wait for this.
+  void AcknowledgePicture(int screencast);
+  // The acknowledgements the writer refused go again, now that it takes messages.
+  void ResendRefusedAcks();
   void OnRequestPaused(const Json& params);
   void OnResponsePaused(const std::string& request_id, const Json& params);
   void OnAuthRequired(const Json& params);
@@ -177,6 +182,7 @@ class EnginePage : public std::enable_shared_from_this<EnginePage> {
   DevToolsConnection* const connection_;  // lives as long as the engine, longer than its pages
   const DownloadPolicy is_download_;
   std::shared_ptr<PictureStream> pictures_;  // set before the page is attached
+  RefusedAcks refused_acks_;
 
   enum class State {
     kAttaching,  // the target is made and attached

@@ -3,6 +3,9 @@
 // the engine to read. What waits is bounded: once the engine has left
 // kMaxWaitingBytes unread, a message is refused and its send fails at once.
 // A write that fails (the connection is gone) refuses every later message.
+// A sender whose message must reach the engine in the end (a picture's
+// acknowledgement, without which it paints no more) sends it again once what
+// waited at the refusal has been written (WhenDrained).
 #ifndef CEF_STANDIN_LIBCEF_ENGINE_MESSAGE_WRITER_H_
 #define CEF_STANDIN_LIBCEF_ENGINE_MESSAGE_WRITER_H_
 #pragma once
@@ -14,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace cef_standin {
 namespace engine {
@@ -33,6 +37,10 @@ class MessageWriter {
   void Start(Write write);
   // Any thread. False when refused: too much waits, the connection failed, or stopped.
   bool Post(std::string message);
+  // Runs |task| once a refusal is over: at once when nothing was refused since the messages
+  // waiting last drained, else on the writer's thread as they have. Dropped when the connection
+  // fails or the writer stops.
+  void WhenDrained(std::function<void()> task);
   // Ends the thread once its current write returns; what still waits is dropped.
   void Stop();
 
@@ -47,6 +55,8 @@ class MessageWriter {
   size_t waiting_bytes_ = 0;
   bool accepting_ = false;
   bool stopping_ = false;
+  bool refused_ = false;  // a message was refused while others waited, and they have not drained
+  std::vector<std::function<void()> > drained_tasks_;
 
   MessageWriter(const MessageWriter&) = delete;
   MessageWriter& operator=(const MessageWriter&) = delete;

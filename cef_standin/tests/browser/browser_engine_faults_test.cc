@@ -1,7 +1,8 @@
 // An engine that misbehaves: the runtime reaches the test run's engine through
 // a relay that forwards everything and, on request, sends a message over the
 // size limit, events whose fields have the wrong types, swallows the reply to
-// a command, or stops reading. Whatever it does costs no crash and no hang:
+// a command, stops reading, or holds back the acknowledgements of the page's
+// pictures. Whatever it does costs no crash and no hang:
 // the UI thread answers, the page's next load, title and picture still reach
 // the client, nothing the engine never did is reported, and the browser and
 // the runtime close cleanly. The UI thread never waits for the engine's
@@ -33,8 +34,38 @@ constexpr unsigned kReplyDeadlineMs = 8000;
 // The commands sent while the relay does not read: far more than the runtime lets wait.
 constexpr int kFloodScripts = 64;
 constexpr size_t kFloodScriptBytes = 1 << 20;
+// Once the flood is refused, scripts of halving sizes down to this leave the runtime's writer
+// less room than that and a script's message; then pictures of a screencast the engine never
+// started (it ignores their acknowledgements) take the rest with their acknowledgements.
+constexpr size_t kSmallestFillerScript = 1024;
+constexpr int kFillerPictures = 256;
 // What the page shows once the fault is over.
 constexpr COLORREF kAfterColour = RGB(20, 180, 60);
+// The colours a page steps through while the engine hears of no picture that reached the
+// runtime: more than it sends unacknowledged. The window must end on the last.
+const char* const kStepColours[] = {"rgb(200,0,0)",   "rgb(0,0,200)",   "rgb(200,200,0)",
+                                    "rgb(0,200,200)", "rgb(200,0,200)", "rgb(120,40,200)"};
+constexpr COLORREF kLastStepColour = RGB(120, 40, 200);
+constexpr int kStepCount = sizeof(kStepColours) / sizeof(kStepColours[0]);
+
+// The page steps through the colours on its own, then says so in its title.
+std::string StepsScript() {
+  std::string colours;
+  for (const char* colour : kStepColours)
+    colours += std::string(colours.empty() ? "" : ",") + "'" + colour + "'";
+  return "(() => { const colours = [" + colours +
+         "]; let i = 0;"
+         " const step = () => { document.body.style.background = colours[i++];"
+         "   if (i < colours.length) setTimeout(step, 100); else document.title = 'stepped'; };"
+         " step(); })()";
+}
+
+// The page takes step |i|, and names it in its title once it has been painted.
+std::string StepScript(int i) {
+  return "document.body.style.background = '" + std::string(kStepColours[i]) +
+         "'; requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'step " + std::to_string(i) +
+         "'; }));";
+}
 
 std::wstring Variable(const wchar_t* name) {
   wchar_t value[1024];
@@ -54,7 +85,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-enum class Fault { kOversizedMessage, kMessages, kSwallowedReply, kStoppedReading };
+enum class Fault { kOversizedMessage, kMessages, kSwallowedReply, kStoppedReading, kHeldAcknowledgements };
 
 struct FaultCase {
   const char* name;
@@ -101,8 +132,24 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
     return details.empty() ? "<none>" : details.back();
   }
 
+  // Waits for |colour| in the middle of the window of |browser|.
+  static ::testing::AssertionResult ShowsColour(CefRefPtr<CefBrowser> browser, COLORREF colour, DWORD timeout_ms) {
+    HWND window = browser->GetHost()->GetWindowHandle();
+    const int pictures_before = api::PicturesReceived();
+    return PumpUntil(
+        "the page's colour in the window (its pixel; pictures since)",
+        [&](Seen& seen) {
+          HDC dc = GetDC(window);
+          const COLORREF pixel = GetPixel(dc, 200, 150);
+          ReleaseDC(window, dc);
+          seen(std::to_string(pixel) + "; " + std::to_string(api::PicturesReceived() - pictures_before));
+          return pixel == colour;
+        },
+        timeout_ms);
+  }
+
   // Does what |c| asks of the engine to the page of |browser|.
-  void Inflict(const FaultCase& c, CefRefPtr<CefBrowser> browser) {
+  void Inflict(const FaultCase& c, CefRefPtr<CefBrowser> browser, RecordingClient& client) {
     const std::string session = engine_.page_session();
     const std::string target = engine_.page_target();
     ASSERT_FALSE(session.empty()) << "the relay saw no page attached";
@@ -126,7 +173,42 @@ class BrowserEngineFaultsTest : public BrowserTestFixture {
           browser->GetMainFrame()->ExecuteJavaScript(script, "", 0);
         // The UI and IO threads answer while the engine reads nothing.
         DrainRuntimeTasks();
+        // The page goes on changing meanwhile, and the acknowledgements of its pictures are
+        // refused: the engine sends none after the first three until they come.
+        for (size_t bytes = kFloodScriptBytes / 2; bytes >= kSmallestFillerScript; bytes /= 2)
+          browser->GetMainFrame()->ExecuteJavaScript("/*" + std::string(bytes, 'x') + "*/", "", 0);
+        DrainRuntimeTasks();
+        const std::string filler = Replace(
+            R"({"method":"Page.screencastFrame","sessionId":"{session}","params":{"metadata":{},"sessionId":0}})",
+            "{session}", session);
+        for (int i = 0; i < kFillerPictures; ++i)
+          ASSERT_TRUE(engine_.Inject(filler));
+        ASSERT_TRUE(engine_.EvaluateInPage(StepsScript()));
+        EXPECT_TRUE(PumpUntil("the page's last step",
+                              [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == "stepped"; }));
         engine_.ResumeReading();
+        // The refused acknowledgements are the last the runtime sends of what waited.
+        EXPECT_TRUE(PumpUntil(
+            "every picture acknowledged to the engine",
+            [&](Seen& seen) { return seen(engine_.unacknowledged_pictures()) == 0; },
+            kReplyDeadlineMs + kFirstLoadTimeout));
+        EXPECT_TRUE(ShowsColour(browser, kLastStepColour, test_support::kWaitTimeout));
+        break;
+      }
+      case Fault::kHeldAcknowledgements: {
+        engine_.HoldAcknowledgements();
+        const int pictures = engine_.pictures_sent();
+        // Each step is painted before the next: the engine drops at least the last one's picture.
+        for (int i = 0; i < kStepCount; ++i) {
+          browser->GetMainFrame()->ExecuteJavaScript(StepScript(i), "", 0);
+          const std::string title = "step " + std::to_string(i);
+          ASSERT_TRUE(PumpUntil("the page's step painted",
+                                [&](Seen& seen) { return seen(Last(client, "OnTitleChange")) == title; }));
+        }
+        const int held_pictures = engine_.pictures_sent() - pictures;
+        ASSERT_TRUE(engine_.ReleaseAcknowledgements());
+        EXPECT_TRUE(ShowsColour(browser, kLastStepColour, test_support::kWaitTimeout))
+            << held_pictures << " pictures while the engine heard of none";
         break;
       }
     }
@@ -236,6 +318,10 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
       {"the history a load ends with is never answered", Fault::kSwallowedReply, {}, "Page.getNavigationHistory"},
       {"the text a load ends with is never answered", Fault::kSwallowedReply, {}, "Runtime.evaluate"},
       {"the engine stops reading while the page is sent sixty-four megabytes", Fault::kStoppedReading, {}, ""},
+      {"the engine hears of no picture that reached the runtime while the page changes colour",
+       Fault::kHeldAcknowledgements,
+       {},
+       ""},
   };
 
   const std::string url = ServiceUrl() + "/page?title=faults&text=before";
@@ -249,7 +335,7 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     ASSERT_EQ("200", Last(*client, "OnLoadEnd")) << "the service page did not load";
     const int swallowed = engine_.swallowed_replies();
 
-    ASSERT_NO_FATAL_FAILURE(Inflict(c, browser));
+    ASSERT_NO_FATAL_FAILURE(Inflict(c, browser, *client));
     // The UI thread answers (through the IO thread and back).
     DrainRuntimeTasks();
 
@@ -277,15 +363,7 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
     } else {
       EXPECT_EQ(0, runs);
     }
-    HWND window = browser->GetHost()->GetWindowHandle();
-    const int pictures_before = api::PicturesReceived();
-    EXPECT_TRUE(PumpUntil("the page's colour in the window (its pixel; pictures since the title)", [&](Seen& seen) {
-      HDC dc = GetDC(window);
-      const COLORREF pixel = GetPixel(dc, 200, 150);
-      ReleaseDC(window, dc);
-      seen(std::to_string(pixel) + "; " + std::to_string(api::PicturesReceived() - pictures_before));
-      return pixel == kAfterColour;
-    }));
+    EXPECT_TRUE(ShowsColour(browser, kAfterColour, test_support::kWaitTimeout));
 
     // Nothing the engine did not do reached the client.
     EXPECT_EQ(swallowed + (c.fault == Fault::kSwallowedReply ? 1 : 0), engine_.swallowed_replies());

@@ -83,6 +83,48 @@ TEST(MessageWriterTest, APeerThatDoesNotReadNeverHoldsTheSenderAndWhatWaitsIsBou
   writer.Stop();
 }
 
+TEST(MessageWriterTest, WhatWaitsForARefusalToEndRunsOnceThePeerHasReadEverything) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  // Nothing refused, or only a message too large on its own: at once.
+  std::atomic<int> ran{0};
+  writer.WhenDrained([&] { ++ran; });
+  EXPECT_FALSE(writer.Post(std::string(MessageWriter::kMaxWaitingBytes + 1, 'x')));
+  writer.WhenDrained([&] { ++ran; });
+  EXPECT_EQ(2, ran.load());
+  // Refused while the peer reads nothing: once all that waited is read, not before.
+  const std::string message(64 * 1024, 'm');
+  const size_t accepted = PostUntilRefused(writer, message);
+  writer.WhenDrained([&] { ++ran; });
+  writer.WhenDrained([&] { writer.Post("sent from the task"); });
+  EXPECT_EQ(2, ran.load());
+  peer.Release();
+  ASSERT_TRUE(test_support::WaitFor("everything accepted and the task's message read",
+                                    [&](test_support::Seen& seen) { return seen(peer.read().size()) == accepted + 1; }))
+      << accepted << " accepted";
+  EXPECT_EQ(3, ran.load());
+  EXPECT_EQ("sent from the task", peer.read().back());
+  writer.Stop();
+}
+
+TEST(MessageWriterTest, WhatWaitsForARefusalToEndIsDroppedWhenTheConnectionFails) {
+  HeldPeer peer;
+  MessageWriter writer;
+  writer.Start(peer.write());
+  const std::string message(64 * 1024, 'm');
+  PostUntilRefused(writer, message);
+  std::atomic<int> ran{0};
+  writer.WhenDrained([&] { ++ran; });
+  peer.FailWrites();
+  peer.Release();
+  ASSERT_TRUE(test_support::WaitFor("the connection gone after the peer's one read",
+                                    [&] { return !writer.Post("probe") && peer.read().size() == 1; }));
+  writer.WhenDrained([&] { ++ran; });
+  writer.Stop();
+  EXPECT_EQ(0, ran.load());
+}
+
 TEST(MessageWriterTest, AFailedWriteRefusesEveryLaterMessage) {
   HeldPeer peer;
   peer.FailWrites();

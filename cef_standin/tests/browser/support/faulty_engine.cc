@@ -14,7 +14,7 @@ namespace browser_tests {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = FaultyEngine::Json;
 
 constexpr unsigned kUpgradeTimeoutMs = 10000;
 
@@ -31,6 +31,10 @@ int IdOf(const Json& message) {
 
 std::string TextAt(const Json& message, const Json::json_pointer& path) {
   return message.contains(path) && message.at(path).is_string() ? message.at(path).get<std::string>() : std::string();
+}
+
+int IntAt(const Json& message, const Json::json_pointer& path) {
+  return message.contains(path) && message.at(path).is_number_integer() ? message.at(path).get<int>() : 0;
 }
 
 }  // namespace
@@ -126,8 +130,7 @@ void FaultyEngine::RelayToEngine() {
     }
     if (!runtime_.Receive(&text))
       break;
-    WatchCommand(text);
-    if (!engine_.SendText(text))
+    if (PassCommand(text) && !engine_.SendText(text))
       break;
   }
   // The runtime went (or the engine): the other side goes with it.
@@ -145,10 +148,17 @@ void FaultyEngine::RelayToRuntime() {
   engine_.Shutdown();
 }
 
-void FaultyEngine::WatchCommand(const std::string& text) {
+bool FaultyEngine::PassCommand(const std::string& text) {
   const Json command = Parse(text);
   const std::string method = TextAt(command, Json::json_pointer("/method"));
   std::lock_guard<std::mutex> lock(mutex_);
+  if (method == "Page.screencastFrameAck") {
+    if (holding_acks_) {
+      held_acks_.push_back(text);
+      return false;
+    }
+    CountAckLocked(command);
+  }
   if (method == "Target.attachToTarget") {
     attach_id_ = IdOf(command);
     attach_target_ = TextAt(command, Json::json_pointer("/params/targetId"));
@@ -159,14 +169,29 @@ void FaultyEngine::WatchCommand(const std::string& text) {
     hold_id_ = IdOf(command);
     hold_method_.clear();
   }
+  return true;
 }
 
 bool FaultyEngine::PassReply(const std::string& text) {
   const Json message = Parse(text);
   const int id = IdOf(message);
-  if (id == 0)
-    return true;
   std::lock_guard<std::mutex> lock(mutex_);
+  if (id == 0) {
+    if (TextAt(message, Json::json_pointer("/method")) == "Page.screencastFrame") {
+      ++pictures_sent_;
+      const std::string session = TextAt(message, Json::json_pointer("/sessionId"));
+      const int screencast = IntAt(message, Json::json_pointer("/params/sessionId"));
+      if (session != picture_session_ || screencast != screencast_) {
+        picture_session_ = session;
+        screencast_ = screencast;
+        unacknowledged_ = 0;
+      }
+      ++unacknowledged_;
+    }
+    return true;
+  }
+  if (id >= kOwnIds)
+    return false;  // the relay's own command
   if (id == swallow_id_) {
     swallow_id_ = 0;
     ++swallowed_;
@@ -220,6 +245,57 @@ bool FaultyEngine::InjectOversized(const std::string& session, const std::string
   message.append(size - head.size() - tail.size(), 'x');
   message += tail;
   return Inject(message);
+}
+
+bool FaultyEngine::EvaluateInPage(const std::string& script) {
+  Json command;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!connected_ || page_session_.empty())
+      return false;
+    command = {{"id", next_own_id_++},
+               {"method", "Runtime.evaluate"},
+               {"params", {{"expression", script}}},
+               {"sessionId", page_session_}};
+  }
+  return engine_.SendText(command.dump());
+}
+
+int FaultyEngine::pictures_sent() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pictures_sent_;
+}
+
+void FaultyEngine::CountAckLocked(const Json& ack) {
+  if (TextAt(ack, Json::json_pointer("/sessionId")) == picture_session_ &&
+      IntAt(ack, Json::json_pointer("/params/sessionId")) == screencast_)
+    --unacknowledged_;
+}
+
+int FaultyEngine::unacknowledged_pictures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return unacknowledged_;
+}
+
+void FaultyEngine::HoldAcknowledgements() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  holding_acks_ = true;
+}
+
+bool FaultyEngine::ReleaseAcknowledgements() {
+  std::vector<std::string> held;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_acks_ = false;
+    held.swap(held_acks_);
+    for (const std::string& ack : held)
+      CountAckLocked(Parse(ack));
+  }
+  for (const std::string& ack : held) {
+    if (!engine_.SendText(ack))
+      return false;
+  }
+  return true;
 }
 
 void FaultyEngine::SwallowNextReplyTo(const std::string& method) {

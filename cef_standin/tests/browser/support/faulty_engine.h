@@ -4,8 +4,9 @@
 // flips its switches: a message to the runtime over the size limit, any text
 // to the runtime as if the engine sent it, the reply to a command swallowed
 // or held back until the test lets it go, the runtime's messages left unread
-// for a while. It takes one connection,
-// the runtime's, for the life of one CefInitialize.
+// for a while, the acknowledgements of the pictures held back, a script run in
+// the page behind the runtime's back. It takes one connection, the runtime's,
+// for the life of one CefInitialize.
 #ifndef CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
 #define CEF_STANDIN_TESTS_BROWSER_SUPPORT_FAULTY_ENGINE_H_
 #pragma once
@@ -16,6 +17,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "libcef/engine/web_socket.h"
 
@@ -23,6 +27,8 @@ namespace browser_tests {
 
 class FaultyEngine {
  public:
+  using Json = nlohmann::json;
+
   FaultyEngine();
   // Ends both connections and waits for the relay's threads.
   ~FaultyEngine();
@@ -53,15 +59,32 @@ class FaultyEngine {
   // While paused the relay reads nothing the runtime sends (its socket fills up).
   void PauseReading();
   void ResumeReading();
+  // While held, the runtime's acknowledgements of pictures are kept from the engine (which
+  // sends no more pictures while three wait for theirs); released, they go on, in order.
+  void HoldAcknowledgements();
+  bool ReleaseAcknowledgements();
+  // Runs |script| in the last attached page as the engine's own client, paused or not; its
+  // reply never reaches the runtime. False when the engine is not connected.
+  bool EvaluateInPage(const std::string& script);
+  // Screencast pictures the relay passed to the runtime so far.
+  int pictures_sent();
+  // Pictures of the page that sent the last one, of its newest screencast, whose
+  // acknowledgement has not reached the engine.
+  int unacknowledged_pictures();
 
  private:
   void Serve();
   void RelayToEngine();
   void RelayToRuntime();
-  // Notes what the runtime asked, to find pages and replies to swallow.
-  void WatchCommand(const std::string& text);
+  // Notes what the runtime asked, to find pages and replies to swallow; false when the command
+  // is held back.
+  bool PassCommand(const std::string& text);
   // False when the reply is to be swallowed.
   bool PassReply(const std::string& text);
+  // With |mutex_| held: an acknowledgement goes to the engine.
+  void CountAckLocked(const Json& ack);
+
+  static constexpr int kOwnIds = 1 << 30;  // the relay's own commands: far above any id of the runtime's
 
   SOCKET listener_ = INVALID_SOCKET;
   std::wstring endpoint_file_;
@@ -84,6 +107,13 @@ class FaultyEngine {
   std::string hold_method_;
   int hold_id_ = 0;
   std::string held_reply_;
+  bool holding_acks_ = false;
+  std::vector<std::string> held_acks_;
+  int pictures_sent_ = 0;
+  std::string picture_session_;  // the page that sent the last picture
+  int screencast_ = 0;           // ... its screencast
+  int unacknowledged_ = 0;
+  int next_own_id_ = kOwnIds;
   int attach_id_ = 0;
   std::string attach_target_;
   std::string page_session_;
