@@ -25,7 +25,8 @@ phase_done "waiting for the packages for the tests"
 # lane they run one at a time; the tests with windows also hold the resource lock "desktop".
 # A third lane builds what no test of the other two needs, the shipped 32-bit client and the
 # benchmarks, and then checks the 32-bit build (label "shipped"). It needs no desktop, and its
-# compiler, at a lower priority, takes the processor time the tests leave.
+# compiler takes only the processor time the tests leave (the idle scheduling class: at nice 10
+# it still slowed the tests from about 300 s to 540 s).
 SHELL_LANE=(--preset win64 -LE '^(runtime|shipped)$')
 RUNTIME_LANE=(--test-dir "$BUILD_DIR/win64/cef_standin" --output-on-failure)
 SHIPPED_LANE=(--preset win64 -L '^shipped$')
@@ -56,7 +57,7 @@ run_builds_lane() {
   local started=$SECONDS build_log="$BUILD_DIR/lane-builds.log"
   # A group of its own, so that a signal stops the compilers too. The test build is built, not
   # configured again: the other lanes' ctest reads its test lists meanwhile.
-  setsid nice -n 10 bash -c "source '$ROOT_DIR/scripts/lib/env.sh' && build_preset win32 &&
+  setsid chrt --idle 0 bash -c "source '$ROOT_DIR/scripts/lib/env.sh' && build_preset win32 &&
     cmake --build --preset win64 -j $(nproc) --target client_bench" > "$build_log" 2>&1 &
   local build=$!
   trap 'kill -- "-$build" 2>/dev/null; exit 130' INT TERM
@@ -67,7 +68,7 @@ run_builds_lane() {
   fi
   log "win32 build and the benchmarks: $((SECONDS - started)) s"
   if lane_has_tests "${SHIPPED_LANE[@]}" "$@"; then
-    nice -n 10 ctest "${SHIPPED_LANE[@]}" "$@" &
+    chrt --idle 0 ctest "${SHIPPED_LANE[@]}" "$@" &
     local tests=$!
     trap 'kill "$tests" 2>/dev/null; exit 130' INT TERM
     wait "$tests"
