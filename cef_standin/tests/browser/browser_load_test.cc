@@ -97,6 +97,12 @@ TEST_F(BrowserLoadTest, TitleAddressAndStatusOfPages) {
             Detail(client, "OnLoadError"));
   EXPECT_EQ(0, client->Count("OnLoadEnd"));
   EXPECT_EQ("false", Detail(client, "OnLoadingStateChange"));
+  // The engine's own error pages load their address again a second or so later; a browser's
+  // failed load stays failed. Held as a busy program's UI thread would be, then caught up.
+  Sleep(2500);
+  DrainRuntimeTasks();
+  EXPECT_EQ(1, client->Count("OnBeforeBrowse"));
+  EXPECT_EQ(1, client->Count("OnLoadError"));
 }
 
 TEST_F(BrowserLoadTest, ReloadIgnoringTheCacheAsksForFreshContent) {
