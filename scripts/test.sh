@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the x86_64 test build and the shipped 32-bit client, runs every test (the Wine programs
-# under wine64), then checks that the C++ files keep the project's format (the command fails
-# when any of them fails).
+# Builds the x86_64 test build, the shipped 32-bit client and the benchmarks, runs every test
+# (the Wine programs under wine64), then checks that the C++ files keep the project's format (the
+# command fails when any of them fails).
 set -euo pipefail
 source "$(dirname "$0")/lib/env.sh"
 cd "$ROOT_DIR"
@@ -18,18 +18,19 @@ build_preset win64
 phase_done "win64 build"
 wait "$packages"
 phase_done "waiting for the packages for the tests"
+# Built before the tests, not beside them: on two cores a compiler beside the tests slowed them
+# from about 300 s to 500 s, even in the idle scheduling class, more than the build saves.
+build_preset win32
+phase_done "win32 build"
+cmake --build --preset win64 -j "$(nproc)" --target client_bench
+phase_done "benchmarks build"
 
 # The tests run in two lanes at once, each on a desktop of its own (a Wine prefix and an Xvfb
 # display, so focus, the mouse and the clipboard are its own) with its own sample service and
 # engine: the runtime's tests (ctest label "runtime") beside the shell's and the rest. Within a
 # lane they run one at a time; the tests with windows also hold the resource lock "desktop".
-# A third lane builds what no test of the other two needs, the shipped 32-bit client and the
-# benchmarks, and then checks the 32-bit build (label "shipped"). It needs no desktop, and its
-# compiler takes only the processor time the tests leave (the idle scheduling class: at nice 10
-# it still slowed the tests from about 300 s to 540 s).
-SHELL_LANE=(--preset win64 -LE '^(runtime|shipped)$')
+SHELL_LANE=(--preset win64 -LE '^runtime$')
 RUNTIME_LANE=(--test-dir "$BUILD_DIR/win64/cef_standin" --output-on-failure)
-SHIPPED_LANE=(--preset win64 -L '^shipped$')
 
 lane_has_tests() { ctest "$@" -N | grep '^Total Tests: [1-9]' >/dev/null; }
 
@@ -51,30 +52,6 @@ run_lane() {
   wait "$tests"
 }
 
-# The builds are made whatever the arguments select; the compilers' output goes to a log,
-# printed when a build fails.
-run_builds_lane() {
-  local started=$SECONDS build_log="$BUILD_DIR/lane-builds.log"
-  # A group of its own, so that a signal stops the compilers too. The test build is built, not
-  # configured again: the other lanes' ctest reads its test lists meanwhile.
-  setsid chrt --idle 0 bash -c "source '$ROOT_DIR/scripts/lib/env.sh' && build_preset win32 &&
-    cmake --build --preset win64 -j $(nproc) --target client_bench" > "$build_log" 2>&1 &
-  local build=$!
-  trap 'kill -- "-$build" 2>/dev/null; exit 130' INT TERM
-  if ! wait "$build"; then
-    cat "$build_log"
-    log "the 32-bit client's or the benchmarks' build failed"
-    return 1
-  fi
-  log "win32 build and the benchmarks: $((SECONDS - started)) s"
-  if lane_has_tests "${SHIPPED_LANE[@]}" "$@"; then
-    chrt --idle 0 ctest "${SHIPPED_LANE[@]}" "$@" &
-    local tests=$!
-    trap 'kill "$tests" 2>/dev/null; exit 130' INT TERM
-    wait "$tests"
-  fi
-}
-
 lanes=()
 trap 'kill "${lanes[@]}" 2>/dev/null; wait; exit 130' INT TERM
 if lane_has_tests "${RUNTIME_LANE[@]}" "$@"; then
@@ -84,14 +61,12 @@ if lane_has_tests "${RUNTIME_LANE[@]}" "$@"; then
   lanes+=($!)
 fi
 # Listing the shell's tests runs its test programs (their tests are found when ctest runs), so
-# their prefix is made first; the builds lane's ctest then finds the list made.
+# their prefix is made first.
 ensure_prefix
 shell_lane=false
 lane_has_tests "${SHELL_LANE[@]}" "$@" && shell_lane=true
 # What the listing started (made without the lane's display) ends before the lane starts its own.
 "$WINE_DIR/wineserver" -k 2>/dev/null || true
-( run_builds_lane "$@" ) > >(sed -u 's/^/builds | /') 2>&1 &
-lanes+=($!)
 if $shell_lane; then
   # The shell's tests load the address the client is built for.
   ( run_lane "shell tests" "$WINEPREFIX" "$SERVICE_PORT" "${SHELL_LANE[@]}" "$@" ) &
