@@ -21,6 +21,7 @@
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
+#include "support/cookie_folder_handler.h"
 #include "support/faulty_engine.h"
 #include "support/temp_folder.h"
 
@@ -390,18 +391,6 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
   swallowed_at_shutdown_ = engine_.swallowed_replies() + 1;
 }
 
-// A cookie manager with a folder of its own, for the request context of a browser.
-class FolderCookiesHandler : public CefRequestContextHandler {
- public:
-  explicit FolderCookiesHandler(const std::wstring& folder)
-      : manager_(CefCookieManager::CreateManager(folder, true, nullptr)) {}
-  CefRefPtr<CefCookieManager> GetCookieManager() override { return manager_; }
-
- private:
-  CefRefPtr<CefCookieManager> manager_;
-  IMPLEMENT_REFCOUNTING(FolderCookiesHandler);
-};
-
 // The first page of a cookie folder waits for the engine's context of those cookies, and the UI
 // thread does not: it answers while the engine holds the context back, and once the context
 // comes the page's first request carries the folder's cookie.
@@ -416,7 +405,7 @@ TEST_F(BrowserEngineFaultsTest, TheUiThreadAnswersWhileTheEngineHoldsBackACookie
   test_support::TempFolder folder;
   ASSERT_TRUE(cef_standin::net::CookieFile(folder.path()).Save({kept}));
   CefRefPtr<CefRequestContext> context =
-      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new FolderCookiesHandler(folder.path()));
+      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new CookieFolderHandler(folder.path()));
 
   engine_.HoldNextReplyTo("Target.createBrowserContext");
   HostFrame frame;

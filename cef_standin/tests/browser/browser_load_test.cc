@@ -9,6 +9,7 @@
 #include "support/browser_host_frame.h"
 #include "support/browser_recording_client.h"
 #include "support/browser_test_fixture.h"
+#include "support/cookie_folder_handler.h"
 #include "support/refusing_port.h"
 #include "support/temp_folder.h"
 
@@ -143,17 +144,6 @@ TEST_F(BrowserLoadTest, OnBeforeBrowseCanCancelANavigation) {
   EXPECT_EQ((std::vector<std::string>{"OnAfterCreated", "OnBeforeBrowse"}), client->Names());
   EXPECT_TRUE(server().Requests().empty());
 }
-
-class CookieFolderHandler : public CefRequestContextHandler {
- public:
-  explicit CookieFolderHandler(const std::wstring& folder)
-      : manager_(CefCookieManager::CreateManager(folder, true, nullptr)) {}
-  CefRefPtr<CefCookieManager> GetCookieManager() override { return manager_; }
-
- private:
-  CefRefPtr<CefCookieManager> manager_;
-  IMPLEMENT_REFCOUNTING(CookieFolderHandler);
-};
 
 TEST_F(BrowserLoadTest, CookiesGoThroughTheRequestContextsManager) {
   Reply login = Reply::Redirect(302, "/home");
