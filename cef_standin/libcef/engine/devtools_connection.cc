@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 #include "libcef/engine/json_read.h"
 #include "libcef/process/timeline.h"
 
@@ -60,8 +62,7 @@ bool DevToolsConnection::Send(const std::string& method,
       if (reply) {
         const unsigned wait_ms = deadline_ms ? deadline_ms : reply_deadline_ms_;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-        if (deadline < expiry_waits_until_)
-          expiry_changed_.notify_all();  // only a deadline sooner than the one waited for wakes the wait
+        WaitAlsoForLocked(deadline);
         pending_[id] = Pending{session, reply, method, deadline, wait_ms, Timeline::On() ? Timeline::NowMs() : 0};
       }
     }
@@ -158,24 +159,50 @@ void DevToolsConnection::Close() {
   }
 }
 
+void DevToolsConnection::RunAfter(unsigned delay_ms, std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closing_)
+    return;
+  const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms);
+  WaitAlsoForLocked(at);
+  timed_tasks_.emplace(at, std::move(task));
+}
+
+void DevToolsConnection::WaitAlsoForLocked(std::chrono::steady_clock::time_point deadline) {
+  if (deadline < expiry_waits_until_)
+    expiry_changed_.notify_all();  // only a deadline sooner than the one waited for wakes the wait
+}
+
+std::chrono::steady_clock::time_point DevToolsConnection::SoonestLocked() const {
+  auto soonest = timed_tasks_.empty() ? std::chrono::steady_clock::time_point::max() : timed_tasks_.begin()->first;
+  for (const auto& entry : pending_)
+    soonest = std::min(soonest, entry.second.deadline);
+  return soonest;
+}
+
 void DevToolsConnection::ExpireLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!closing_) {
-    if (pending_.empty()) {
-      expiry_waits_until_ = std::chrono::steady_clock::time_point::max();
-      expiry_changed_.wait(lock);
+    const auto soonest = SoonestLocked();
+    if (soonest > std::chrono::steady_clock::now()) {
+      expiry_waits_until_ = soonest;
+      if (soonest == std::chrono::steady_clock::time_point::max())
+        expiry_changed_.wait(lock);
+      else
+        expiry_changed_.wait_until(lock, soonest);
+      continue;
+    }
+    if (!timed_tasks_.empty() && timed_tasks_.begin()->first == soonest) {
+      std::function<void()> task = std::move(timed_tasks_.begin()->second);
+      timed_tasks_.erase(timed_tasks_.begin());
+      lock.unlock();
+      task();
+      lock.lock();
       continue;
     }
     auto earliest = pending_.begin();
-    for (auto entry = pending_.begin(); entry != pending_.end(); ++entry) {
-      if (entry->second.deadline < earliest->second.deadline)
-        earliest = entry;
-    }
-    if (earliest->second.deadline > std::chrono::steady_clock::now()) {
-      expiry_waits_until_ = earliest->second.deadline;
-      expiry_changed_.wait_until(lock, expiry_waits_until_);
-      continue;
-    }
+    while (earliest->second.deadline != soonest)
+      ++earliest;
     Pending expired = std::move(earliest->second);
     pending_.erase(earliest);
     const unsigned seconds = expired.wait_ms / 1000;

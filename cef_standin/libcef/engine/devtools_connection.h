@@ -58,6 +58,9 @@ class DevToolsConnection {
   // Runs |task| once messages are taken again after one was refused (at once when none was);
   // never once the connection is gone.
   void WhenWritable(std::function<void()> task) { writer_.WhenDrained(std::move(task)); }
+  // Runs |task| on the expiring thread once |delay_ms| passed: a deadline for what the engine
+  // should have sent by then. Never once the connection is closed.
+  void RunAfter(unsigned delay_ms, std::function<void()> task);
 
   void SetEventHandler(const std::string& session, EventHandler handler);
   void RemoveEventHandler(const std::string& session);
@@ -74,8 +77,13 @@ class DevToolsConnection {
   // Fails every pending reply (the connection is lost), or those of |session| (its target is gone).
   void FailPending();
   void FailPending(const std::string& session, const std::string& why);
-  // Fails the replies whose deadline passed, until the connection ends.
+  // Fails the replies whose deadline passed and runs the tasks whose time came, until the
+  // connection is closed.
   void ExpireLoop();
+  // With |mutex_| held: the soonest deadline of a reply or a task.
+  std::chrono::steady_clock::time_point SoonestLocked() const;
+  // With |mutex_| held: wakes the expiring thread when |deadline| is sooner than the one it waits for.
+  void WaitAlsoForLocked(std::chrono::steady_clock::time_point deadline);
 
   // A reply the writer refused is failed at once (the engine has stopped reading).
   void FailRefused(int id);
@@ -101,6 +109,7 @@ class DevToolsConnection {
   // The deadline the expiring thread waits for; a sooner one wakes it.
   std::chrono::steady_clock::time_point expiry_waits_until_ = std::chrono::steady_clock::time_point::max();
   std::map<int, Pending> pending_;
+  std::multimap<std::chrono::steady_clock::time_point, std::function<void()> > timed_tasks_;
   std::map<std::string, std::shared_ptr<EventHandler> > handlers_;
   std::function<void()> lost_handler_;
 

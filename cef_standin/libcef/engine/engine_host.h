@@ -35,6 +35,13 @@ class EngineHost {
   // there is none or it could not start again.
   static EngineHost* Running();
 
+  // The front ends end first, as on Stop(); then the connection's threads, before the popups
+  // they call into go.
+  ~EngineHost() {
+    relay_.Stop();
+    connection_.Close();
+  }
+
   static bool Start(const EngineOptions& options, std::string* error);
   static bool Connect(std::string* error);
   static void Stop();

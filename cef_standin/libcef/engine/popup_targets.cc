@@ -1,5 +1,6 @@
 #include "libcef/engine/popup_targets.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,7 @@ void PopupTargets::RemovePage(const std::string& target_id) {
 
 bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequest request) {
   size_t unmade = 0;
+  unsigned serial = 0;
   std::weak_ptr<EnginePage> opener;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -72,7 +74,8 @@ bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequ
       return false;
     unmade = found->second.requests.size();
     found->second.requests.clear();
-    found->second.requests.push_back(std::move(request));
+    serial = ++next_serial_;
+    found->second.requests.push_back(Asked{serial, std::move(request)});
     opener = found->second.page;
   }
   if (std::shared_ptr<EnginePage> page = opener.lock()) {
@@ -80,7 +83,27 @@ bool PopupTargets::OnWindowOpen(const std::string& opener_target, WindowOpenRequ
       page->OnWindowDecided();
   }
   Pair(opener_target);
+  connection_->RunAfter(kWindowArrivesWithinMs, [this, opener_target, serial] { GiveUp(opener_target, serial); });
   return true;
+}
+
+void PopupTargets::GiveUp(const std::string& opener_target, unsigned serial) {
+  std::weak_ptr<EnginePage> opener;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = openers_.find(opener_target);
+    if (found == openers_.end())
+      return;
+    std::deque<Asked>& requests = found->second.requests;
+    auto asked =
+        std::find_if(requests.begin(), requests.end(), [serial](const Asked& a) { return a.serial == serial; });
+    if (asked == requests.end())
+      return;  // paired, or given up with the page's next window
+    requests.erase(asked);
+    opener = found->second.page;
+  }
+  if (std::shared_ptr<EnginePage> page = opener.lock())
+    page->OnWindowDecided();
 }
 
 int PopupTargets::CountLiveHeld() {
@@ -162,7 +185,7 @@ void PopupTargets::Pair(const std::string& opener_target) {
     while (!entry.requests.empty() && !entry.targets.empty()) {
       popups.push_back(std::move(entry.targets.front()));
       entry.targets.pop_front();
-      popups.back()->set_request(std::move(entry.requests.front()));
+      popups.back()->set_request(std::move(entry.requests.front().request));
       entry.requests.pop_front();
     }
   }

@@ -42,15 +42,23 @@ class PopupTargets {
   // The page |opener_target| asked for a window (its Page.windowOpen); false when the page is not
   // known here. The page waits in window.open until the window runs: so a window asked for
   // earlier whose target has not come by now never will (the engine reported the call, then
-  // opened nothing), and the page hears that it was decided.
+  // opened nothing), nor will one whose target has not come within kWindowArrivesWithinMs; the
+  // page hears that either was decided.
   bool OnWindowOpen(const std::string& opener_target, WindowOpenRequest request);
   // How many of the windows held lately still exist in the engine (not on the connection's thread).
   int CountLiveHeld();
 
  private:
+  // The engine makes a window's target as its page asks for it: one not here by then never comes.
+  static constexpr unsigned kWindowArrivesWithinMs = 5000;
+
+  struct Asked {
+    unsigned serial;
+    WindowOpenRequest request;
+  };
   struct Opener {
     std::weak_ptr<EnginePage> page;
-    std::deque<WindowOpenRequest> requests;           // asked for, target not seen yet
+    std::deque<Asked> requests;                       // asked for, target not seen yet
     std::deque<std::shared_ptr<HeldPopup> > targets;  // held, request not paired yet
   };
 
@@ -60,6 +68,8 @@ class PopupTargets {
   void Release(const std::string& session);
   // Pairs what |opener| asked for with the targets it made, in order, and hands each pair to it.
   void Pair(const std::string& opener_target);
+  // The window |serial| of |opener_target| is still without its target: it is not made.
+  void GiveUp(const std::string& opener_target, unsigned serial);
   // Holds the new target |target_id| of |opener|: its requests wait from now on.
   void Hold(const std::string& opener, const std::string& target_id, const std::string& session);
 
@@ -67,7 +77,8 @@ class PopupTargets {
   std::mutex mutex_;                      // guards |openers_|
   std::map<std::string, Opener> openers_;
   std::deque<std::string> held_lately_;  // target ids, the latest few thousand
-  std::future<std::string> asked_;       // the error of the engine's answer to Ask(), empty for none
+  unsigned next_serial_ = 0;
+  std::future<std::string> asked_;  // the error of the engine's answer to Ask(), empty for none
 
   PopupTargets(const PopupTargets&) = delete;
   PopupTargets& operator=(const PopupTargets&) = delete;

@@ -300,6 +300,11 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
         R"({"method":"Input.dragIntercepted","sessionId":"{session}","params":{"data":7}})",
         R"({"method":"Input.dragIntercepted","sessionId":"{session}"})"},
        ""},
+      {"a window opened by the page, well formed, whose target never comes (the page's scripts go on)",
+       Fault::kMessages,
+       {R"({"method":"Page.windowOpen","sessionId":"{session}","params":{"url":"http://127.0.0.1:9/forged",)"
+        R"("windowName":"forged","windowFeatures":[],"userGesture":true}})"},
+       ""},
       {"screencast frames that are no pictures",
        Fault::kMessages,
        {R"({"method":"Page.screencastFrame","sessionId":"{session}","params":{"data":5,"metadata":"x",)"
