@@ -17,14 +17,16 @@ function(compile_as_test_code)
 endfunction()
 compile_as_test_code(gtest gtest_main gmock gmock_main)
 
-# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE] [NO_DESKTOP]): a test executable
-# run under wine64; one CTest entry, or with EACH_TEST_ALONE one process per test (found when ctest
-# runs), for tests that bring the whole browser process up and down. Tests with windows share one
-# desktop (focus, the mouse, the clipboard), so they run one at a time (the resource lock
-# "desktop"); NO_DESKTOP marks a program that makes no window, which may run beside them, as the
-# tests that are not Wine programs do (ctest -j).
+# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE | SHARDS n] [NO_DESKTOP]): a test
+# executable run under wine64; one CTest entry, with EACH_TEST_ALONE one process per test (found
+# when ctest runs), for tests that bring the whole browser process up and down, or with SHARDS n
+# processes each running every n-th test (GoogleTest's sharding), so a long suite can share out
+# among desktops. A test with windows takes a desktop of its own (focus, the mouse, the clipboard:
+# the resource "desktops", given out by scripts/test.sh and entered by scripts/wine-exec);
+# NO_DESKTOP marks a program that makes no window, which runs beside them, as the tests that are
+# not Wine programs do.
 function(add_wine_gtest)
-  cmake_parse_arguments(T "EACH_TEST_ALONE;NO_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST_ALONE;NO_DESKTOP" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_warnings(${T_NAME})
   compile_as_test_code(${T_NAME})
@@ -36,14 +38,23 @@ function(add_wine_gtest)
   endif()
   set(properties TIMEOUT ${T_TIMEOUT})
   if(NOT T_NO_DESKTOP)
-    list(APPEND properties RESOURCE_LOCK desktop)
+    list(APPEND properties RESOURCE_GROUPS desktops:1)
   endif()
+  set(command ${T_NAME} --gtest_color=no)
+  set(directory ${CMAKE_BINARY_DIR}/bin/testing)
   if(T_EACH_TEST_ALONE)
-    gtest_discover_tests(${T_NAME} EXTRA_ARGS --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing
+    gtest_discover_tests(${T_NAME} EXTRA_ARGS --gtest_color=no WORKING_DIRECTORY ${directory}
                          TEST_PREFIX "${T_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${properties})
+  elseif(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${T_NAME}.shard${shard} COMMAND ${command} WORKING_DIRECTORY ${directory})
+      set_tests_properties(${T_NAME}.shard${shard} PROPERTIES ${properties}
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
   else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin/testing)
+    add_test(NAME ${T_NAME} COMMAND ${command} WORKING_DIRECTORY ${directory})
     set_tests_properties(${T_NAME} PROPERTIES ${properties})
   endif()
 endfunction()

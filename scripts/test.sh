@@ -25,55 +25,53 @@ phase_done "win32 build"
 cmake --build --preset win64 -j "$(nproc)" --target client_bench
 phase_done "benchmarks build"
 
-# The tests run in two lanes at once, each on a desktop of its own (a Wine prefix and an Xvfb
-# display, so focus, the mouse and the clipboard are its own) with its own sample service and
-# engine: the runtime's tests (ctest label "runtime") beside the shell's and the rest. Within a
-# lane they run one at a time; the tests with windows also hold the resource lock "desktop".
-SHELL_LANE=(--preset win64 -LE '^runtime$')
-RUNTIME_LANE=(--test-dir "$BUILD_DIR/win64/cef_standin" --output-on-failure)
-
-lane_has_tests() { ctest "$@" -N | grep '^Total Tests: [1-9]' >/dev/null; }
-
-# Runs in a subshell: its environment is stopped when it ends, and a signal ends its ctest too.
-run_lane() {
-  local name=$1 prefix=$2 port=$3; shift 3
-  # A set-up step that fails says which, instead of ending the lane without a word.
-  set -E
-  trap 'log "$name: \"$BASH_COMMAND\" failed (status $?)"' ERR
-  export WINEPREFIX="$prefix"
-  start_environment
-  start_service "$port"
-  start_shared_engine
-  log "$name: prefix, display $DISPLAY, service $MORNIX_SERVICE_URL and engine ready"
-  trap - ERR
-  ctest "$@" &
-  local tests=$!
-  trap 'kill "$tests" 2>/dev/null; exit 130' INT TERM
-  wait "$tests"
+# The tests share out among desktops (see scripts/lib/desktop.sh): each a network namespace with a
+# Wine prefix, an Xvfb display (so focus, the mouse and the clipboard are its own), a sample service
+# and an engine. ctest gives each test with windows a desktop of its own (the resource
+# "desktops"), longest first once it knows their times; scripts/wine-exec runs it there. Two
+# desktops: the tests keep both cores busy, and a third made the run slower. Only root may make
+# network namespaces: for anyone else the tests run one at a time on one desktop.
+if [ "$(id -u)" -eq 0 ]; then
+  desktop_count=${MORNIX_TEST_DESKTOPS:-2}
+  own_network=(unshare --net)
+else
+  desktop_count=1
+  own_network=()
+fi
+DESKTOPS_DIR="$BUILD_DIR/desktops"
+rm -rf "$DESKTOPS_DIR"
+mkdir -p "$DESKTOPS_DIR"
+desktops=()
+stop_desktops() {
+  [ ${#desktops[@]} -eq 0 ] || { kill "${desktops[@]}" 2>/dev/null || true; wait "${desktops[@]}" 2>/dev/null || true; }
+  desktops=()
 }
+trap 'stop_desktops; exit 130' INT TERM
+trap stop_desktops EXIT
+for id in $(seq "$desktop_count"); do
+  "${own_network[@]}" bash "$ROOT_DIR/scripts/lib/desktop.sh" "$id" "$DESKTOPS_DIR/$id.env" \
+    ${own_network:+--own-network} > >(sed -u "s/^/desktop $id | /") 2>&1 &
+  desktops+=($!)
+done
+for id in $(seq "$desktop_count"); do
+  until [ -f "$DESKTOPS_DIR/$id.env" ]; do
+    kill -0 "${desktops[$((id - 1))]}" 2>/dev/null || { log "desktop $id did not start"; exit 1; }
+    sleep 0.1
+  done
+done
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": ['
+  for id in $(seq "$desktop_count"); do
+    printf '%s{"id": "%s", "slots": 1}' "$([ "$id" = 1 ] || echo ,)" "$id"
+  done
+  printf ']}]}\n'
+} > "$DESKTOPS_DIR/resources.json"
+phase_done "$desktop_count desktops ready"
 
-lanes=()
-trap 'kill "${lanes[@]}" 2>/dev/null; wait; exit 130' INT TERM
-if lane_has_tests "${RUNTIME_LANE[@]}" "$@"; then
-  # The runtime's tests take the service's address from MORNIX_SERVICE_URL: any free port does.
-  ( run_lane "runtime tests" "$BUILD_DIR/wineprefix-runtime" 0 "${RUNTIME_LANE[@]}" "$@" ) \
-    > >(sed -u 's/^/runtime | /') 2>&1 &
-  lanes+=($!)
-fi
-# Listing the shell's tests runs its test programs (their tests are found when ctest runs), so
-# their prefix is made first.
-ensure_prefix
-shell_lane=false
-lane_has_tests "${SHELL_LANE[@]}" "$@" && shell_lane=true
-# What the listing started (made without the lane's display) ends before the lane starts its own.
-"$WINE_DIR/wineserver" -k 2>/dev/null || true
-if $shell_lane; then
-  # The shell's tests load the address the client is built for.
-  ( run_lane "shell tests" "$WINEPREFIX" "$SERVICE_PORT" "${SHELL_LANE[@]}" "$@" ) &
-  lanes+=($!)
-fi
 status=0
-for lane in "${lanes[@]}"; do wait "$lane" || status=1; done
+# One more job than desktops: the tests without windows run beside them.
+ctest --preset win64 -j "$((desktop_count + 1))" --resource-spec-file "$DESKTOPS_DIR/resources.json" "$@" || status=1
+stop_desktops
 phase_done "tests"
 "$ROOT_DIR/scripts/check-format.sh" || status=1
 phase_done "format check"

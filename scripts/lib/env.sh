@@ -26,7 +26,7 @@ SERVICE_PORT=${MORNIX_SERVICE_PORT:-8765}
 BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest nlohmann-json3-dev
                 ccache python3)
 SHIPPED_BUILD_PACKAGES=(g++-mingw-w64-i686-posix)
-RUN_PACKAGES=(wine64 fonts-wine locales xvfb fonts-wqy-microhei chromium clang-format)
+RUN_PACKAGES=(wine64 fonts-wine locales xvfb fonts-wqy-microhei chromium clang-format iproute2)
 # The program's users run Chinese Windows: its Wine runs in the Chinese system locale (code page 936,
 # language 0x804), so Wine's own dialogs, Save As and message boxes, speak Chinese as theirs do.
 # Only Wine programs get it (scripts/wine-exec, in_program_locale): Linux tools keep the person's
@@ -200,7 +200,7 @@ start_environment() {
 # it keeps its sessions in that folder across restarts; without, in memory only.
 start_service() {
   local port=${1:-$SERVICE_PORT} state=() log
-  log="$BUILD_DIR/service-$port.log"
+  log="$BUILD_DIR/${SERVICE_LOG_NAME:-service-$port}.log"
   [ "$port" = 0 ] && { log=$(mktemp --suffix=.log "$BUILD_DIR/service-any-port.XXXXXX"); SERVICE_TEMP_LOG=$log; }
   [ -n "${2:-}" ] && state=(--state-dir "$2")
   python3 "$ROOT_DIR/sample_service/service.py" --port "$port" "${state[@]}" > "$log" 2>&1 &
