@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# One test desktop, run by scripts/test.sh inside a network namespace of its own (see
-# start_desktops in env.sh): a Wine prefix, an Xvfb display, the sample service at the address the
-# client is built for and a warm engine. Each desktop has its own loopback, so every desktop's
-# service listens on the same port and nothing one test opens there reaches another desktop.
+# One test desktop, run by scripts/lib/run-tests.sh inside a network namespace of its own: a Wine
+# prefix, an Xvfb display, the sample service at the address the client is built for and a warm
+# engine. Each desktop has its own loopback, so every desktop's service listens on the same port
+# and nothing one test opens there reaches another desktop.
 #
 #   desktop.sh ID ENV_FILE [--own-network]
 #
-# With --own-network it runs in a network namespace of its own (root only); without, it shares the
-# machine's network, and only one desktop can have the client's service port.
+# With --own-network it runs in a network namespace of its own; without, it shares the machine's
+# network, and only one desktop can have the client's service port.
 # Once ready it writes what a test needs to reach it into ENV_FILE (read by scripts/wine-exec),
 # then waits; a TERM stops everything it started.
 set -euo pipefail
 id=$1 env_file=$2 own_network=${3:-}
 source "$(dirname "$0")/env.sh"
+# A set-up step that fails says which, instead of ending the desktop without a word.
+set -E
+trap 'log "desktop $id: \"$BASH_COMMAND\" failed (status $?)"' ERR
 enter=
 if [ "$own_network" = --own-network ]; then
   ip link set lo up  # a new namespace's loopback starts down
@@ -33,6 +36,7 @@ start_shared_engine
     CEF_STANDIN_SHARED_ENGINE "$CEF_STANDIN_SHARED_ENGINE"
 } > "$env_file.$$"
 mv -f "$env_file.$$" "$env_file"
+trap - ERR
 # Waits for the TERM; leaving runs start_environment's trap, which stops the desktop.
 sleep infinity &
 sleeper=$!
