@@ -5,8 +5,6 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-include(GoogleTest)
-
 # Test code is compiled for build speed: a unit of tests compiles at -O1 in about 60 % of the
 # time -O3 takes (19 s against 12 s for one of the shell's). What tests and benchmarks time is
 # the runtime's and the shell's code, which keeps the build type's optimisation.
@@ -17,16 +15,14 @@ function(compile_as_test_code)
 endfunction()
 compile_as_test_code(gtest gtest_main gmock gmock_main)
 
-# add_wine_gtest(NAME name SOURCES ... LIBS ... [EACH_TEST_ALONE | SHARDS n] [NO_DESKTOP]): a test
-# executable run under wine64; one CTest entry, with EACH_TEST_ALONE one process per test (found
-# when ctest runs), for tests that bring the whole browser process up and down, or with SHARDS n
-# processes each running every n-th test (GoogleTest's sharding), so a long suite can share out
-# among desktops. A test with windows takes a desktop of its own (focus, the mouse, the clipboard:
-# the resource "desktops", given out by scripts/test.sh and entered by scripts/wine-exec);
-# NO_DESKTOP marks a program that makes no window, which runs beside them, as the tests that are
-# not Wine programs do.
+# add_wine_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [NO_DESKTOP]): a test executable run
+# under wine64; one CTest entry, or with SHARDS n processes each running every n-th test
+# (GoogleTest's sharding), so a long suite can share out among desktops. A test with windows takes
+# a desktop of its own (focus, the mouse, the clipboard: the resource "desktops", given out by
+# scripts/test.sh and entered by scripts/wine-exec); NO_DESKTOP marks a program that makes no
+# window, which runs beside them, as the tests that are not Wine programs do.
 function(add_wine_gtest)
-  cmake_parse_arguments(T "EACH_TEST_ALONE;NO_DESKTOP" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_DESKTOP" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_warnings(${T_NAME})
   compile_as_test_code(${T_NAME})
@@ -42,11 +38,7 @@ function(add_wine_gtest)
   endif()
   set(command ${T_NAME} --gtest_color=no)
   set(directory ${CMAKE_BINARY_DIR}/bin/testing)
-  if(T_EACH_TEST_ALONE)
-    gtest_discover_tests(${T_NAME} EXTRA_ARGS --gtest_color=no WORKING_DIRECTORY ${directory}
-                         TEST_PREFIX "${T_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${properties})
-  elseif(T_SHARDS)
+  if(T_SHARDS)
     math(EXPR last "${T_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${T_NAME}.shard${shard} COMMAND ${command} WORKING_DIRECTORY ${directory})
