@@ -63,9 +63,10 @@ function(cef_standin_add_browser_tests)
     ${dir}/support/faulty_engine.cc
     ${dir}/support/own_engine.cc
   )
-  # One program for every engine test (one start of Wine); each test keeps its own deadlines. Its
-  # four shards run on as many desktops as the test run has.
-  add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900 SHARDS 4
+  # One program for every engine test; each test keeps its own deadlines. Its eight shards share
+  # out among the test run's desktops: with fewer, a shard holding the longest tests ran last in a
+  # run without ctest's times of an earlier one.
+  add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900 SHARDS 8
     SOURCES ${browser_test_sources}
     LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
   add_dependencies(cef_standin_browser_tests cef_standin_page_tool)
