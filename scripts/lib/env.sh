@@ -195,13 +195,12 @@ start_environment() {
   start_keepalive
 }
 
-# The local sample service at the address the client is built for (SERVICE_HOST); port 0 lets it
-# pick a free one, for tests that take the address from MORNIX_SERVICE_URL. With a second argument
-# it keeps its sessions in that folder across restarts; without, in memory only.
+# The local sample service at the address the client is built for (SERVICE_HOST). With a second
+# argument it keeps its sessions in that folder across restarts; without, in memory only. Its log
+# is build/$SERVICE_LOG_NAME.log (default service-PORT).
 start_service() {
-  local port=${1:-$SERVICE_PORT} state=() log
-  log="$BUILD_DIR/${SERVICE_LOG_NAME:-service-$port}.log"
-  [ "$port" = 0 ] && { log=$(mktemp --suffix=.log "$BUILD_DIR/service-any-port.XXXXXX"); SERVICE_TEMP_LOG=$log; }
+  local port=${1:-$SERVICE_PORT} state=()
+  local log="$BUILD_DIR/${SERVICE_LOG_NAME:-service-$port}.log"
   [ -n "${2:-}" ] && state=(--state-dir "$2")
   python3 "$ROOT_DIR/sample_service/service.py" --port "$port" "${state[@]}" > "$log" 2>&1 &
   SERVICE_PID=$!
@@ -258,7 +257,6 @@ stop_environment() {
   "$WINE_DIR/wineserver" -k 2>/dev/null || true
   if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [ -n "${SERVICE_PID:-}" ]; then kill "$SERVICE_PID" 2>/dev/null || true; fi
-  if [ -n "${SERVICE_TEMP_LOG:-}" ]; then rm -f "$SERVICE_TEMP_LOG"; fi
-  KEEPALIVE_PID= XVFB_PID= SERVICE_PID= SERVICE_TEMP_LOG=
+  KEEPALIVE_PID= XVFB_PID= SERVICE_PID=
   return 0
 }

@@ -63,9 +63,8 @@ function(cef_standin_add_browser_tests)
     ${dir}/support/faulty_engine.cc
     ${dir}/support/own_engine.cc
   )
-  # One program for every engine test; each test keeps its own deadlines. Its eight shards share
-  # out among the test run's desktops: with fewer, a shard holding the longest tests ran last in a
-  # run without ctest's times of an earlier one.
+  # One program for every engine test; each test keeps its own deadlines. Its shards share out
+  # among the test run's desktops; eight keep the longest short (about 100 s, 125 to 170 s in four).
   add_wine_gtest(NAME cef_standin_browser_tests TIMEOUT 900 SHARDS 8
     SOURCES ${browser_test_sources}
     LIBS cef_testing cef_standin_browser_test_support cef_standin_net_for_tests gdi32 user32 GTest::gtest_main)
