@@ -167,11 +167,13 @@ void CloseAndWait(test_support::ChildProcess* child) {
   child->WaitForExit(20000, &exit_code);
 }
 
-// The page window of a shown engine-alone frame of |process_id| that is not |except|, once painted.
+// The page window of a shown engine-alone frame of |process_id| that is not |except|, once it
+// has drawn its page and the screen shows it.
 HWND PaintedEngineAlonePage(DWORD process_id, HWND except = nullptr) {
   for (HWND top : test_support::TopLevelWindowsOf(process_id)) {
     HWND child = FindWindowExW(top, nullptr, kEngineAlonePage, nullptr);
-    if (top != except && IsWindowVisible(top) && child && test_support::PagePainted(child))
+    if (top != except && IsWindowVisible(top) && child && GetPropW(child, bench::kPaintedProperty) &&
+        test_support::PagePainted(child))
       return child;
   }
   return nullptr;

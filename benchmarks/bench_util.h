@@ -10,6 +10,11 @@
 
 namespace bench {
 
+// Set by engine_alone.exe on a page window once it has drawn a picture of its page. A window of
+// another process cannot be asked whether its WM_PAINT is done, and under Wine a new window shows
+// whatever the screen held before it (often the opener's page) until it paints.
+constexpr wchar_t kPaintedProperty[] = L"engine_alone.painted";
+
 inline double NowMs() {
   LARGE_INTEGER frequency, counter;
   QueryPerformanceFrequency(&frequency);

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "benchmarks/bench_util.h"
 #include "cef_standin/libcef/common/base64.h"
 #include "cef_standin/libcef/common/utf_conversion.h"
 #include "cef_standin/libcef/engine/launcher_call.h"
@@ -462,6 +463,7 @@ void EngineAlone::PaintView(View* view) {
     bitmap.bmiHeader = {sizeof(BITMAPINFOHEADER), picture->width, -picture->height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     SetDIBitsToDevice(dc, 0, 0, picture->width, picture->height, 0, 0, 0, picture->height, picture->bgra.data(),
                       &bitmap, DIB_RGB_COLORS);
+    SetPropW(view->page, bench::kPaintedProperty, reinterpret_cast<HANDLE>(1));
   }
   EndPaint(view->page, &paint);
 }
@@ -517,6 +519,9 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_DESTROY:
+      RemovePropW(hwnd, bench::kPaintedProperty);
+      break;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
