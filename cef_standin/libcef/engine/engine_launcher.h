@@ -27,13 +27,20 @@ namespace engine {
 // engine's temporary files (its single-instance socket folder, which it
 // leaves behind when it is ended) go to a temporary folder of the launcher's
 // own, removed with the profile; not inside the profile, whose path may be
-// too long for a socket's.
+// too long for a socket's. The engine writes each message and its NUL end
+// apart, so with Nagle on its side of the connection every end waited for
+// the caller's delayed acknowledgement (44 ms a round trip on Linux); bash
+// cannot set TCP_NODELAY, so perl (Debian's essential perl-base) sets it on
+// the connection before the engine inherits it, and without perl the engine
+// still runs, only slower.
 inline constexpr char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
     "t=$(mktemp -d) || { rm -rf \"$d\"; exit 1; }; "
     "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\" \"$t\"; exit 1; }; "
     "printf '%s watchdog\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; "
     "printf '%s engine\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&4; unset CEF_STANDIN_LAUNCHER_SECRET; "
+    "/usr/bin/perl -MSocket=IPPROTO_TCP,TCP_NODELAY "
+    "-e 'open(S, \"+<&=4\") and setsockopt(S, IPPROTO_TCP, TCP_NODELAY, 1)'; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
     "( TMPDIR=\"$t\" \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e "
     ">\"$d/engine.pid\"; "

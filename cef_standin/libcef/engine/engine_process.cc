@@ -234,8 +234,13 @@ void EngineProcess::Judge(Caller* caller) {
     closesocket(caller->socket);
   } else {
     *taken = caller->socket;
-    if (taken == &pipe_)
+    if (taken == &pipe_) {
       pipe_read_ = after;
+      // Commands go out as they are made: Nagle would hold a command behind the engine's delayed
+      // acknowledgement of the one before (40 ms on Linux).
+      const BOOL no_delay = TRUE;
+      setsockopt(pipe_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&no_delay), sizeof(no_delay));
+    }
   }
   caller->socket = INVALID_SOCKET;  // closed or taken: the caller list lets it go
 }
