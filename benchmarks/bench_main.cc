@@ -300,13 +300,17 @@ double PopupToPaint(int opener) {
   page::RunScript(opener, "window.open('" + std::string(kStartUrl) + "')");
   HWND window = nullptr;
   int popup = 0;
-  test_support::PumpUntil([&] {
-    std::vector<page::BrowserInfo> browsers = page::Browsers();
-    const bool made = !browsers.empty() && browsers.back().id > newest;
-    window = made ? browsers.back().window : nullptr;
-    popup = made ? browsers.back().id : 0;
-    return window && test_support::PagePainted(window);
-  });
+  // Looked for as often as the engine alone's popup is (PumpAndLook), so neither figure carries
+  // more of the looking's own delay.
+  PumpAndLook(
+      [&] {
+        std::vector<page::BrowserInfo> browsers = page::Browsers();
+        const bool made = !browsers.empty() && browsers.back().id > newest;
+        window = made ? browsers.back().window : nullptr;
+        popup = made ? browsers.back().id : 0;
+        return window && test_support::PagePainted(window);
+      },
+      20000);
   const double elapsed = bench::NowMs() - start;
   PostMessageW(GetAncestor(window, GA_ROOT), WM_CLOSE, 0, 0);
   test_support::PumpUntil([&] {
