@@ -337,8 +337,13 @@ TEST_F(PageBehaviourTest, RightClickingALinkASelectionAndAFieldShowsEachTrimmedM
     SCOPED_TRACE(c.what);
     const LPARAM at = MAKELPARAM(c.point.x, c.point.y);
     if (c.select == Select::kDoubleClickFirst) {
-      ASSERT_TRUE(page::RunScript(
-          id_, "document.onselectionchange = () => document.title = 'selected ' + getSelection().toString().length"));
+      // The watcher is in place before the clicks: a script and input reach the page by separate ways.
+      ASSERT_TRUE(page::RunScript(id_,
+                                  "document.onselectionchange = () => document.title = 'selected ' + "
+                                  "getSelection().toString().length; document.title = 'watching the selection'"));
+      ASSERT_TRUE(PumpUntil("the selection watched", [&](test_support::Seen& seen) {
+        return seen(test_support::WindowText(frame_)) == L"watching the selection";
+      }));
       for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
         PostMessageW(browser_, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
       ASSERT_TRUE(PumpUntil("a word selected", [&](test_support::Seen& seen) {
