@@ -224,9 +224,13 @@ start_shared_engine() {
   local switches=()
   mapfile -t switches < <(sed -n 's/^"\(--[^"]*\)",$/\1/p' "$ROOT_DIR/cef_standin/libcef/engine/engine_switches.inc")
   [ "${#switches[@]}" -gt 0 ] || { log "no engine switches found in engine_switches.inc"; return 1; }
-  # Its temporary files (a socket folder it leaves behind when it is ended) go with it.
+  # Its temporary files (a socket folder it leaves behind when it is ended) go with it, and so do
+  # its configuration (crash reports) and the folder each download starts in, which would
+  # otherwise be the person's ~/.config/chromium and ~/Downloads (as the runtime's launcher does).
   ENGINE_TMP=$(mktemp -d)
-  TMPDIR="$ENGINE_TMP" "$ENGINE" "${switches[@]}" --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" \
+  mkdir "$ENGINE_TMP/downloads"
+  printf 'XDG_DOWNLOAD_DIR="%s/downloads"\n' "$ENGINE_TMP" > "$ENGINE_TMP/user-dirs.dirs"
+  TMPDIR="$ENGINE_TMP" XDG_CONFIG_HOME="$ENGINE_TMP" "$ENGINE" "${switches[@]}" --remote-debugging-port=0 --user-data-dir="$ENGINE_PROFILE" \
     --no-proxy-server "${sandbox[@]}" about:blank \
     > "$ENGINE_PROFILE.log" 2>&1 &
   ENGINE_PID=$!

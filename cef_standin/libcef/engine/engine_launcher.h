@@ -27,7 +27,12 @@ namespace engine {
 // engine's temporary files (its single-instance socket folder, which it
 // leaves behind when it is ended) go to a temporary folder of the launcher's
 // own, removed with the profile; not inside the profile, whose path may be
-// too long for a socket's. The engine writes each message and its NUL end
+// too long for a socket's. That folder is also the engine's configuration
+// folder, with a downloads folder of its own, so the engine writes nothing
+// into the person's home: it keeps crash reports under its configuration
+// folder (~/.config/chromium, whatever --user-data-dir says) and starts each
+// download in the default download folder (~/Downloads) before moving it
+// where the runtime asked. The engine writes each message and its NUL end
 // apart, so with Nagle on its side of the connection every end waited for
 // the caller's delayed acknowledgement (44 ms a round trip on Linux); bash
 // cannot set TCP_NODELAY, so perl (Debian's essential perl-base) sets it on
@@ -36,14 +41,15 @@ namespace engine {
 inline constexpr char kLauncherScript[] =
     "d=$1; w=$2; shift 2; exec >/dev/null 2>&1 </dev/null; mkdir -p \"$d\" || exit 1; "
     "t=$(mktemp -d) || { rm -rf \"$d\"; exit 1; }; "
+    "mkdir \"$t/downloads\"; printf 'XDG_DOWNLOAD_DIR=\"%s/downloads\"\\n' \"$t\" >\"$t/user-dirs.dirs\"; "
     "{ exec 3<>/dev/tcp/127.0.0.1/$w && exec 4<>/dev/tcp/127.0.0.1/$w; } || { rm -rf \"$d\" \"$t\"; exit 1; }; "
     "printf '%s watchdog\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&3; "
     "printf '%s engine\\n' \"$CEF_STANDIN_LAUNCHER_SECRET\" >&4; unset CEF_STANDIN_LAUNCHER_SECRET; "
     "/usr/bin/perl -MSocket=IPPROTO_TCP,TCP_NODELAY "
     "-e 'open(S, \"+<&=4\") and setsockopt(S, IPPROTO_TCP, TCP_NODELAY, 1)'; "
     "[ \"$(id -u)\" = 0 ] && set -- \"$@\" --no-sandbox; "
-    "( TMPDIR=\"$t\" \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; exec 4>&-; echo $e "
-    ">\"$d/engine.pid\"; "
+    "( TMPDIR=\"$t\" XDG_CONFIG_HOME=\"$t\" \"$@\" --user-data-dir=\"$d\" 3<&4 >\"$d/engine.log\" 2>&1 & e=$!; "
+    "exec 4>&-; echo $e >\"$d/engine.pid\"; "
     "wait $e; echo $? >\"$d/exited.new\"; mv \"$d/exited.new\" \"$d/exited\" ) 3>&- & exec 4>&-; "
     "cat <&3 >/dev/null; kill $(cat \"$d/engine.pid\") 2>/dev/null; wait; "
     "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\" \"$t\"; sleep 1; [ -e \"$d\" ] || break; done";
