@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -482,27 +483,28 @@ TEST_F(ClientProcessTest, ATimelineAskedForTellsTheStartUpStepByStepAndNoSecret)
   CloseAndExpectCleanExit(client);
 
   const std::string lines = test_support::ReadFileBytes(timeline);
-  const char* const steps[] = {"CefInitialize begins",
-                               "engine launched",
-                               "threads started",
-                               "engine's launcher connected",
-                               "engine answered its first command",
-                               "CefInitialize ends",
-                               "browser 1 made",
-                               "answered Page.enable",
-                               "sent Page.navigate",
-                               "browser 1 answered its document request",
-                               "browser 1 committed a document",
-                               "picture decoded in",
-                               "browser 1 gave its window a picture",
-                               "painted a picture"};
-  size_t at = 0;
-  for (const char* step : steps) {
-    const size_t found = lines.find(step, at);
-    ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the steps before it in:\n"
-                                        << lines.substr(0, 6000);
-    at = found;
-  }
+  // Each step after the one before it, from |at|: where the last one is, npos when one is missing.
+  auto in_order = [&lines](std::initializer_list<const char*> steps, size_t at) {
+    for (const char* step : steps) {
+      at = lines.find(step, at);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "no \"" << step << "\" after the steps before it in:\n" << lines.substr(0, 6000);
+        break;
+      }
+    }
+    return at;
+  };
+  const size_t answered =
+      in_order({"CefInitialize begins", "engine launched", "threads started", "engine's launcher connected",
+                "engine answered its first command", "CefInitialize ends", "browser 1 made", "answered Page.enable",
+                "sent Page.navigate", "browser 1 answered its document request"},
+               0);
+  ASSERT_NE(answered, std::string::npos);
+  // The page's first picture may come before its commit is told (which waits for the cookies
+  // read): both follow the answered document request.
+  EXPECT_NE(in_order({"browser 1 committed a document"}, answered), std::string::npos);
+  EXPECT_NE(in_order({"picture decoded in", "browser 1 gave its window a picture", "painted a picture"}, answered),
+            std::string::npos);
   // The page's target is made once its cookie store's context is there, which the UI thread does
   // not wait for: before or after the browser is made, but after the start and before the page.
   const size_t started = lines.find("CefInitialize ends");

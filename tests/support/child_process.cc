@@ -41,12 +41,12 @@ ChildProcess::~ChildProcess() {
   CloseHandle(process_);
 }
 
-bool ChildProcess::Start(const std::wstring& program,
-                         const std::wstring& arguments,
-                         const Environment& environment,
-                         const std::wstring& working_folder,
-                         int show_command,
-                         HANDLE output) {
+::testing::AssertionResult ChildProcess::Start(const std::wstring& program,
+                                               const std::wstring& arguments,
+                                               const Environment& environment,
+                                               const std::wstring& working_folder,
+                                               int show_command,
+                                               HANDLE output) {
   std::wstring command_line = L"\"" + program + L"\" " + arguments;
   std::wstring block = EnvironmentBlock(environment);
   STARTUPINFOW startup = {};
@@ -63,12 +63,14 @@ bool ChildProcess::Start(const std::wstring& program,
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, output != nullptr,
                       CREATE_UNICODE_ENVIRONMENT, block.data(),
-                      working_folder.empty() ? nullptr : working_folder.c_str(), &startup, &process))
-    return false;
+                      working_folder.empty() ? nullptr : working_folder.c_str(), &startup, &process)) {
+    const DWORD error = GetLastError();
+    return ::testing::AssertionFailure() << "CreateProcessW failed with error " << error;
+  }
   CloseHandle(process.hThread);
   process_ = process.hProcess;
   process_id_ = process.dwProcessId;
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 bool ChildProcess::WaitForExit(DWORD timeout_ms, DWORD* exit_code) {
@@ -108,7 +110,7 @@ ProcessResult RunProcess(const std::wstring& program,
   }
   {
     ChildProcess child;
-    result.started = child.Start(program, arguments, environment, std::wstring(), -1, output);
+    result.started = static_cast<bool>(child.Start(program, arguments, environment, std::wstring(), -1, output));
     if (output)
       CloseHandle(output);
     if (result.started)

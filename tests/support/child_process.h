@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,13 +25,13 @@ class ChildProcess {
   // Starts `program` with `arguments` (a command-line tail) and extra environment variables added
   // to this process's. `show_command` >= 0 asks for that show state through the start-up
   // information, as a shortcut does. `output`, when given, receives the program's stdout and
-  // stderr.
-  bool Start(const std::wstring& program,
-             const std::wstring& arguments,
-             const Environment& environment = {},
-             const std::wstring& working_folder = std::wstring(),
-             int show_command = -1,
-             HANDLE output = nullptr);
+  // stderr. A failure says why (the system's error).
+  ::testing::AssertionResult Start(const std::wstring& program,
+                                   const std::wstring& arguments,
+                                   const Environment& environment = {},
+                                   const std::wstring& working_folder = std::wstring(),
+                                   int show_command = -1,
+                                   HANDLE output = nullptr);
   // True when the process ended within the timeout; its exit code goes to `exit_code`.
   bool WaitForExit(DWORD timeout_ms, DWORD* exit_code);
   DWORD id() const { return process_id_; }
