@@ -239,6 +239,11 @@ void CookieStore::WhenContextReady(ContextReady ready) {
     folder = path_;
   }
   std::shared_ptr<EngineContext> state = context_;
+  const std::string spare = host->TakeSpareContext();
+  if (!spare.empty()) {  // made at the engine's start, beside the runtime's own
+    LoadFileInto(host, spare, folder, [state, host, generation, spare] { state->Finish(generation, host, spare); });
+    return;
+  }
   host->connection().Send(
       "Target.createBrowserContext", Json{{"disposeOnDetach", true}}, std::string(),
       [state, host, generation, folder](const Json& reply) {

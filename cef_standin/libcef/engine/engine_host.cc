@@ -136,6 +136,13 @@ bool EngineHost::OpenConnection(std::string* error) {
   // the start, asked for beside it: the engine answers both in one round trip.
   const unsigned first_answer_ms = process_ ? kStartTimeoutMs : kCommandTimeoutMs;
   popups_.Ask(first_answer_ms);
+  connection_.Send(
+      "Target.createBrowserContext", Json{{"disposeOnDetach", true}}, std::string(),
+      [this](const Json& spare) {
+        std::lock_guard<std::mutex> lock(spare_mutex_);
+        spare_context_ = Text(spare, "/result/browserContextId");
+      },
+      first_answer_ms);
   const Json reply = connection_.SendAndWait("Target.createBrowserContext", Json{{"disposeOnDetach", true}},
                                              std::string(), first_answer_ms);
   browser_context_ = Text(reply, "/result/browserContextId");
@@ -189,6 +196,13 @@ void EngineHost::Stop() {
   if (host->process_)
     host->process_->Release();
   DownloadFolder::Remove();  // every browser is gone, and with it every download
+}
+
+std::string EngineHost::TakeSpareContext() {
+  std::lock_guard<std::mutex> lock(spare_mutex_);
+  std::string spare;
+  spare.swap(spare_context_);
+  return spare;
 }
 
 void EngineHost::SetLostHandler(std::function<void()> handler) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "libcef/engine/devtools_connection.h"
@@ -49,6 +50,9 @@ class EngineHost {
   DevToolsConnection& connection() { return connection_; }
   // The browser context every page of this runtime opens in.
   const std::string& browser_context() const { return browser_context_; }
+  // A new, empty browser context the engine made beside the first one, once (empty when it has not
+  // come or was taken): a cookie store's first browser need not wait for one to be made.
+  std::string TakeSpareContext();
   // The windows pages open, held until the runtime has decided about them.
   PopupTargets& popups() { return popups_; }
   // Where developer tools front ends reach their pages, through this runtime's connection.
@@ -74,6 +78,8 @@ class EngineHost {
   PopupTargets popups_{&connection_};
   DevToolsRelay relay_{&connection_};  // goes before the connection it relays over
   std::string browser_context_;
+  std::mutex spare_mutex_;  // guards |spare_context_|, set on the connection's thread
+  std::string spare_context_;
 };
 
 }  // namespace engine

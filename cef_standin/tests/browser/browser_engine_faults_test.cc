@@ -396,9 +396,10 @@ TEST_F(BrowserEngineFaultsTest, WhateverTheEngineGetsWrongThePageGoesOnAndTheBro
   swallowed_at_shutdown_ = engine_.swallowed_replies() + 1;
 }
 
-// The first page of a cookie folder waits for the engine's context of those cookies, and the UI
-// thread does not: it answers while the engine holds the context back, and once the context
-// comes the page's first request carries the folder's cookie.
+// The first page of a cookie folder waits for the engine's context to hold those cookies, and the
+// UI thread does not: it answers while the engine holds back its answer to the folder's cookies
+// (set in a context made at the engine's start, or one made for the folder), and once it comes
+// the page's first request carries the folder's cookie.
 TEST_F(BrowserEngineFaultsTest, TheUiThreadAnswersWhileTheEngineHoldsBackACookieFoldersContext) {
   server().Route("/page", test_server::Reply::Html("<title>page</title>"));
   cef_standin::net::Cookie kept;
@@ -412,13 +413,13 @@ TEST_F(BrowserEngineFaultsTest, TheUiThreadAnswersWhileTheEngineHoldsBackACookie
   CefRefPtr<CefRequestContext> context =
       CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new CookieFolderHandler(folder.path()));
 
-  engine_.HoldNextReplyTo("Target.createBrowserContext");
+  engine_.HoldNextReplyTo("Storage.setCookies");
   HostFrame frame;
   CefRefPtr<RecordingClient> client = new RecordingClient;
   ASSERT_TRUE(CefBrowserHost::CreateBrowser(ChildInfo(frame.hwnd()), client.get(), server().Url("/page"),
                                             CefBrowserSettings(), context));
   EXPECT_TRUE(PumpUntil("the browser", [&] { return client->browser() != nullptr; }));
-  EXPECT_TRUE(PumpUntil("the engine's answer with the cookies' context, held", [&] { return engine_.holds_reply(); }));
+  EXPECT_TRUE(PumpUntil("the engine's answer to the folder's cookies, held", [&] { return engine_.holds_reply(); }));
   // The UI thread answers (through the IO thread and back), and no page was made meanwhile.
   DrainRuntimeTasks();
   EXPECT_TRUE(engine_.page_target().empty()) << "a page was made before its cookies were in the engine";
